@@ -1,1 +1,31 @@
-int main() { return 0; }
+// The executable: builds the window runtime and enters the first scene.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/runtime.h"
+#include "frame/demo.h"
+
+int main(int argc, char** argv) {
+  eng::RuntimeOptions opt;
+  opt.headless = false;
+  int w = 1138, h = 640;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--window" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 64 || h < 64) {
+        std::fprintf(stderr, "--window takes WxH, for example 1280x720\n");
+        return 2;
+      }
+    } else if (a == "--fullscreen") {
+      opt.fullscreen = true;
+    } else {
+      std::fprintf(stderr, "usage: quorvane [--window WxH] [--fullscreen]\n");
+      return 2;
+    }
+  }
+  opt.device = eng::systemDeviceInfo(w, h);
+  eng::Runtime runtime(opt);
+  frame::startGame();
+  return runtime.runWindowed();
+}

@@ -1,0 +1,44 @@
+#include "engine/config.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/storage.h"
+
+namespace eng {
+
+namespace {
+std::map<std::string, std::string> g_settings;
+}
+
+void loadConfig(const std::string& path) {
+  g_settings.clear();
+  auto text = readFile(path);
+  if (!text) return;
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  if (!j.is_object()) {
+    logLine("config.json does not parse; using defaults");
+    return;
+  }
+  for (auto& [k, v] : j.items()) g_settings[k] = v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+std::string settingEnvName(const std::string& key) {
+  std::string out = "QUORVANE_";
+  for (char c : key) {
+    if (std::isupper(static_cast<unsigned char>(c))) out += '_';
+    out += char(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::string setting(const std::string& key, const std::string& fallback) {
+  if (const char* env = std::getenv(settingEnvName(key).c_str())) return env;
+  auto it = g_settings.find(key);
+  return it != g_settings.end() ? it->second : fallback;
+}
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+// Game settings from config.json in the resource folder. Each key can be
+// overridden by an environment variable named QUORVANE_ and the key in upper
+// snake case (gameServerUrl -> QUORVANE_GAME_SERVER_URL).
+#include <string>
+
+namespace eng {
+
+void loadConfig(const std::string& path);
+// The value of a setting, or `fallback` when it is set nowhere.
+std::string setting(const std::string& key, const std::string& fallback = "");
+std::string settingEnvName(const std::string& key);
+
+}  // namespace eng

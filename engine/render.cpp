@@ -1,0 +1,195 @@
+#include "engine/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/log.h"
+#include "engine/storage.h"
+
+namespace eng {
+
+namespace {
+
+SDL_Color toSdl(Color c, float alpha) {
+  auto cl = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  return SDL_Color{cl(c.r), cl(c.g), cl(c.b), cl(c.a * alpha)};
+}
+
+std::string withSuffix(const std::string& path, const std::string& suffix) {
+  auto dot = path.find_last_of('.');
+  if (dot == std::string::npos) return path + suffix;
+  return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+}  // namespace
+
+Texture::~Texture() {
+  if (tex) SDL_DestroyTexture(tex);
+}
+
+TextureCache::~TextureCache() {
+  images_.clear();
+  texts_.clear();
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+TexturePtr TextureCache::image(const std::string& path) {
+  auto it = images_.find(path);
+  if (it != images_.end()) return it->second;
+  namespace fs = std::filesystem;
+  std::string base = resourcePath(path);
+  std::string hi = withSuffix(base, "@2x");
+  float scale = 1;
+  std::string file = base;
+  if (displayScale_ >= 1 && fs::exists(hi)) {
+    file = hi;
+    scale = 2;
+  }
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) {
+    if (!missingLogged_[path]) {
+      logLine("missing picture: " + path);
+      missingLogged_[path] = true;
+    }
+    images_[path] = nullptr;
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->tex = SDL_CreateTextureFromSurface(renderer_, s);
+  t->pixelWidth = s->w;
+  t->pixelHeight = s->h;
+  t->scale = scale;
+  SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(s);
+  images_[path] = t;
+  return t;
+}
+
+std::string fontPath(const std::string& name, bool cjk) {
+  if (cjk) {
+    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"})
+      if (std::filesystem::exists(p)) return p;
+  }
+  bool bold = name.find("Bold") != std::string::npos || name == "bold";
+  bool mono = name.find("Mono") != std::string::npos || name == "mono";
+  std::string file = mono ? (bold ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf")
+                          : (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+  return "/usr/share/fonts/truetype/dejavu/" + file;
+}
+
+bool needsCjkFont(const std::string& s) {
+  // Decode UTF-8 lead bytes only far enough to find code points DejaVu lacks.
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    uint32_t cp;
+    int n;
+    if (c < 0x80) { cp = c; n = 1; }
+    else if ((c >> 5) == 6) { cp = c & 0x1f; n = 2; }
+    else if ((c >> 4) == 14) { cp = c & 0x0f; n = 3; }
+    else { cp = c & 0x07; n = 4; }
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3f);
+    i += n;
+    if ((cp >= 0x1100 && cp <= 0x11ff) || (cp >= 0x2e80 && cp <= 0x9fff) || (cp >= 0xac00 && cp <= 0xd7af) ||
+        (cp >= 0xf900 && cp <= 0xfaff) || (cp >= 0xff00 && cp <= 0xffef) || (cp >= 0x3130 && cp <= 0x318f))
+      return true;
+  }
+  return false;
+}
+
+_TTF_Font* TextureCache::font(const std::string& name, int pixelSize, bool cjk) {
+  auto key = std::make_tuple(name, pixelSize, cjk);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontPath(name, cjk).c_str(), pixelSize);
+  if (!f) logLine(std::string("font not loaded: ") + TTF_GetError());
+  fonts_[key] = f;
+  return f;
+}
+
+TexturePtr TextureCache::text(const TextKey& key) {
+  auto it = texts_.find(key);
+  if (it != texts_.end()) return it->second;
+  if (texts_.size() > 4000) texts_.clear();  // bound the cache; texts are cheap to redo
+  TTF_Font* f = font(key.font, std::max(1, key.pixelSize), needsCjkFont(key.text));
+  if (!f || key.text.empty()) {
+    texts_[key] = nullptr;
+    return nullptr;
+  }
+  TTF_SetFontWrappedAlign(f, key.align == "center" ? TTF_WRAPPED_ALIGN_CENTER
+                             : key.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(key.wrapPixels));
+  if (!s) {
+    texts_[key] = nullptr;
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->tex = SDL_CreateTextureFromSurface(renderer_, s);
+  t->pixelWidth = s->w;
+  t->pixelHeight = s->h;
+  SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(s);
+  texts_[key] = t;
+  return t;
+}
+
+void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, bool additive) {
+  if (!t.tex) return;
+  SDL_Color col = toSdl(c, 1);
+  if (col.a == 0) return;
+  SDL_Vertex v[4];
+  float u0 = src.x * t.scale / t.pixelWidth, v0 = src.y * t.scale / t.pixelHeight;
+  float u1 = src.right() * t.scale / t.pixelWidth, v1 = src.bottom() * t.scale / t.pixelHeight;
+  float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = contentToPixel.apply(corners[i].x, corners[i].y);
+    v[i].position = {p.x, p.y};
+    v[i].color = col;
+    v[i].tex_coord = {uv[i][0], uv[i][1]};
+  }
+  int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(t.tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer, t.tex, v, 4, idx, 6);
+}
+
+void RenderContext::fillPolygon(const std::vector<Vec2>& pts, Color c, bool additive) {
+  if (pts.size() < 3) return;
+  SDL_Color col = toSdl(c, 1);
+  if (col.a == 0) return;
+  std::vector<SDL_Vertex> v(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) {
+    Vec2 p = contentToPixel.apply(pts[i].x, pts[i].y);
+    v[i].position = {p.x, p.y};
+    v[i].color = col;
+    v[i].tex_coord = {0, 0};
+  }
+  // Fan triangulation: the game's polygons are convex.
+  std::vector<int> idx;
+  for (size_t i = 1; i + 1 < pts.size(); ++i) {
+    idx.push_back(0);
+    idx.push_back(int(i));
+    idx.push_back(int(i + 1));
+  }
+  SDL_SetRenderDrawBlendMode(renderer, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+void RenderContext::strokePolyline(const std::vector<Vec2>& pts, float width, Color c, bool closed) {
+  if (pts.size() < 2 || width <= 0) return;
+  size_t n = pts.size(), segs = closed ? n : n - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    Vec2 a = pts[i], b = pts[(i + 1) % n];
+    float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-6f) continue;
+    // Extend each segment by half the width so joints have no gaps.
+    float ux = dx / len, uy = dy / len, hw = width / 2;
+    float nx = -uy * hw, ny = ux * hw;
+    Vec2 a2{a.x - ux * hw * 0.5f, a.y - uy * hw * 0.5f}, b2{b.x + ux * hw * 0.5f, b.y + uy * hw * 0.5f};
+    fillPolygon({{a2.x + nx, a2.y + ny}, {b2.x + nx, b2.y + ny}, {b2.x - nx, b2.y - ny}, {a2.x - nx, a2.y - ny}}, c, false);
+  }
+}
+
+}  // namespace eng

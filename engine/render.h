@@ -1,0 +1,70 @@
+#pragma once
+// Drawing on an SDL_Renderer, the same code for the window and for the
+// headless software renderer. Coordinates given here are content units; the
+// context maps them into pixels with the letterbox of the content area.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/display.h"
+
+struct SDL_Renderer;
+struct _TTF_Font;
+
+namespace eng {
+
+struct TextKey {
+  std::string text, font, align;
+  int pixelSize = 0, wrapPixels = 0;
+  bool operator<(const TextKey& o) const {
+    return std::tie(text, font, align, pixelSize, wrapPixels) < std::tie(o.text, o.font, o.align, o.pixelSize, o.wrapPixels);
+  }
+};
+
+// Loads and caches pictures, fonts and rendered text for one renderer.
+class TextureCache {
+public:
+  TextureCache(SDL_Renderer* r, std::string resourceDir) : renderer_(r), resourceDir_(std::move(resourceDir)) {}
+  ~TextureCache();
+  // Picture from the resource folder; the "@2x" variant is taken when it exists
+  // and the display scale is 1 or more. Nothing when the file is missing.
+  TexturePtr image(const std::string& path);
+  // Rendered white text (tinted when drawn); pixel sizes.
+  TexturePtr text(const TextKey& key);
+  void setDisplayScale(float s) { displayScale_ = s; }
+  float displayScale() const { return displayScale_; }
+  _TTF_Font* font(const std::string& name, int pixelSize, bool cjk);
+  void clearText() { texts_.clear(); }
+
+private:
+  SDL_Renderer* renderer_;
+  std::string resourceDir_;
+  float displayScale_ = 1;
+  std::map<std::string, TexturePtr> images_;
+  std::map<std::string, bool> missingLogged_;
+  std::map<TextKey, TexturePtr> texts_;
+  std::map<std::tuple<std::string, int, bool>, _TTF_Font*> fonts_;
+};
+
+// Font files behind the font names the game uses.
+std::string fontPath(const std::string& name, bool cjk);
+bool needsCjkFont(const std::string& utf8);
+
+class RenderContext {
+public:
+  RenderContext(SDL_Renderer* r, TextureCache& cache) : renderer(r), cache(cache) {}
+  SDL_Renderer* renderer;
+  TextureCache& cache;
+  Affine contentToPixel;  // letterbox map
+  float pixelScale = 1;   // pixels per content unit
+
+  // A textured quad: corners in content units in the order top-left, top-right,
+  // bottom-right, bottom-left; src in texture pixels.
+  void drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, bool additive);
+  void fillPolygon(const std::vector<Vec2>& pts, Color c, bool additive);
+  void strokePolyline(const std::vector<Vec2>& pts, float width, Color c, bool closed);
+};
+
+}  // namespace eng
