@@ -15,8 +15,6 @@
 
 namespace sector {
 
-struct ContactRow;  // one pursuing enemy; defined with the enemy rules
-
 struct SectorState {
   // Mission clock, position and counters.
   double stardate = 2260;
@@ -61,7 +59,6 @@ struct SectorState {
   // Battle computer, targets and pursuit.
   bool battleComputer = false;
   std::vector<int> autoarray;
-  std::vector<int> contactSlots;  // placeholder list until the contact rows land
   int enemywithfocus = 0;
 
   // Enemies, boss and events.
