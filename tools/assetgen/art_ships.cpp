@@ -1,0 +1,355 @@
+// Player fleets, hostile factions, the boss and the freighter.
+#include "art.h"
+#include "hull.h"
+
+namespace assetgen {
+
+// Terran yards build long, angular naval hulls in pale steel with blue trim and blue drives.
+static HullModel terranModel(int i) {
+  Rng r(0x7E44A0 + i);
+  float t = (i - 1) / 19.f;
+  HullModel m;
+  RGBA steel = mix(hex(0xb9c2cc), hex(0x8e9aa8), r.uni());
+  RGBA dark = hex(0x4c5663);
+  m.trim = mix(hex(0x2f6fe0), hex(0x20a0ff), r.uni());
+  m.engineCol = hex(0x58b8ff);
+  float span = 0.18f + 0.22f * t + r.range(0, 0.06f);
+  float body = 0.09f + 0.05f * t;
+  float sweep = r.range(0.1f, 0.25f);
+  // wings
+  Poly wing{{0.08f, body * 0.8f}, {-0.18f - sweep * 0.5f, span}, {-0.34f, span}, {-0.3f, body * 0.7f}};
+  m.parts.push_back({uPair(uPoly(wing)), dark, 0.03f, 22});
+  if (i > 6) {  // forward canards
+    Poly can{{0.3f, body * 0.5f}, {0.16f, body + 0.08f + 0.05f * t}, {0.1f, body + 0.07f + 0.05f * t}, {0.14f, body * 0.5f}};
+    m.parts.push_back({uPair(uPoly(can)), dark, 0.02f, 20});
+  }
+  // nacelles on the wings
+  int nac = i > 12 ? 2 : 1;
+  for (int k = 0; k < nac; ++k) {
+    float ny = k == 0 ? span * 0.75f : span * 0.4f;
+    float nl = 0.2f + 0.1f * t;
+    m.parts.push_back({uPair(uBox({-0.26f + nl * 0.3f, ny}, {nl, 0.035f + 0.01f * t}, 0.03f)), steel, 0.03f, 26});
+    m.engines.push_back({-0.28f - nl * 0.7f, ny});
+    m.engines.push_back({-0.28f - nl * 0.7f, -ny});
+  }
+  // main hull: arrowhead with a stepped tail
+  float nose = 0.47f;
+  Poly hull{{nose, 0}, {0.25f, body * 0.55f}, {0.05f, body}, {-0.25f, body * 1.05f}, {-0.4f, body * 0.8f},
+            {-0.44f, body * 0.45f}, {-0.44f, 0}};
+  Part main{uMirrored(hull), steel, 0.05f, 20};
+  main.spine = true;
+  m.parts.push_back(main);
+  m.stripe = 0.012f + 0.006f * t;
+  // dorsal superstructure
+  m.parts.push_back({uSmooth({{0.12f, 0}, {0.02f, body * 0.5f}, {-0.2f, body * 0.55f}, {-0.3f, 0}}, 6), mix(steel, hex(0xffffff), 0.2f), 0.04f, 30});
+  m.parts.push_back({uEllipse({0.1f, 0}, {0.06f, 0.028f}), hex(0x1a3a66), 0.02f, 0, true});
+  m.engines.push_back({-0.44f, 0});
+  m.engineR = 0.035f + 0.012f * t;
+  m.lights.push_back({{-0.3f, span}, hex(0xff3030), 0.02f, 0});
+  m.lights.push_back({{-0.3f, -span}, hex(0x30ff60), 0.02f, 2});
+  m.lights.push_back({{nose - 0.03f, 0}, hex(0xffffff), 0.012f, 1});
+  return m;
+}
+
+// Auroran shipwrights grow curved crescent hulls in bronze with teal light in their seams.
+static HullModel auroranModel(int i) {
+  Rng r(0xA0A0 + i);
+  float t = (i - 1) / 19.f;
+  HullModel m;
+  RGBA bronze = mix(hex(0xc0954a), hex(0xa87a3c), r.uni());
+  RGBA deep = hex(0x5a3e22);
+  RGBA teal = mix(hex(0x30f0d0), hex(0x50c0ff), r.uni() * 0.5f);
+  m.engineCol = teal;
+  m.trim = teal;
+  float R = 0.3f + 0.13f * t;
+  float off = R * r.range(0.55f, 0.8f);
+  UnitSdf crescent = uCut(uEllipse({-0.08f, 0}, {R * 0.85f, R}), uEllipse({-0.08f + off, 0}, {R * 0.9f, R * 0.88f}));
+  m.parts.push_back({crescent, deep, 0.06f, 0});
+  m.parts.push_back({uCut(uEllipse({-0.06f, 0}, {R * 0.78f, R * 0.92f}), uEllipse({-0.06f + off, 0}, {R * 0.92f, R * 0.92f})), bronze, 0.07f, 0});
+  // fins for larger hulls
+  if (i > 5) m.parts.push_back({uPair(uSmooth({{-0.2f, R * 0.6f}, {-0.36f, R * 0.85f}, {-0.46f, R * 0.8f}, {-0.3f, R * 0.5f}}, 5)), deep, 0.03f, 0});
+  // central body
+  float bl = 0.3f + 0.12f * t;
+  m.parts.push_back({uSmooth({{0.1f + bl, 0}, {0.2f, 0.06f}, {-0.05f, 0.085f + 0.02f * t}, {-0.3f, 0.06f}, {-0.36f, 0}}, 8), bronze, 0.06f, 0});
+  Part core{uEllipse({-0.05f, 0}, {0.06f, 0.05f}), teal, 0.03f, 0};
+  core.emissive = 0.85f;
+  m.parts.push_back(core);
+  m.parts.push_back({uEllipse({0.1f + bl * 0.55f, 0}, {0.05f, 0.022f}), hex(0x103a3a), 0.02f, 0, true});
+  m.engines.push_back({-0.36f, 0});
+  if (i > 10) {
+    m.engines.push_back({-0.3f, R * 0.55f});
+    m.engines.push_back({-0.3f, -R * 0.55f});
+  }
+  m.engineR = 0.04f + 0.01f * t;
+  m.grime = 0.1f;
+  // seam lights along the crescent horns
+  for (int k = 0; k < 3; ++k) {
+    float a = 0.6f + k * 0.35f;
+    V2 p{-0.08f + std::cos(a) * R * 0.7f, std::sin(a) * R * 0.8f};
+    m.lights.push_back({p, teal, 0.014f, k % 2 ? 2 : -1});
+    m.lights.push_back({{p.x, -p.y}, teal, 0.014f, k % 2 ? 2 : -1});
+  }
+  return m;
+}
+
+void drawShipInto(Image& img, bool terran, int index, V2 c, float size, float rotDeg, int frame, bool damaged) {
+  HullModel m = terran ? terranModel(index) : auroranModel(index);
+  renderHull(img, m, c, size, rotDeg, frame, damaged, 0x5100 + index * 7 + (terran ? 0 : 1000));
+}
+
+// ---- hostile factions: seven shape languages, each recognisable by colour and silhouette, all
+// with hot red-orange weapon glows and forward-pointing spines.
+struct Faction {
+  RGBA hull, dark, glow;
+};
+static const Faction kFactions[7] = {
+    {hex(0x8a2a22), hex(0x341010), hex(0xff4020)},  // crimson raiders
+    {hex(0x4d6b2e), hex(0x1e2a12), hex(0xc0ff30)},  // insectoid swarm
+    {hex(0x5d3a8f), hex(0x24143a), hex(0xe070ff)},  // crystal shards
+    {hex(0x55585f), hex(0x222428), hex(0xff8a20)},  // iron dominion
+    {hex(0x8a6a34), hex(0x3a2a12), hex(0xffc830)},  // desert clans
+    {hex(0x246070), hex(0x0e2830), hex(0x40fff0)},  // abyssal
+    {hex(0x2c2c34), hex(0x0e0e12), hex(0xff2060)},  // void corsairs
+};
+
+static HullModel enemyModel(int f, int kind) {
+  Rng r(0xE0E0 + f * 10 + kind);
+  const Faction& F = kFactions[f - 1];
+  HullModel m;
+  m.engineCol = F.glow;
+  m.grime = 0.2f;
+  float k = 0.8f + 0.12f * kind;
+  auto eye = [&](V2 at, float rr) {
+    Part p{uEllipse(at, {rr * 1.4f, rr}), F.glow, 0.01f, 0};
+    p.emissive = 1;
+    m.parts.push_back(p);
+    m.lights.push_back({at, F.glow, rr * 1.6f, -1});
+  };
+  switch (f) {
+    case 1: {  // arrowhead with forward prongs
+      m.parts.push_back({uPair(uPoly({{0.45f, 0.16f * k}, {-0.1f, 0.34f * k}, {-0.34f, 0.3f * k}, {-0.05f, 0.08f}})), F.dark, 0.03f, 16});
+      m.parts.push_back({uMirrored({{0.42f, 0}, {0.05f, 0.12f}, {-0.2f, 0.2f * k}, {-0.4f, 0.1f}, {-0.4f, 0}}), F.hull, 0.05f, 16});
+      eye({0.12f, 0}, 0.03f);
+      m.engines = {{-0.4f, 0.06f}, {-0.4f, -0.06f}};
+      break;
+    }
+    case 2: {  // mandibles and a round abdomen
+      m.parts.push_back({uPair(uSmooth({{0.46f, 0.1f}, {0.3f, 0.2f * k}, {0.05f, 0.22f * k}, {0.02f, 0.1f}}, 6)), F.dark, 0.03f, 0});
+      m.parts.push_back({uEllipse({-0.15f, 0}, {0.26f * k, 0.2f * k}), F.hull, 0.1f, 12});
+      m.parts.push_back({uEllipse({0.12f, 0}, {0.12f, 0.1f}), F.hull, 0.06f, 0});
+      m.parts.push_back({uPair(uPoly({{-0.05f, 0.15f}, {-0.15f, 0.42f * k}, {-0.25f, 0.4f * k}, {-0.2f, 0.12f}})), F.dark, 0.02f, 0});
+      eye({0.17f, 0.04f}, 0.022f);
+      eye({0.17f, -0.04f}, 0.022f);
+      m.engines = {{-0.4f, 0}};
+      break;
+    }
+    case 3: {  // crystal shards
+      m.parts.push_back({uPair(uPoly({{0.25f, 0.05f}, {-0.05f, 0.38f * k}, {-0.2f, 0.3f * k}, {-0.05f, 0.05f}})), F.dark, 0.04f, 0});
+      Part gem{uMirrored({{0.46f, 0}, {0.0f, 0.16f * k}, {-0.36f, 0}}), F.hull, 0.09f, 0};
+      m.parts.push_back(gem);
+      Part c2{uMirrored({{0.2f, 0}, {0.0f, 0.06f}, {-0.12f, 0}}), F.glow, 0.03f, 0};
+      c2.emissive = 0.9f;
+      m.parts.push_back(c2);
+      m.lights.push_back({{0.04f, 0}, F.glow, 0.06f, -1});
+      m.engines = {{-0.34f, 0}};
+      break;
+    }
+    case 4: {  // blocky wedge with armour plates
+      m.parts.push_back({uPair(uBox({-0.1f, 0.22f * k}, {0.22f, 0.07f * k}, 0.01f)), F.dark, 0.02f, 22});
+      m.parts.push_back({uMirrored({{0.44f, 0}, {0.3f, 0.1f}, {-0.1f, 0.16f * k}, {-0.38f, 0.16f * k}, {-0.38f, 0}}), F.hull, 0.03f, 22});
+      m.parts.push_back({uBox({-0.05f, 0}, {0.14f, 0.06f}, 0.01f), F.dark, 0.02f, 30});
+      eye({0.28f, 0}, 0.02f);
+      m.engines = {{-0.38f, 0.09f}, {-0.38f, -0.09f}, {-0.32f, 0.22f * k}, {-0.32f, -0.22f * k}};
+      break;
+    }
+    case 5: {  // ring hull with pods
+      m.parts.push_back({uCut(uEllipse({-0.05f, 0}, {0.3f * k, 0.34f * k}), uEllipse({-0.05f, 0}, {0.18f * k, 0.22f * k})), F.hull, 0.06f, 14});
+      m.parts.push_back({uMirrored({{0.44f, 0}, {0.2f, 0.07f}, {-0.2f, 0.07f}, {-0.3f, 0}}), F.dark, 0.04f, 18});
+      m.parts.push_back({uPair(uEllipse({-0.05f, 0.3f * k}, {0.1f, 0.05f})), F.dark, 0.03f, 0});
+      eye({0.3f, 0}, 0.025f);
+      m.engines = {{-0.15f, 0.3f * k}, {-0.15f, -0.3f * k}};
+      break;
+    }
+    case 6: {  // trident with trailing tendrils
+      m.parts.push_back({uPair(uSmooth({{-0.1f, 0.08f}, {-0.3f, 0.2f * k}, {-0.46f, 0.34f * k}, {-0.35f, 0.12f}}, 6)), F.dark, 0.02f, 0});
+      m.parts.push_back({uPair(uPoly({{0.46f, 0.22f * k}, {0.1f, 0.26f * k}, {0.0f, 0.12f}, {0.3f, 0.17f * k}})), F.hull, 0.03f, 0});
+      m.parts.push_back({uSmooth({{0.44f, 0}, {0.2f, 0.06f}, {-0.1f, 0.14f}, {-0.3f, 0.05f}, {-0.34f, 0}}, 8), F.hull, 0.07f, 10});
+      eye({0.16f, 0}, 0.03f);
+      m.engines = {{-0.32f, 0}};
+      break;
+    }
+    default: {  // bat-winged stealth hull
+      m.parts.push_back({uMirrored({{0.4f, 0}, {0.2f, 0.1f}, {0.0f, 0.42f * k}, {-0.14f, 0.3f * k}, {-0.24f, 0.36f * k},
+                                    {-0.3f, 0.16f}, {-0.4f, 0.1f}, {-0.34f, 0}}),
+                         F.hull, 0.03f, 26});
+      m.parts.push_back({uMirrored({{0.3f, 0}, {0.05f, 0.07f}, {-0.25f, 0.05f}, {-0.25f, 0}}), F.dark, 0.03f, 0});
+      eye({0.2f, 0.03f}, 0.016f);
+      eye({0.2f, -0.03f}, 0.016f);
+      m.engines = {{-0.36f, 0.06f}, {-0.36f, -0.06f}};
+    }
+  }
+  // weapon hardpoints glow hot on every hostile hull
+  float wy = 0.12f + 0.04f * kind + r.range(0, 0.03f);
+  m.lights.push_back({{0.18f, wy}, hex(0xff5020), 0.018f, 0});
+  m.lights.push_back({{0.18f, -wy}, hex(0xff5020), 0.018f, 2});
+  m.engineR = 0.035f + 0.005f * kind;
+  return m;
+}
+
+void drawEnemyInto(Image& img, int faction, int kind, V2 c, float size, int frame, bool damaged) {
+  HullModel m = enemyModel(faction, kind);
+  bool wraith = kind == 3;
+  renderHull(img, m, c, size, 0, frame, damaged, 0xEE00 + faction * 13 + kind, wraith ? 0.88f : 1.f);
+  if (wraith) {
+    // Cloak shimmer: a faint refractive rim so the ship reads as phasing in and out.
+    Noise nz(0xC10A + faction);
+    img.forEach([&](int x, int y, RGBA& px) {
+      if (std::fabs(x + 0.5f - c.x) > size || std::fabs(y + 0.5f - c.y) > size || px.a <= 0.02f) return;
+      float n = nz.fbm2(x * 0.08f, y * 0.08f, 3);
+      float k = smooth(0.1f, 0.5f, n);
+      px = mix(px, withA(hex(0x9fd8ff), px.a), 0.35f * k);
+    });
+  }
+}
+
+// The boss: a dreadnought built from the faction's colours at capital scale, bristling with
+// turrets and running lights; sixteen variants.
+void drawBossInto(Image& img, int variant, V2 c, float size) {
+  Rng r(0xB055 + variant);
+  const Faction& F = kFactions[(variant - 1) % 7];
+  HullModel m;
+  m.engineCol = F.glow;
+  m.grime = 0.22f;
+  float w = r.range(0.16f, 0.22f);
+  m.parts.push_back({uPair(uPoly({{0.2f, w}, {-0.1f, w + 0.2f}, {-0.42f, w + 0.22f}, {-0.36f, w - 0.05f}})), F.dark, 0.02f, 34});
+  if (variant % 2)
+    m.parts.push_back({uPair(uPoly({{0.4f, 0.08f}, {0.3f, w + 0.06f}, {0.1f, w + 0.08f}, {0.15f, 0.08f}})), F.dark, 0.02f, 34});
+  m.parts.push_back({uMirrored({{0.49f, 0}, {0.35f, 0.07f}, {0.1f, w * 0.9f}, {-0.3f, w}, {-0.45f, w * 0.7f}, {-0.45f, 0}}), F.hull, 0.03f, 40});
+  m.parts.push_back({uMirrored({{0.3f, 0}, {0.1f, 0.06f}, {-0.3f, 0.08f}, {-0.38f, 0}}), mix(F.hull, hex(0xffffff), 0.12f), 0.03f, 48});
+  m.parts.push_back({uBox({-0.16f, 0}, {0.07f, 0.035f}, 0.01f), F.dark, 0.01f, 0});
+  Part core{uEllipse({0.02f, 0}, {0.05f, 0.03f}), F.glow, 0.01f, 0};
+  core.emissive = 1;
+  m.parts.push_back(core);
+  int turrets = 4 + variant % 4;
+  for (int k = 0; k < turrets; ++k) {
+    float x = 0.3f - k * 0.6f / turrets;
+    float y = w * 0.55f * (k % 2 ? 1 : 0.7f);
+    m.parts.push_back({uPair(uEllipse({x, y}, {0.028f, 0.028f})), F.dark, 0.015f, 0});
+    m.lights.push_back({{x + 0.02f, y}, hex(0xff5020), 0.008f, k % 4});
+    m.lights.push_back({{x + 0.02f, -y}, hex(0xff5020), 0.008f, (k + 2) % 4});
+  }
+  for (int k = 0; k < 5; ++k) m.engines.push_back({-0.45f, (k - 2) * w * 0.3f});
+  m.engineR = 0.03f;
+  for (int k = 0; k < 8; ++k) m.lights.push_back({{0.4f - k * 0.1f, w * 0.95f - k * 0.002f}, F.glow, 0.007f, k % 4});
+  renderHull(img, m, c, size, 0, variant, false, 0xB0B0 + variant);
+}
+
+static Image fleetSheet(const AssetSpec& s, bool terran) {
+  return makeSheet(s, [&](int frame, Image& cell) {
+    int ship = (frame - 1) / 8 + 1, sub = (frame - 1) % 8;
+    float t = (ship - 1) / 19.f;
+    float size = cell.w() * (0.62f + 0.32f * t);
+    drawShipInto(cell, terran, ship, {cell.w() / 2.f, cell.h() / 2.f}, size, 0, sub % 4, sub >= 4);
+  });
+}
+
+static Image cargoPod(int frame, Image& cell) {
+  // A tumbling salvage container with hazard stripes and a beacon.
+  V2 c{cell.w() / 2.f, cell.h() / 2.f};
+  float s = cell.w() * 0.22f;
+  float rot = frame == 57 ? 20.f : 35.f;
+  float ca = std::cos(rot * kPi / 180), sa = std::sin(rot * kPi / 180);
+  Sdf box = [&](V2 p) {
+    V2 d = p - c;
+    V2 q{d.x * ca + d.y * sa, -d.x * sa + d.y * ca};
+    return sdBox(q + c, c, {s * 1.3f, s}, s * 0.15f);
+  };
+  fillShape(cell, box,
+            [&](V2 p, float) {
+              V2 d = p - c;
+              V2 q{d.x * ca + d.y * sa, -d.x * sa + d.y * ca};
+              float L = bevelLight(box, p, s * 0.25f);
+              RGBA col = hex(0x8a7a5a);
+              if (std::fabs(q.x) > s * 0.95f) col = (int(std::floor((q.x + q.y) / (s * 0.25f))) & 1) ? hex(0xe8c020) : hex(0x202020);
+              if (std::fabs(q.y) < s * 0.08f) col = hex(0x505860);
+              return withA(scale(col, L), 1);
+            },
+            0, 0, float(cell.w()), float(cell.h()));
+  glow(cell, c, s * 0.3f, frame == 57 ? hex(0x40ff80) : hex(0x20a050), frame == 57 ? 1.f : 0.5f);
+  return cell;
+}
+
+static void mine(int frame, Image& cell) {
+  // A spiked proximity mine with a pulsing red sensor eye.
+  V2 c{cell.w() / 2.f, cell.h() / 2.f};
+  float r = cell.w() * 0.16f;
+  for (int k = 0; k < 8; ++k) {
+    float a = k * kPi / 4 + (frame == 60 ? 0.2f : 0);
+    V2 tip{c.x + std::cos(a) * r * 2.2f, c.y + std::sin(a) * r * 2.2f};
+    Sdf sp = [&](V2 p) { return sdSegment(p, c, tip, r * 0.18f); };
+    fillShape(cell, sp, [&](V2 p, float) { return scale(hex(0x8890a0), bevelLight(sp, p, r * 0.15f)); }, 0, 0,
+              float(cell.w()), float(cell.h()));
+    glow(cell, tip, r * 0.12f, hex(0xff3020), 0.5f);
+  }
+  Sdf body = [&](V2 p) { return sdCircle(p, c, r * 1.25f); };
+  fillShape(cell, body, [&](V2 p, float) { return scale(hex(0x4a505c), bevelLight(body, p, r)); }, 0, 0, float(cell.w()),
+            float(cell.h()));
+  glow(cell, c, r * 0.45f, hex(0xff2010), frame == 59 ? 1.2f : 0.6f);
+}
+
+void addShipPainters(Painters& p) {
+  p["sprites/ships1.png"] = [](const AssetSpec& s) { return fleetSheet(s, true); };
+  p["sprites/ships2.png"] = [](const AssetSpec& s) { return fleetSheet(s, false); };
+  p["sprites/other.png"] = [](const AssetSpec& s) {
+    return makeSheet(s, [](int frame, Image& cell) {
+      V2 c{cell.w() / 2.f, cell.h() / 2.f};
+      if (frame <= 56) {
+        int f = (frame - 1) / 8 + 1, sub = (frame - 1) % 8, kind = sub / 2;
+        float size = cell.w() * (kind == 0 ? 0.66f : kind == 1 ? 0.76f : kind == 2 ? 0.9f : 0.74f);
+        drawEnemyInto(cell, f, kind, c, size, kind, sub % 2 == 1);
+      } else if (frame <= 58) {
+        cargoPod(frame, cell);
+      } else if (frame <= 60) {
+        mine(frame, cell);
+      } else {
+        // spare cells: debris fragments
+        Rng r(frame);
+        for (int k = 0; k < 6; ++k) {
+          V2 q{r.range(30, 98), r.range(30, 98)};
+          Poly shard = transform({{0, 0}, {14, 3}, {9, 10}}, {r.range(0.6f, 1.4f), r.range(0.6f, 1.4f)}, r.range(0, 360), q);
+          Sdf sd = [&](V2 pp) { return sdPoly(pp, shard); };
+          fillShape(cell, sd, [&](V2 pp, float) { return scale(hex(0x6a6e78), bevelLight(sd, pp, 3)); }, 0, 0, 128, 128);
+        }
+      }
+    });
+  };
+  p["sprites/cargoship.png"] = [](const AssetSpec& s) {
+    Image img(s.width, s.height);
+    HullModel m;
+    m.engineCol = hex(0xffa040);
+    m.grime = 0.25f;
+    float h = float(s.height) / s.width;  // unit height of the picture
+    RGBA hullc = hex(0x9a9488), dark = hex(0x4a4a50);
+    m.parts.push_back({uBox({-0.02f, 0}, {0.4f, h * 0.12f}, 0.005f), dark, 0.01f, 40});
+    const RGBA boxes[] = {hex(0xb04a2a), hex(0x2a6ab0), hex(0xc8a030), hex(0x3a8a4a), hex(0x8a8a90)};
+    Rng r(77);
+    for (int k = 0; k < 9; ++k) {
+      float x = -0.32f + k * 0.075f;
+      RGBA bc = boxes[r.irange(0, 4)];
+      m.parts.push_back({uBox({x, h * 0.2f}, {0.034f, h * 0.16f}, 0.003f), bc, 0.006f, 60});
+      m.parts.push_back({uBox({x, -h * 0.2f}, {0.034f, h * 0.16f}, 0.003f), boxes[r.irange(0, 4)], 0.006f, 60});
+    }
+    m.parts.push_back({uMirrored({{0.49f, 0}, {0.44f, h * 0.28f}, {0.36f, h * 0.34f}, {0.32f, h * 0.3f}, {0.32f, 0}}), hullc, 0.015f, 30});
+    m.parts.push_back({uBox({-0.43f, 0}, {0.06f, h * 0.4f}, 0.01f), hullc, 0.015f, 30});
+    m.parts.push_back({uEllipse({0.42f, 0}, {0.03f, h * 0.1f}), hex(0x1a3040), 0.005f, 0, true});
+    for (int k = -1; k <= 1; ++k) m.engines.push_back({-0.49f, k * h * 0.25f});
+    m.engineR = h * 0.09f;
+    m.lights.push_back({{0.36f, h * 0.34f}, hex(0xff3030), 0.006f, 0});
+    m.lights.push_back({{0.36f, -h * 0.34f}, hex(0x30ff60), 0.006f, 2});
+    m.lights.push_back({{-0.43f, h * 0.4f}, hex(0xffffff), 0.005f, -1});
+    renderHull(img, m, {s.width * 0.5f, s.height * 0.5f}, float(s.width) * 0.98f, 0, 0, false, 0xCA60);
+    return img;
+  };
+}
+
+}  // namespace assetgen
