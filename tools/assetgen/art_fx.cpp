@@ -36,10 +36,10 @@ static void explosionFrame(Image& img, float t, Blast kind, uint64_t seed, float
       float dx = (x + 0.5f - c.x) / R, dy = (y + 0.5f - c.y) / R;
       float d = std::sqrt(dx * dx + dy * dy);
       float n = nz.fbm3(dx * 1.6f, dy * 1.6f, t * 2.5f, 4);
-      if (smokeK > 0 && !plasma) {
+      if (smokeK > 0) {  // plasma leaves a thinner, blue-grey haze
         float sd = 1 - smooth(0.5f, 1.15f + 0.3f * n, d);
-        float a = sd * smokeK * (0.55f + 0.45f * n) * 0.85f;
-        img.over(x, y, mix(hex(0x2a2422), hex(0x6a605a), clamp01(0.5f + n)), a);
+        float a = sd * smokeK * (0.55f + 0.45f * n) * (plasma ? 0.55f : 0.85f);
+        img.over(x, y, plasma ? mix(hex(0x1a2440), hex(0x4a6088), clamp01(0.5f + n)) : mix(hex(0x2a2422), hex(0x6a605a), clamp01(0.5f + n)), a);
       }
       float edge = 0.82f + 0.35f * n;
       float dens = 1 - smooth(edge * 0.55f, edge, d);
@@ -113,7 +113,8 @@ void addEffectPainters(Painters& p) {
     return makeSheet(s, [&](int f, Image& cell) {
       int seq = (f - 1) / 16, k = (f - 1) % 16;
       const Blast kinds[4] = {Blast::Fire, Blast::Shock, Blast::Plasma, Blast::Debris};
-      explosionFrame(cell, k / 15.f, kinds[seq], seedOf(s.path, seq));
+      // the last frame keeps a faint remnant so the sequence does not end on an empty cell
+      explosionFrame(cell, k / 17.f, kinds[seq], seedOf(s.path, seq));
     });
   };
   p["sprites/otherstuff.png"] = [](const AssetSpec& s) {

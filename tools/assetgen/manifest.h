@@ -92,7 +92,7 @@ inline std::vector<AssetSpec> manifest() {
                         "tolvi_recharged", "torpedo", "tractorbeam", "victory", "warp", "warpstop", "welcome",
                         "win"})
     snd(s);
-  for (int k = 1; k <= 7; ++k) snd("k" + std::to_string(k));
+  for (char k = '1'; k <= '7'; ++k) snd(std::string{'k', k});  // the seven hostile taunts
   return m;
 }
 
