@@ -274,10 +274,20 @@ void addScreenPainters(Painters& p) {
     Image img = starfield(s.width, s.height, 0xD0C4, 1.2f, true, hex(0x1a3a6a), hex(0x4a2a6a));
     drawPlanetInto(img, {W * 0.2f, H * 0.95f}, H * 0.45f, 5, 0xD0C5, false);
     // gantry: girders with cross bracing, floodlights and a docking cradle
+    // box-section beams: flat lit faces, dark flanges, rivet rows
     auto girder = [&](V2 a, V2 b, float w) {
-      Sdf sd = [&](V2 p) { return sdSegment(p, a, b, w); };
-      fillShape(img, sd, [&](V2 p, float) { return scale(hex(0x5a6068), bevelLight(sd, p, w * 0.8f)); }, std::min(a.x, b.x) - w,
-                std::min(a.y, b.y) - w, std::max(a.x, b.x) + w, std::max(a.y, b.y) + w);
+      w *= 1.6f;
+      Sdf sd = [&](V2 p) { return sdSegment(p, a, b, w) + 0 * w; };
+      V2 dir = (b - a) * (1 / std::max(1.f, len(b - a)));
+      fillShape(img, sd,
+                [&](V2 p, float d) {
+                  float L = bevelLight(sd, p, w * 0.35f);
+                  float along = dot(p - a, dir);
+                  RGBA col = d > -w * 0.25f ? hex(0x3a3e44) : hex(0x6a7078);
+                  if (d < -w * 0.25f && std::fmod(along, 24.f) < 3 && d > -w * 0.45f) col = hex(0x9aa0a8);
+                  return withA(scale(col, L), 1);
+                },
+                std::min(a.x, b.x) - w, std::min(a.y, b.y) - w, std::max(a.x, b.x) + w, std::max(a.y, b.y) + w);
     };
     for (int sd = 0; sd < 2; ++sd) {
       float x = sd ? W * 0.9f : W * 0.1f, x2 = sd ? W * 0.97f : W * 0.03f;

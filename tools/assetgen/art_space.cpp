@@ -166,7 +166,8 @@ void drawPlanetInto(Image& img, V2 c, float r, int type, uint64_t seed, bool rin
         }
         lit.r = clamp01(lit.r), lit.g = clamp01(lit.g), lit.b = clamp01(lit.b);
         img.over(x, y, lit, cov);
-      } else if (hasAtmo && d < 1.25f) {
+      }
+      if (hasAtmo && d > 1.0f - 1.0f / r && d < 1.25f) {  // halo reaches under the anti-aliased limb
         float lam = (dx * kSun.x + dy * kSun.y) / d;
         float k = std::pow(1 - smooth(1.0f, 1.25f, d), 2.f) * smooth(-0.6f, 0.8f, lam);
         img.add(x, y, pal.atmo, k * 0.6f);
@@ -193,10 +194,11 @@ static void drawSun(Image& img, V2 c, float r, RGBA core, RGBA edge, RGBA corona
       if (d < 1 + 1.0f / r) {
         float cov = clamp01((1 - d) * r + 0.5f);
         float z = std::sqrt(std::max(0.f, 1 - d * d));
-        float gran = nz.fbm2(dx * 9, dy * 9, 4);
-        float spots = smooth(0.55f, 0.75f, nz.fbm2(dx * 3 + 40, dy * 3, 3));
-        RGBA col = mix(edge, core, std::pow(z, 0.6f));
-        col = scale(col, 0.88f + 0.18f * gran - 0.35f * spots);
+        float gran = nz.fbm2(dx * 7, dy * 7, 4);
+        float spots = smooth(0.6f, 0.8f, nz.fbm2(dx * 3 + 40, dy * 3, 3));
+        RGBA col = mix(edge, core, std::pow(z, 0.8f));
+        col = mix(col, edge, 0.25f * (0.5f + 0.5f * gran));
+        col = scale(col, 1.0f - 0.3f * spots);
         col.r = clamp01(col.r), col.g = clamp01(col.g), col.b = clamp01(col.b);
         img.over(x, y, col, cov);
       }
@@ -437,11 +439,11 @@ void addSpacePainters(Painters& p) {
       } else if (f <= 27) {
         const RGBA hot[3] = {hex(0xffb040), hex(0xff7040), hex(0x80c0ff)};
         const RGBA cool[3] = {hex(0xa03010), hex(0x901040), hex(0x2040c0)};
-        drawBlackHole(cell, c, W * 0.09f, hot[f - 25], cool[f - 25], seedOf(s.path, f), f * 0.7f);
+        drawBlackHole(cell, c, W * 0.105f, hot[f - 25], cool[f - 25], seedOf(s.path, f), f * 0.7f);
       } else if (f <= 37) {
         // 33 yellow star, 34 orange star, 35-37 the supernova swelling into a blue-white shell
-        if (f == 33) drawSun(cell, c, W * 0.24f, hex(0xfffbe8), hex(0xffb030), hex(0xff8a20), seedOf(s.path, f), 1);
-        else if (f == 34) drawSun(cell, c, W * 0.26f, hex(0xfff0d0), hex(0xff6020), hex(0xe03a10), seedOf(s.path, f), 1);
+        if (f == 33) drawSun(cell, c, W * 0.24f, hex(0xfff6c0), hex(0xff9a20), hex(0xff8a20), seedOf(s.path, f), 1);
+        else if (f == 34) drawSun(cell, c, W * 0.26f, hex(0xffd890), hex(0xff5018), hex(0xe03a10), seedOf(s.path, f), 1);
         else {
           int k = f - 35;
           drawSun(cell, c, W * (0.16f + 0.03f * k), hex(0xffffff), hex(0xb0d8ff), hex(0x6090ff), seedOf(s.path, f),
