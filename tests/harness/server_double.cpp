@@ -63,13 +63,13 @@ Answer Answer::delayed(int ms, Answer a) {
 ServerDouble::ServerDouble() : server_(std::make_unique<httplib::Server>()) {
   // One request per connection, so stopping never waits out a keep-alive.
   server_->set_keep_alive_max_count(1);
-  auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+  auto handle = [this](const httplib::Request& req, httplib::Response& res, std::string body) {
     RecordedRequest r;
     r.method = req.method;
     auto q = req.target.find('?');
     r.path = req.target.substr(0, q);
     if (q != std::string::npos) r.query = req.target.substr(q + 1);
-    r.body = req.body;
+    r.body = std::move(body);
     for (auto& [k, v] : req.headers)
       if (!isPseudoHeader(k)) r.headers.emplace(k, v);
     Answer a = answerFor(r.path);
@@ -84,8 +84,17 @@ ServerDouble::ServerDouble() : server_(std::make_unique<httplib::Server>()) {
     res.set_content(a.body, a.contentType.c_str());
   };
   const char* any = "[\\s\\S]*";
-  server_->Get(any, handle);
-  server_->Post(any, handle);
+  server_->Get(any, [handle](const httplib::Request& req, httplib::Response& res) { handle(req, res, req.body); });
+  // Bodies are read through a content reader: httplib's own form parsing
+  // turns away form bodies over 8 KB, and a backup is larger.
+  server_->Post(any, [handle](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+    std::string body;
+    read([&](const char* data, size_t n) {
+      body.append(data, n);
+      return true;
+    });
+    handle(req, res, std::move(body));
+  });
   port_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
 }

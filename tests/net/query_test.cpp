@@ -22,7 +22,7 @@ TEST_P(UnitPercentEncode, MatchesTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, UnitPercentEncode,
+    , UnitPercentEncode,
     ::testing::Values(EncodeCase{"", "", ""},
                       EncodeCase{"azAZ09", "azAZ09", "azAZ09"},
                       EncodeCase{"-._", "-._", "-._"},
