@@ -1,0 +1,109 @@
+#pragma once
+// A loopback stand-in for the game server, run in-process on an ephemeral
+// port. It records every request as it arrived on the wire and answers with
+// whatever the test switched on, faults included. Its handlers run on the
+// server's own threads; everything here is safe to call from the test.
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace harness {
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;   // raw, still percent-encoded
+  std::string query;  // raw, without "?"; empty when none
+  std::string body;   // raw bytes
+  std::multimap<std::string, std::string> headers;  // as the client sent them
+  // Header names as sent, sorted, each once.
+  std::vector<std::string> headerNames() const;
+  std::string header(const std::string& name) const;  // case-insensitive
+};
+
+struct Answer {
+  int status = 200;
+  std::string body = "OK";
+  std::string contentType = "text/plain";
+  int delayMs = 0;  // wall time before the reply; stopping the double cuts it short
+
+  static Answer text(std::string body, int status = 200);
+  static Answer serverError();  // 500 with an HTML page, as a broken script gives
+  static Answer delayed(int ms, Answer a);
+  static Answer delayed(int ms) { return delayed(ms, Answer()); }
+};
+
+class ServerDouble {
+public:
+  ServerDouble();
+  ~ServerDouble();
+  ServerDouble(const ServerDouble&) = delete;
+  ServerDouble& operator=(const ServerDouble&) = delete;
+
+  int port() const { return port_; }
+  std::string baseUrl() const;  // "http://127.0.0.1:<port>"
+
+  // The answer for one raw path; every other path gets the default.
+  void answer(const std::string& path, Answer a);
+  void answerAll(Answer a);
+  // Fault: from now on connections are refused (the double stops listening).
+  void refuseConnections();
+
+  std::vector<RecordedRequest> requests() const;
+  size_t requestCount() const;
+  // Waits in wall time until n requests have arrived.
+  bool waitForRequests(size_t n, int wallMs) const;
+
+private:
+  Answer answerFor(const std::string& path) const;
+  void stop();
+
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+  mutable std::mutex m_;
+  mutable std::condition_variable cv_;
+  bool stopping_ = false;
+  std::vector<RecordedRequest> requests_;
+  std::map<std::string, Answer> answers_;
+  Answer default_;
+};
+
+// An address on loopback where nothing listens: connections are refused.
+int closedPort();
+std::string closedPortUrl();
+
+// Sets a setting through its environment override for one test, restoring
+// what was there before.
+class ScopedSetting {
+public:
+  ScopedSetting(const std::string& key, const std::string& value);
+  ~ScopedSetting();
+  ScopedSetting(const ScopedSetting&) = delete;
+  ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// runUntil for work that waits on the network: between frames it waits (up
+// to a frame's time) for network activity, so virtual time keeps pace with
+// the real replies instead of racing ahead. Fails the test with a dump when
+// maxMs of virtual time or wallMs of wall time pass first.
+bool runUntilNet(Harness& h, const std::function<bool()>& cond, const std::string& what,
+                 double maxMs = 30000, double wallMs = 10000);
+
+}  // namespace harness
