@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/runtime.h"
-#include "frame/demo.h"
+#include "frame/main.h"
 
 int main(int argc, char** argv) {
   eng::RuntimeOptions opt;

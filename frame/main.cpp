@@ -1,4 +1,4 @@
-#include "frame/demo.h"
+#include "frame/main.h"
 
 #include "engine/runtime.h"
 
