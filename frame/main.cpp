@@ -1,58 +1,104 @@
 #include "frame/main.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/log.h"
 #include "engine/runtime.h"
+#include "frame/app_state.h"
+#include "frame/file.h"
+#include "frame/shipselect_placeholder.h"
+#include "frame/splash.h"
+#include "frame/translations.h"
 
 namespace frame {
 
 namespace {
-// A small showcase of the engine until the game's own start-up lands: an
-// animated sprite, a transition and text in three scripts.
-class DemoScene : public eng::Scene {
-public:
-  void create() override {
-    auto& v = view();
-    auto& c = eng::rt().content();
-    auto bg = eng::newRect(&v, c.width / 2.f, c.height / 2.f, float(c.width), float(c.height));
-    bg->setFillColor(0.02f, 0.03f, 0.08f);
-    for (int i = 0; i < 120; ++i) {
-      auto s = eng::newCircle(&v, float(eng::rt().random().range(0, c.width)), float(eng::rt().random().range(0, c.height)),
-                              float(eng::rt().random().real() * 1.5 + 0.5));
-      s->setFillColor(1, 1, 1, float(eng::rt().random().real() * 0.7 + 0.3));
-    }
-    auto title = eng::newText(&v, "Quorvane", c.width / 2.f, 80, "bold", 48);
-    title->name = "demoTitle";
-    title->setFillColor(0.9f, 0.85f, 0.4f);
-    auto t2 = eng::newText(&v, "Latin · Кириллица · 日本語 · 中文 · 한국어", c.width / 2.f, 150, "default", 28);
-    t2->name = "demoScripts";
-    auto ship = eng::newPolygon(&v, c.width / 2.f, c.height / 2.f, {{0, -40}, {30, 30}, {0, 15}, {-30, 30}});
-    ship->name = "demoShip";
-    ship->setFillColor(0.3f, 0.7f, 1.0f);
-    ship->setStrokeColor(1, 1, 1);
-    ship->strokeWidth = 2;
-    eng::TransitionParams p;
-    p.rotation = 360;
-    p.time = 4000;
-    p.easing = eng::easing::inOutSine;
-    eng::transitionTo(ship, p);
-    auto sheet = eng::newImageSheet("sprites/ships1.png", 128, 128, 160);
-    if (sheet->texture) {
-      auto sp = eng::newSprite(&v, sheet, {eng::SpriteSequence{"fly", 1, 4, {}, 800, 0}});
-      sp->name = "demoSprite";
-      sp->x = c.width / 2.f;
-      sp->y = c.height - 140.f;
-      sp->play();
-    }
+// Digits, optionally a point and more digits: what a version prefix may be.
+bool readDecimal(const std::string& s, double& out) {
+  size_t i = 0, digits = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
   }
-};
+  if (digits == 0 || i != s.size()) return false;
+  out = std::strtod(s.c_str(), nullptr);
+  return true;
+}
+
+std::string formatRatio(double r) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.14g", r);
+  return buf;
+}
 }  // namespace
 
-void registerDemoScene() {
-  eng::rt().scenes().registerScene("demo", [] { return std::make_unique<DemoScene>(); });
+std::string androidBarMode(const std::string& platformVersion) {
+  double v = 0;
+  if (!readDecimal(platformVersion.substr(0, 3), v)) return "immersiveSticky";
+  return v >= 4.4 ? "immersiveSticky" : "lowProfile";
+}
+
+ScreenClass classifyScreen(int pixelWidth, int pixelHeight) {
+  ScreenClass c;
+  // The game runs in landscape: the long side is the width.
+  int w = std::max(pixelWidth, pixelHeight), h = std::min(pixelWidth, pixelHeight);
+  c.deviceRatio = h > 0 ? double(w) / h : 0;
+  c.isTablet = w >= 1024 || h >= 1024;
+  c.GUIScale = 1.5;
+  if (c.isTablet) c.GUIScale = c.deviceRatio < 1.5 ? 1.3 : 1.25;
+  return c;
+}
+
+void registerFrameScenes() {
+  registerSplashScene();
+  registerShipselectPlaceholder();
+}
+
+void entryStep() {
+  eng::Runtime& rt = eng::rt();
+  const eng::DeviceInfo& dev = rt.device();
+  AppState& a = app();
+
+  // The app's life events only reach the console.
+  rt.addAppEventListener([](const std::string& name) { eng::logLine(name); }, rt.appOwner());
+
+  if (dev.platformName == "Win" && !dev.isSimulator()) rt.setFullscreen(true);
+  rt.hideStatusBar();
+  if (dev.platformName == "Android") rt.setSystemBars(androidBarMode(dev.platformVersion));
+  rt.random().seed(uint64_t(rt.systemTimeSeconds()));
+
+  loadTranslations();
+  a.lang = dev.language;
+  setRankTitles();
+
+  rt.setIdleTimer(false);
+
+  ScreenClass sc = classifyScreen(dev.pixelWidth, dev.pixelHeight);
+  a.deviceRatio = sc.deviceRatio;
+  a.isTablet = sc.isTablet;
+  eng::logLine("DR: " + formatRatio(sc.deviceRatio));
+  a.GUIScale = sc.GUIScale;
+  a.GUIHeight = "100%";
+
+  a.theme = "quorvane";
+  if (themeLoader) themeLoader("theme", a.GUIScale);
+
+  a.screenWidth = rt.content().width;
+  a.screenHeight = rt.content().height;
+  a.xCoord50 = a.screenWidth / 2.0;
+  a.yCoord50 = a.screenHeight / 2.0;
+
+  initStorage();
+  eng::gotoScene("splash", {"fade", 500});
 }
 
 void startGame() {
-  registerDemoScene();
-  eng::gotoScene("demo", {"fade", 500});
+  registerFrameScenes();
+  entryStep();
 }
 
 }  // namespace frame
