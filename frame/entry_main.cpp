@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/runtime.h"
-#include "frame/demo.h"
+#include "frame/main.h"
 
 int main(int argc, char** argv) {
   eng::RuntimeOptions opt;

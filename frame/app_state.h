@@ -1,0 +1,55 @@
+#pragma once
+// State that lives for the whole run of the app, in one place: the layout
+// values of the GUI, the translation table and language, the rank titles,
+// the title music's channel and the player's records as the hub last loaded
+// them. Play modes keep their own state elsewhere.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/file.h"
+
+namespace frame {
+
+struct AppState {
+  // ---- start-up ----
+  double deviceRatio = 0;  // long side over short side, in pixels
+  bool isTablet = false;
+  double GUIScale = 1.5;
+  std::string GUIHeight = "100%";
+  int screenWidth = 0, screenHeight = 0;  // content units
+  double xCoord50 = 0, yCoord50 = 0;
+  std::string theme;
+  // The title music's audio channel; 0 while none plays.
+  int backgroundMusicChannel = 0;
+
+  // ---- texts ----
+  // English text -> language code -> text.
+  std::map<std::string, std::map<std::string, std::string>> translations;
+  std::vector<std::string> languages;  // the ten display names, settings-cycle order
+  std::string lang;
+  // The 16 rank titles of the current language; ranks[0] is rank 1.
+  std::vector<std::string> ranks;
+
+  // ---- player records (see records.h) ----
+  Table mySettings = Table::object();
+  Table myMissions = Table::array();
+  Table myShips = Table::array();
+  Table myGShips = Table::array();
+  Table myCargo = Table::array();
+  std::vector<std::string> myShipDesc;
+  std::vector<double> levels;
+  int shipselect = 1;
+  int missionselect = 1;
+};
+
+AppState& app();
+// A fresh state, for a new run (tests start each case with one).
+void resetApp();
+
+// Filled by the widget kit: loads the theme from its resource folder at the
+// given GUI scale. Runs once, from the entry step; absent until the kit exists.
+extern std::function<void(const std::string& themeFolder, double guiScale)> themeLoader;
+
+}  // namespace frame

@@ -1,0 +1,262 @@
+#include "frame/file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/config.h"
+#include "engine/log.h"
+#include "engine/storage.h"
+
+namespace frame {
+
+bool encryptedSaveData = true;
+const char* const DEFAULT_PASS_PHRASE = "Qv-rc2-SavedTables-0417";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SALT_LEN = 8;
+constexpr int PBKDF2_ITER = 1000;
+const char SALT_MAGIC[] = "Salted__";
+
+bool g_ready = false;
+std::string g_phrase;
+std::function<void(const std::string&)> g_observer;
+bool g_failAfterTemp = false;
+
+// RC2 lives in OpenSSL 3's legacy provider; loading a provider explicitly
+// stops the default one loading by itself, so both are loaded together.
+// Loaded once and kept for the process.
+const EVP_CIPHER* rc2Cipher() {
+  static const EVP_CIPHER* cipher = [] {
+    OSSL_PROVIDER_load(nullptr, "legacy");
+    OSSL_PROVIDER_load(nullptr, "default");
+    const EVP_CIPHER* c = EVP_CIPHER_fetch(nullptr, "RC2-40-CBC", nullptr);
+    if (!c) eng::logLine("saved tables: the RC2-40-CBC cipher is unavailable");
+    return c;
+  }();
+  return cipher;
+}
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+bool deriveKeyIv(const EVP_CIPHER* c, const std::string& phrase, const unsigned char* salt, std::vector<unsigned char>& key,
+                 std::vector<unsigned char>& iv) {
+  int klen = EVP_CIPHER_get_key_length(c), ivlen = EVP_CIPHER_get_iv_length(c);
+  std::vector<unsigned char> both(size_t(klen + ivlen));
+  if (PKCS5_PBKDF2_HMAC(phrase.data(), int(phrase.size()), salt, SALT_LEN, PBKDF2_ITER, EVP_sha256(), klen + ivlen,
+                        both.data()) != 1)
+    return false;
+  key.assign(both.begin(), both.begin() + klen);
+  iv.assign(both.begin() + klen, both.end());
+  return true;
+}
+
+std::optional<std::string> runCipher(bool encrypt, const std::string& in, const std::string& phrase,
+                                     const unsigned char* salt) {
+  const EVP_CIPHER* c = rc2Cipher();
+  if (!c) return std::nullopt;
+  std::vector<unsigned char> key, iv;
+  if (!deriveKeyIv(c, phrase, salt, key, iv)) return std::nullopt;
+  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+  if (!ctx || EVP_CipherInit_ex(ctx.get(), c, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+    return std::nullopt;
+  std::string out(in.size() + size_t(EVP_CIPHER_get_block_size(c)) + 1, '\0');
+  int n1 = 0, n2 = 0;
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  if (EVP_CipherUpdate(ctx.get(), o, &n1, reinterpret_cast<const unsigned char*>(in.data()), int(in.size())) != 1)
+    return std::nullopt;
+  if (EVP_CipherFinal_ex(ctx.get(), o + n1, &n2) != 1) return std::nullopt;
+  out.resize(size_t(n1 + n2));
+  return out;
+}
+
+std::string base64Encode(const std::string& bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+  out.resize(size_t(n));
+  return out;
+}
+
+std::optional<std::string> base64Decode(const std::string& text) {
+  std::string s;
+  for (char ch : text)
+    if (ch != '\n' && ch != '\r' && ch != ' ' && ch != '\t') s += ch;
+  if (s.empty() || s.size() % 4 != 0) return std::nullopt;
+  size_t pad = 0;
+  if (s.back() == '=') ++pad;
+  if (s.size() >= 2 && s[s.size() - 2] == '=') ++pad;
+  // A '=' may stand only in the padding.
+  if (s.find('=') < s.size() - pad) return std::nullopt;
+  std::string out(s.size() / 4 * 3, '\0');
+  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(s.data()),
+                          int(s.size()));
+  if (n < 0) return std::nullopt;
+  out.resize(size_t(n) - pad);
+  return out;
+}
+
+bool writeAll(int fd, const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+// The temporary file sits in the target's folder so the rename never crosses
+// file systems and replaces the old file in one step.
+bool writeDurably(const std::string& path, const std::string& content) {
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok && g_failAfterTemp) ok = false;
+  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  std::string dir = fs::path(path).parent_path().string();
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace
+
+void initStorage() {
+  encryptedSaveData = true;
+  g_phrase = eng::setting("savedTablePassPhrase", DEFAULT_PASS_PHRASE);
+  rc2Cipher();
+  g_ready = true;
+}
+
+const std::string& savedTablePassPhrase() {
+  if (!g_ready) initStorage();
+  return g_phrase;
+}
+
+bool isSafeFileName(const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  for (unsigned char ch : name)
+    if (ch < 0x20 || ch == 0x7f || ch == '/' || ch == '\\') return false;
+  return true;
+}
+
+std::string encipherText(const std::string& plain, const std::string& phrase) {
+  unsigned char salt[SALT_LEN];
+  if (RAND_bytes(salt, SALT_LEN) != 1) return {};
+  auto body = runCipher(true, plain, phrase, salt);
+  if (!body) return {};
+  std::string raw(SALT_MAGIC, 8);
+  raw.append(reinterpret_cast<const char*>(salt), SALT_LEN);
+  raw += *body;
+  return base64Encode(raw);
+}
+
+std::optional<std::string> decipherText(const std::string& base64, const std::string& phrase) {
+  auto raw = base64Decode(base64);
+  if (!raw || raw->size() < 16 || raw->compare(0, 8, SALT_MAGIC) != 0) return std::nullopt;
+  return runCipher(false, raw->substr(16), phrase, reinterpret_cast<const unsigned char*>(raw->data() + 8));
+}
+
+bool saveTable2(const Table& t, const std::string& name) {
+  if (!isSafeFileName(name)) return false;
+  if (!g_ready) initStorage();
+  std::string text = t.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (encryptedSaveData) {
+    text = encipherText(text, g_phrase);
+    if (text.empty()) return false;
+  }
+  if (!writeDurably(eng::documentPath(name), text)) return false;
+  if (g_observer) g_observer(name);
+  return true;
+}
+
+LoadResult loadTable2Status(const std::string& name) {
+  LoadResult r;
+  if (!isSafeFileName(name)) {
+    r.status = LoadStatus::refusedName;
+    return r;
+  }
+  if (!g_ready) initStorage();
+  auto text = eng::readFile(eng::documentPath(name));
+  if (!text) {
+    r.status = LoadStatus::missing;
+    return r;
+  }
+  if (text->empty()) {
+    r.status = LoadStatus::empty;
+    return r;
+  }
+  std::string json = *text;
+  if (encryptedSaveData) {
+    auto plain = decipherText(*text, g_phrase);
+    if (!plain) {
+      r.status = LoadStatus::undecodable;
+      return r;
+    }
+    json = *plain;
+  }
+  auto j = Table::parse(json, nullptr, false);
+  if (j.is_discarded()) {
+    r.status = LoadStatus::undecodable;
+  } else if (!j.is_object() && !j.is_array()) {
+    r.status = LoadStatus::notATable;
+  } else {
+    r.status = LoadStatus::ok;
+    r.table = std::move(j);
+  }
+  return r;
+}
+
+std::optional<Table> loadTable2(const std::string& name) { return loadTable2Status(name).table; }
+
+void deleteSave(const std::string& name) {
+  if (!isSafeFileName(name)) return;
+  std::error_code ec;
+  if (fs::remove(eng::documentPath(name), ec)) {
+    eng::logLine("file removed");
+  } else {
+    eng::logLine("file does not exist: " + (ec ? ec.message() : std::string("No such file or directory")));
+  }
+}
+
+Table deepCopy(const Table& t) { return t; }
+
+bool setAsideAsBad(const std::string& name) {
+  if (!isSafeFileName(name)) return false;
+  std::string path = eng::documentPath(name);
+  return std::rename(path.c_str(), (path + ".bad").c_str()) == 0;
+}
+
+void setSaveObserver(std::function<void(const std::string&)> fn) { g_observer = std::move(fn); }
+void setFailAfterTempFileForTests(bool on) { g_failAfterTemp = on; }
+
+}  // namespace frame

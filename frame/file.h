@@ -1,0 +1,77 @@
+#pragma once
+// Saved tables: one JSON table a file in the documents folder, enciphered so
+// that `openssl enc -d -rc2-40-cbc -pbkdf2 -iter 1000 -md sha256 -a -A` with
+// the game's pass phrase reads it back ("Salted__" header, PBKDF2-SHA256 key
+// and IV, PKCS#7 padding, one line of Base64). Every call is synchronous and
+// handles one whole file; the storage keeps no state beyond the switch and
+// the pass phrase.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace frame {
+
+using Table = nlohmann::json;
+
+// True: files hold the enciphered form; false: plain JSON. A file in the
+// other form does not load.
+extern bool encryptedSaveData;
+
+// The pass phrase's value when config.json and the environment give none.
+extern const char* const DEFAULT_PASS_PHRASE;
+
+// Loads the legacy and default cipher providers (once per process), sets the
+// switch and reads the pass phrase setting. Save and load call it when it has
+// not run yet.
+void initStorage();
+// The pass phrase in use (for tools and tests; never log it).
+const std::string& savedTablePassPhrase();
+
+enum class LoadStatus {
+  ok,
+  missing,       // no such file, or it cannot be opened
+  empty,         // the file holds no text
+  undecodable,   // not Base64, does not decipher, or not valid JSON
+  notATable,     // valid JSON, but not an object or array
+  refusedName,   // the name could reach outside the documents folder
+};
+
+struct LoadResult {
+  std::optional<Table> table;
+  LoadStatus status = LoadStatus::missing;
+};
+
+// A name is used unchanged as a file in the documents folder; an empty name
+// or one with a path separator, "..", a NUL or a control character is refused.
+bool isSafeFileName(const std::string& name);
+
+// Writes atomically: a temporary file in the same folder, flushed to disk and
+// renamed over the old one. On any failure returns false and leaves the old
+// file as it was.
+bool saveTable2(const Table& t, const std::string& name);
+// The table, or nothing when the file is missing, empty or does not decode.
+std::optional<Table> loadTable2(const std::string& name);
+// As loadTable2, with the reason when it gives nothing.
+LoadResult loadTable2Status(const std::string& name);
+// Removes the file; writes "file removed" or "file does not exist" and the
+// system's reason to the console.
+void deleteSave(const std::string& name);
+// Our tables are values, so a copy is already independent; kept for callers.
+Table deepCopy(const Table& t);
+// Renames the file to "<name>.bad", replacing an older one, so a damaged
+// record can still be recovered after its defaults are written.
+bool setAsideAsBad(const std::string& name);
+
+// The enciphered form of a text and back (Base64 of "Salted__", salt and
+// cipher text). decipherText gives nothing when any step fails.
+std::string encipherText(const std::string& plain, const std::string& phrase);
+std::optional<std::string> decipherText(const std::string& base64, const std::string& phrase);
+
+// Test seams. The observer hears the name of every successful save; the fault
+// makes the next saves fail after the temporary file is written.
+void setSaveObserver(std::function<void(const std::string&)> fn);
+void setFailAfterTempFileForTests(bool on);
+
+}  // namespace frame

@@ -1,0 +1,100 @@
+#pragma once
+// The player's records: the mission list "ms.json", the sector fleet
+// "sh.json", the galactic fleet "shg.json", the settings "st2.json" and the
+// cargo hold "cg.json". Positional records are JSON arrays of rows, and a
+// row's fields are numbered from 1 as the saved format numbers them; keyed
+// records are JSON objects. Read and write fields through the accessors here:
+// a short row, a field of the wrong type or a missing row reads as the
+// field's default, so a damaged record never crashes a reader.
+#include <string>
+#include <vector>
+
+#include "frame/file.h"
+
+namespace frame {
+
+// Positional fields of a mission row (SectorMissionRecord).
+namespace mission {
+enum Field {
+  SECTOR_NAME = 1, OBJECTIVE, REWARD, COMPLETED, STARBASES, PLANETS, BLACK_HOLES, SUNS, ENEMY_SHIPS, COMMANDERS,
+  FLEET_COMMANDERS, CLOAKED, EXTRA_A, EXTRA_B, FLAG, FACTION, EVENT_A, EVENT_A_RATE, EVENT_B, EVENT_B_RATE,
+  FIELD_COUNT = EVENT_B_RATE
+};
+}  // namespace mission
+
+// Positional fields of a sector-fleet row (ShipRecord). Bonus of upgrade
+// kind k (1..10) is field 14 + k, added to the figure ten fields before.
+namespace ship {
+enum Field {
+  CLASS = 1, NAME, OWNED, PRICE, ENERGY, SHIELDS, WARP, TORPEDOES, LASER, RATE_OF_FIRE, BATTLE_COMPUTER, IMPULSE,
+  RANGE, CARGO, BONUS_FIRST, SPARE = 25, FIELD_COUNT = SPARE
+};
+constexpr int bonusField(int kind) { return 14 + kind; }
+}  // namespace ship
+
+// Positional fields of a galactic-fleet row (GalacticShipRecord). For
+// upgrade kind k (1..10) the level is field 32 + k, the gain 42 + k and the
+// price factor 52 + k.
+namespace gship {
+enum Field {
+  TIER = 1, CLASS, NAME, OWNED, PRICE, ENERGY, SHIELDS, HULL, SPARE_9, TURRET_MOUNT, WEAPON_CLASS, TORPEDO_HOLD,
+  SPARE_13, MAX_SPEED, SENSOR_RANGE, CARGO, RECHARGE, TURN_RATE, ACCELERATION, SPARE_20, SHIELD_BATTERIES, SPARE_22,
+  FUEL_CELLS, SPARE_24, COUNTERMEASURES, SPARE_26, IMPULSE_BOOST, BEAM, MISSILE, TURRET, SPARE_31, SPARE_32,
+  FIELD_COUNT = 62
+};
+constexpr int levelField(int kind) { return 32 + kind; }
+constexpr int gainField(int kind) { return 42 + kind; }
+constexpr int priceFactorField(int kind) { return 52 + kind; }
+}  // namespace gship
+
+// ---- field access ----
+// Row i (from 1) of a list; an empty row when the list is not a list or is
+// shorter.
+const Table& rowAt(const Table& list, int i);
+// The field (from 1) of a row, or the default when absent or of another type.
+double numField(const Table& row, int field, double fallback = 0);
+std::string textField(const Table& row, int field, const std::string& fallback = "");
+// Writes a field, padding a short row with null.
+void setField(Table& row, int field, Table value);
+// A number as the files write it: whole values without a fraction.
+Table numberValue(double v);
+
+// Keyed-record access (the settings record).
+double numKey(const Table& rec, const std::string& key, double fallback = 0);
+std::string textKey(const Table& rec, const std::string& key, const std::string& fallback = "");
+bool hasKey(const Table& rec, const std::string& key);
+
+// A few named readers the screens use often.
+inline std::string shipClass(const Table& row) { return textField(row, ship::CLASS); }
+inline std::string shipName(const Table& row) { return textField(row, ship::NAME); }
+inline bool shipOwned(const Table& row) { return textField(row, ship::OWNED) == "yes"; }
+inline bool missionCompleted(const Table& row) { return textField(row, mission::COMPLETED) == "yes"; }
+inline int missionFaction(const Table& row) { return int(numField(row, mission::FACTION, 1)); }
+
+// ---- default content ----
+constexpr int MISSION_COUNT = 76;
+constexpr int FLEET_COUNT = 20;
+constexpr int FLEET_FIRST_WRITTEN = 15;
+constexpr int GALACTIC_COUNT = 29;
+constexpr int MAP_OBJECT_IDS = 541;
+constexpr int SECTOR_IDS = 138;
+
+// Mission row i (1..76) as first written (field 16 before the faction step).
+Table defaultMissionRow(int i);
+// Field 16 of mission rows 1..52 as the faction step sets it.
+int factionAfterStep7(int i);
+// Row k (1..15) of the fleet written when "sh.json" is missing.
+Table defaultFleetRow(int k);
+// The five rows the 20-ship step adds, by class.
+Table addedFleetRow(const std::string& cls);
+// Galactic row i (1..29).
+Table defaultGalacticRow(int i);
+const std::vector<std::string>& shipDescriptions();
+// The 13 prestige thresholds of galactic promotions.
+std::vector<double> prestigeLevels();
+
+// The fresh settings record and the keys the version-2 step adds.
+Table freshSettings();
+void addVersion2Keys(Table& settings);
+
+}  // namespace frame
