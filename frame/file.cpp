@@ -21,7 +21,6 @@
 namespace frame {
 
 bool encryptedSaveData = true;
-const char* const DEFAULT_PASS_PHRASE = "Qv-rc2-SavedTables-0417";
 
 namespace {
 
@@ -111,48 +110,13 @@ std::optional<std::string> base64Decode(const std::string& text) {
   return out;
 }
 
-bool writeAll(int fd, const std::string& s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += size_t(n);
-  }
-  return true;
-}
-
-// The temporary file sits in the target's folder so the rename never crosses
-// file systems and replaces the old file in one step.
-bool writeDurably(const std::string& path, const std::string& content) {
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && g_failAfterTemp) ok = false;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  std::string dir = fs::path(path).parent_path().string();
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
-
 }  // namespace
 
 void initStorage() {
   encryptedSaveData = true;
-  g_phrase = eng::setting("savedTablePassPhrase", DEFAULT_PASS_PHRASE);
+  // The phrase is a setting shipped in config.json; it is never written to the console.
+  g_phrase = eng::setting("savedTablePassPhrase");
+  if (g_phrase.empty()) eng::logOnce("savedTablePassPhrase is not set; saved tables use an empty pass phrase");
   rc2Cipher();
   g_ready = true;
 }
@@ -194,7 +158,7 @@ bool saveTable2(const Table& t, const std::string& name) {
     text = encipherText(text, g_phrase);
     if (text.empty()) return false;
   }
-  if (!writeDurably(eng::documentPath(name), text)) return false;
+  if (g_failAfterTemp || !eng::writeFileAtomic(eng::documentPath(name), text)) return false;
   if (g_observer) g_observer(name);
   return true;
 }

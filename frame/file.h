@@ -20,7 +20,6 @@ using Table = nlohmann::json;
 extern bool encryptedSaveData;
 
 // The pass phrase's value when config.json and the environment give none.
-extern const char* const DEFAULT_PASS_PHRASE;
 
 // Loads the legacy and default cipher providers (once per process), sets the
 // switch and reads the pass phrase setting. Save and load call it when it has
