@@ -53,9 +53,9 @@ struct MapSides {
 };
 
 struct PlaceOptions {
-  std::string name;                 // made unique on the map: "torpedo", "torpedo1", ...
+  std::string name{};               // made unique on the map: "torpedo", "torpedo1", ...
   bool keepPhysicsOffscreen = false;
-  MapSides keepInsideMap;
+  MapSides keepInsideMap{};
   bool survivesClose = false;       // closeMap takes it off the map without ending it
 };
 

@@ -75,7 +75,7 @@ TEST_F(UnitTileMap, PlacingScalesNamesUniquelyAndClearsVelocity) {
 
   // Sprites stay on the map; keepInsideMap keeps their whole size inside.
   auto edge = place(-50, 20000);
-  auto kept = place(10, 16380, "", PlaceOptions{"", false, MapSides::all()});
+  auto kept = place(10, 16380, "", PlaceOptions{.keepInsideMap = MapSides::all()});
   map.stepMap();
   EXPECT_FLOAT_EQ(edge->x, 0);
   EXPECT_FLOAT_EQ(edge->y, 16384);
@@ -250,7 +250,7 @@ TEST_F(UnitTileMap, PhysicsIsAwakeInViewAsleepInTheRingAndOffBeyond) {
   map.setView(1, map.cellCentre(4, 4));  // the view shows cell (4, 4) only
   auto body = [&](int cx, int cy, bool keep = false) {
     Vec2 c = map.cellCentre(cx, cy);
-    auto s = place(c.x, c.y, "", PlaceOptions{"", keep, {}});
+    auto s = place(c.x, c.y, "", PlaceOptions{.keepPhysicsOffscreen = keep});
     world.addBody(s, {physics::BodyType::Dynamic, {physics::FixtureDef::circle(40, 1, 0, 0)}});
     return s;
   };
@@ -273,7 +273,7 @@ TEST_F(UnitTileMap, CloseMapRemovesEverythingButSurvivorsAndTwiceIsHarmless) {
   auto a = place(100, 100, "a");
   auto line = newLine(map.layerGroup(4), 0, 0, 10, 10);
   auto emitter = newGroup(nullptr);
-  map.placeOnMap(emitter, level1, 50, 50, 0, 0, PlaceOptions{"E1", false, {}, true});
+  map.placeOnMap(emitter, level1, 50, 50, 0, 0, PlaceOptions{.name = "E1", .survivesClose = true});
   int done = 0;
   map.glideTo(a, 900, 900, 300, easing::linear, [&] { ++done; });
   auto group = map.mapGroup();
