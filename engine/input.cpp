@@ -19,7 +19,12 @@ void collectHits(const DisplayPtr& obj, float x, float y, std::vector<DisplayPtr
   if (obj->removed()) return;
   if ((!obj->isVisible || obj->alpha <= 0) && !obj->isHitTestable) return;
   if (obj->isGroup()) {
-    auto& kids = static_cast<Group&>(*obj).children();
+    auto& g = static_cast<Group&>(*obj);
+    if (g.clip) {
+      auto c = g.contentClip();
+      if (c && !c->contains(x, y)) return;
+    }
+    auto& kids = g.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
     return;
   }
