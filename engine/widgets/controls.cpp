@@ -14,13 +14,15 @@ float fontOr(float given, float themed) { return given > 0 ? given : themed; }
 // An icon and a caption laid out as one row inside a box, aligned as asked.
 void iconAndCaption(eng::Group* g, float bx, float by, float bw, float bh, int icon, float iconSize,
                     const std::string& caption, float fs, Color c, const std::string& align, bool iconRight,
-                    bool bold, float alpha, bool shadow) {
+                    bool bold, float alpha, bool shadow, bool shrink = false) {
   bool hasIcon = icon > 0;
   float gap = hasIcon && !caption.empty() ? fs * 0.4f : 0;
   float textW = caption.empty() ? 0 : measure(caption, fs, 0, bold).x;
   float room = std::max(1.f, bw - (hasIcon ? iconSize + gap : 0));
-  bool wraps = textW > room;
-  float tw = wraps ? room : textW;
+  bool wraps = textW > room && !shrink;
+  // A caption that must stay on one line is drawn smaller to fit.
+  float k = textW > room && shrink ? room / textW : 1;
+  float tw = wraps ? room : textW * k;
   float total = (hasIcon ? iconSize + gap : 0) + tw;
   float x0 = align == "center" ? bx + (bw - total) / 2 : align == "right" ? bx + bw - total : bx;
   float tx = x0 + (hasIcon && !iconRight ? iconSize + gap : 0);
@@ -35,12 +37,14 @@ void iconAndCaption(eng::Group* g, float bx, float by, float bw, float bh, int i
   float wrap = wraps ? room : 0;
   if (shadow) {
     auto sh = text(g, caption, fs, Color{0, 0, 0, 0.75f}, align, wrap, bold);
+    sh->xScale = sh->yScale = k;
     sh->x = tx + 1.5f;
-    sh->y = by + (bh - sh->height()) / 2 + 1.5f;
+    sh->y = by + (bh - sh->height() * k) / 2 + 1.5f;
   }
   auto t = text(g, caption, fs, withAlpha(c, alpha), align, wrap, bold);
+  t->xScale = t->yScale = k;
   t->x = tx;
-  t->y = by + (bh - t->height()) / 2;
+  t->y = by + (bh - t->height() * k) / 2;
 }
 
 class Label : public Widget {
@@ -147,7 +151,7 @@ public:
     Color c = enabled ? t.color("text") : t.color("textDisabled");
     float padX = o.caption.empty() ? 0 : 8 * s();
     iconAndCaption(g, padX, 0, w - 2 * padX, h, o.icon, iconPx(), o.caption, fs(), c, "center", o.iconRight, true,
-                   enabled ? 1.f : 0.4f, false);
+                   enabled ? 1.f : 0.4f, false, true);
     std::weak_ptr<Widget> weak = shared_from_this();
     ensureHit({[weak](float x, float y) {
                  auto self = std::static_pointer_cast<Button>(weak.lock());
@@ -372,6 +376,20 @@ public:
     gw = Len(double((x1 - x0 + 2 * d) / s()));
     gh = Len(double((y1 - y0 + 2 * d) / s()));
   }
+  // Just beneath the lowest of its labels in the same group.
+  void restack() {
+    eng::Group* p = parentGroup();
+    if (!p) return;
+    size_t lowest = p->numChildren();
+    for (size_t i = 0; i < p->numChildren(); ++i) {
+      auto* l = findAs<Label>(p->child(i)->name);
+      if (l && l->root == p->child(i) && l->o.borderGroup == o.group) {
+        lowest = i;
+        break;
+      }
+    }
+    if (lowest < p->numChildren()) p->insertAt(lowest, root);
+  }
   void build() override {
     if (borderSpec && w > 0 && h > 0) drawBorder(skin.get(), *borderSpec, w, h, s());
   }
@@ -451,7 +469,7 @@ Widget* newBorder(const std::string& name, const Parent& parent, BorderOptions o
   w->borderSpec = o.border;
   w->o = std::move(o);
   auto* b = adopt(name, parent, w);
-  b->root->toBack();
+  b->restack();
   b->fit();
   b->layout();
   return b;
@@ -459,6 +477,7 @@ Widget* newBorder(const std::string& name, const Parent& parent, BorderOptions o
 
 void refitBorder(const std::string& name) {
   if (auto* b = findAs<BorderFrame>(name)) {
+    b->restack();
     b->fit();
     b->layout();
   }

@@ -71,6 +71,13 @@ public:
     e.value = v;
     fire(*this, o.onChange, e);
   }
+  void knobAt(eng::Group* g, float cx, float cy, float k) {
+    const Theme& t = theme();
+    disc(g, cx + 1, cy + 2, k, withAlpha(t.color("shadow"), 0.6f));
+    disc(g, cx, cy, k, enabled ? t.color("accent") : t.color("off"));
+    disc(g, cx, cy - k * 0.15f, k * 0.72f, Color{1, 1, 1, enabled ? 0.9f : 0.5f});
+    disc(g, cx, cy, k * 0.3f, enabled ? t.color("accent") : t.color("off"));
+  }
   void build() override {
     const Theme& t = theme();
     eng::Group* g = skin.get();
@@ -87,8 +94,7 @@ public:
       if (o.ticks > 0 && o.max != o.min)
         for (double v = std::min(o.min, o.max); v <= std::max(o.min, o.max) + 1e-9; v += o.ticks)
           rect(g, cx + tr, k + fractionOf(v) * length() - 0.5f, 6 * s(), 1.2f, withAlpha(t.color("textDim"), 0.8f));
-      rect(g, cx - k, pos - k + 2, 2 * k, 2 * k, withAlpha(t.color("shadow"), 0.6f), k);
-      gradient(g, cx - k, pos - k, 2 * k, 2 * k, Color{1, 1, 1, 1}, enabled ? t.color("accent") : t.color("off"), k, 4);
+      knobAt(g, cx, pos, k);
     } else {
       float cy = h / 2;
       rect(g, k, cy - tr / 2, length(), tr, t.color("track"), tr / 2);
@@ -98,8 +104,7 @@ public:
       if (o.ticks > 0 && o.max != o.min)
         for (double v = std::min(o.min, o.max); v <= std::max(o.min, o.max) + 1e-9; v += o.ticks)
           rect(g, k + fractionOf(v) * length() - 0.5f, cy + tr, 1.2f, 6 * s(), withAlpha(t.color("textDim"), 0.8f));
-      rect(g, pos - k, cy - k + 2, 2 * k, 2 * k, withAlpha(t.color("shadow"), 0.6f), k);
-      gradient(g, pos - k, cy - k, 2 * k, 2 * k, Color{1, 1, 1, 1}, enabled ? t.color("accent") : t.color("off"), k, 4);
+      knobAt(g, pos, cy, k);
     }
     if (dragging && o.bubble) {
       std::string label = shortNumber(o.value);
@@ -224,18 +229,18 @@ public:
       rect(g, 0, 0, w, h, withAlpha(on ? t.color("on") : t.color("off"), a), r);
       rect(g, 2, 2, w - 4, h * 0.4f, Color{1, 1, 1, 0.1f}, r);
       outline(g, 0, 0, w, h, withAlpha(t.color("buttonEdge"), 0.7f * a), 1.2f, r);
-      float k = h - 6 * s();
-      float kx = on ? w - k - 3 * s() : 3 * s();
-      rect(g, kx, 3 * s() + 2, k, k, withAlpha(t.color("shadow"), 0.5f), k / 2);
-      gradient(g, kx, 3 * s(), k, k, Color{1, 1, 1, a}, Color{0.75f, 0.82f, 0.9f, a}, k / 2, 4);
+      float k = (h - 6 * s()) / 2;
+      float kx = on ? w - k - 3 * s() : k + 3 * s();
+      disc(g, kx + 1, h / 2 + 2, k, withAlpha(t.color("shadow"), 0.5f));
+      disc(g, kx, h / 2, k, Color{0.78f, 0.85f, 0.92f, a});
+      disc(g, kx, h / 2 - k * 0.12f, k * 0.8f, Color{1, 1, 1, a});
     } else {
       float m = mark(), y0 = (h - m) / 2;
       float corner = style == Style::Radio ? m / 2 : 4 * s();
       rect(g, 0, y0, m, m, t.color("inputBack"), corner);
       outline(g, 0, y0, m, m, withAlpha(on ? t.color("accent") : t.color("buttonEdge"), a), 1.6f, corner);
       if (on && style == Style::Radio) {
-        float d = m * 0.5f;
-        rect(g, (m - d) / 2, y0 + (m - d) / 2, d, d, withAlpha(t.color("accent"), a), d / 2);
+        disc(g, m / 2, y0 + m / 2, m * 0.26f, withAlpha(t.color("accent"), a));
       } else if (on) {
         // A tick from two bars.
         auto l1 = eng::newRect(g, m * 0.36f, y0 + m * 0.62f, m * 0.34f, 3 * s());
@@ -363,6 +368,8 @@ Keyboard& board() {
   return *static_cast<Keyboard*>(slot.get());
 }
 
+void drawKeyboard();
+
 void insert(TextInput& in, const std::string& chars) {
   bool changed = false;
   for (auto& ch : utf8Chars(chars)) {
@@ -378,6 +385,7 @@ void insert(TextInput& in, const std::string& chars) {
   }
   if (!changed) return;
   in.layout();
+  drawKeyboard();
   Event e;
   e.phase = "change";
   e.text = in.o.text;
@@ -426,6 +434,25 @@ void drawKeyboard() {
   rect(g, 0, H - kh, W, 2, t.color("accent"));
   static const char* rows[] = {"1234567890", "qwertyuiop", "asdfghjkl-", "zxcvbnm"};
   float pad = 6, rowsN = 5;
+  // The text being typed, above the keys: the input itself may lie under them.
+  float ph = fs * 1.7f;
+  {
+    std::string shown = in->o.text;
+    if (in->o.masked) {
+      shown.clear();
+      for (size_t i = 0; i < utf8Len(in->o.text); ++i) shown += "\u2022";
+    }
+    float px = W * 0.15f, pw = W * 0.7f, py = H - kh + pad;
+    rect(g, px, py, pw, ph, t.color("inputBack"), 5);
+    outline(g, px, py, pw, ph, t.color("accent"), 1.5f, 5);
+    auto tx = text(g, shown, fs, t.color("text"));
+    float tw = shown.empty() ? 0 : std::min(tx->width(), pw - 24);
+    tx->x = px + 10;
+    tx->y = py + (ph - tx->height()) / 2;
+    rect(g, px + 12 + tw, py + ph * 0.2f, 2, ph * 0.6f, t.color("accent"));
+  }
+  float keysTop = H - kh + ph + pad;
+  kh -= ph + pad;
   float kH = (kh - pad * (rowsN + 1)) / rowsN;
   float kW = (W - pad * 11) / 10;
   auto addKey = [&](const std::string& label, const std::string& ch, float x, float y, float w2) {
@@ -447,7 +474,7 @@ void drawKeyboard() {
   };
   for (int r = 0; r < 4; ++r) {
     std::string row = rows[r];
-    float y = H - kh + pad + float(r) * (kH + pad);
+    float y = keysTop + pad + float(r) * (kH + pad);
     float rowW = float(row.size()) * kW + float(row.size() - 1) * pad;
     float x = (W - rowW) / 2;
     if (r == 3) {
@@ -460,7 +487,7 @@ void drawKeyboard() {
       x += kW + pad;
     }
   }
-  float y = H - kh + pad + 4 * (kH + pad);
+  float y = keysTop + pad + 4 * (kH + pad);
   float doneW = kW * 2;
   addKey("space", "space", (W - kW * 5) / 2, y, kW * 5);
   addKey("Done", "done", W - pad - doneW, y, doneW);

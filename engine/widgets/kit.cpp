@@ -449,16 +449,45 @@ eng::RectPtr outline(eng::Group* g, float x, float y, float w, float h, Color st
 }
 
 void gradient(eng::Group* g, float x, float y, float w, float h, Color top, Color bottom, float corner, int bands) {
-  // Bands overlap from the top down, each a shade nearer the bottom colour.
-  rect(g, x, y, w, h, bottom, corner);
+  // Horizontal strips of the rounded shape, each an exact slice of its outline.
+  if (w <= 0 || h <= 0) return;
+  float r = std::min({corner, w / 2, h / 2});
+  auto inset = [&](float yy) {
+    float dy = yy < r ? r - yy : yy > h - r ? yy - (h - r) : 0;
+    return r - std::sqrt(std::max(0.f, r * r - dy * dy));
+  };
+  // Tall areas get more strips, so no step between them shows.
+  bands = std::max({1, bands, int(h / 4)});
   for (int i = 0; i < bands; ++i) {
-    float t = float(i) / bands;
-    float bh = h * (1 - t);
+    float y0 = h * float(i) / float(bands), y1 = h * float(i + 1) / float(bands);
+    float t = (float(i) + 0.5f) / float(bands);
     Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
             top.a + (bottom.a - top.a) * t};
-    c.a /= float(bands - i);  // stacked bands add up towards the top
-    rect(g, x, y, w, bh, c, std::min(corner, bh / 2));
+    std::vector<eng::Vec2> pts;
+    const int steps = 4;
+    for (int k = 0; k <= steps; ++k) {
+      float yy = y0 + (y1 - y0) * float(k) / steps;
+      pts.push_back({x + inset(yy), y + yy});
+    }
+    for (int k = steps; k >= 0; --k) {
+      float yy = y0 + (y1 - y0) * float(k) / steps;
+      pts.push_back({x + w - inset(yy), y + yy});
+    }
+    float minX = pts[0].x, minY = pts[0].y;
+    for (auto& p : pts) {
+      minX = std::min(minX, p.x);
+      minY = std::min(minY, p.y);
+    }
+    auto poly = eng::newPolygon(g, minX, minY, pts);
+    poly->anchorX = poly->anchorY = 0;
+    poly->fill = c;
   }
+}
+
+eng::CirclePtr disc(eng::Group* g, float cx, float cy, float radius, Color fill) {
+  auto c = eng::newCircle(g, cx, cy, radius);
+  c->fill = fill;
+  return c;
 }
 
 void panel(eng::Group* g, float w, float h, float corner, bool shadow, bool brackets) {

@@ -133,6 +133,7 @@ eng::RectPtr rect(eng::Group* g, float x, float y, float w, float h, Color fill,
 eng::RectPtr outline(eng::Group* g, float x, float y, float w, float h, Color stroke, float width, float corner = 0);
 // A vertical gradient from top to bottom colour in bands.
 void gradient(eng::Group* g, float x, float y, float w, float h, Color top, Color bottom, float corner, int bands = 8);
+eng::CirclePtr disc(eng::Group* g, float cx, float cy, float radius, Color fill);
 // The kit's panel: shadow, body with a gradient, edge and corner brackets.
 void panel(eng::Group* g, float w, float h, float corner, bool shadow, bool brackets);
 // A button plate in one of its states.

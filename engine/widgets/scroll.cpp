@@ -242,14 +242,26 @@ public:
     if (hh > 0) {
       gradient(g, 2, 2, w - 4, hh - 2, t.color("buttonTop"), t.color("title"), std::max(0.f, corner - 2), 5);
       rect(g, 2, hh - 1, w - 4, 2 * s(), t.color("accent"));
-      auto cap = text(g, o.caption, fs(), t.color("titleText"), "left", 0, true);
-      cap->x = 12 * s();
-      cap->y = (hh - cap->height()) / 2;
+      float room = w - 24 * s();
       if (o.deletable) {
-        auto ed = text(g, editing ? o.doneCaption : std::string("Edit"), fs() * 0.8f, t.color("accentWarm"), "left", 0, true);
-        ed->x = w - ed->width() - 12 * s();
-        ed->y = (hh - ed->height()) / 2;
+        // The edit control: a small pill at the header's right.
+        std::string label = editing ? o.doneCaption : std::string("Edit");
+        float efs = fs() * 0.75f;
+        auto sz = measure(label, efs, 0, true);
+        float pw = sz.x + 16 * s(), ph = sz.y + 6 * s();
+        float px = w - pw - 10 * s(), py = (hh - ph) / 2;
+        rect(g, px, py, pw, ph, editing ? withAlpha(t.color("accentWarm"), 0.25f) : Color{0, 0, 0, 0.25f}, ph / 2);
+        outline(g, px, py, pw, ph, t.color("accentWarm"), 1.2f, ph / 2);
+        auto ed = text(g, label, efs, t.color("accentWarm"), "left", 0, true);
+        ed->x = px + 8 * s();
+        ed->y = py + (ph - ed->height()) / 2;
+        room = px - 18 * s();
       }
+      auto cap = text(g, o.caption, fs(), t.color("titleText"), "left", 0, true);
+      float cw = cap->width();
+      if (cw > room && cw > 0) cap->xScale = cap->yScale = room / cw;
+      cap->x = 12 * s();
+      cap->y = (hh - cap->height() * cap->yScale) / 2;
     }
     if (!clipper) {
       clipper = eng::newGroup(root.get());

@@ -8,6 +8,18 @@ namespace gui {
 
 namespace {
 
+// Stretches a modal blocker over the whole screen, letterbox included, in
+// the frame of the widget it sits under.
+void coverScreen(const eng::RectPtr& blocker, const eng::Group& root) {
+  if (!blocker) return;
+  auto& c = eng::rt().content();
+  eng::Vec2 o = root.contentToLocal(0, 0);
+  float extra = 400;
+  blocker->x = o.x - root.x - extra;
+  blocker->y = o.y - root.y - extra;
+  blocker->setSize(float(c.width) + 2 * extra, float(c.height) + 2 * extra);
+}
+
 class Window : public Widget {
 public:
   WindowOptions o;
@@ -31,7 +43,7 @@ public:
     if (o.modal && !blocker) {
       // Beneath the window and as wide as any screen: a touch that begins
       // here is taken, so nothing under the window sees it.
-      blocker = rect(root.get(), -6000, -6000, 14000, 14000, theme().color("modalDim"));
+      blocker = rect(root.get(), 0, 0, 1, 1, theme().color("modalDim"));
       root->insertAt(0, blocker);
       makePressable(blocker, {});
     }
@@ -56,6 +68,7 @@ public:
                             self->root->y = y - self->dragDY;
                             self->gx = Len(double(self->root->x));
                             self->gy = Len(double(self->root->y));
+                          coverScreen(self->blocker, *self->root);
                           },
                           {}});
       content = eng::newGroup(root.get());
@@ -64,6 +77,7 @@ public:
 
   void build() override {
     ensureParts();
+    coverScreen(blocker, *root);
     const Theme& t = theme();
     float corner = t.number("window.corner", 10) * s();
     eng::Group* g = skin.get();
@@ -141,10 +155,11 @@ public:
   void build() override {
     const Theme& t = theme();
     if (!blocker) {
-      blocker = rect(root.get(), -6000, -6000, 14000, 14000, t.color("modalDim"));
+      blocker = rect(root.get(), 0, 0, 1, 1, t.color("modalDim"));
       root->insertAt(0, blocker);
       makePressable(blocker, {});
     }
+    coverScreen(blocker, *root);
     if (!content) {
       ensureHit({});
       content = eng::newGroup(root.get());
