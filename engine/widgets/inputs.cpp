@@ -460,7 +460,8 @@ void drawKeyboard() {
     bool special = ch.size() > 1;
     bool usable = special || allowedChar(*in, kt.shift ? std::string(1, char(std::toupper((unsigned char)ch[0]))) : ch);
     bool lit = ch == "shift" && kt.shift;
-    rect(g, x, y + 2, w2, kH, withAlpha(t.color("shadow"), 0.6f), 6);
+    // Named so tests can find a key: "#key:q", "#key:shift", "#key:done".
+    rect(g, x, y + 2, w2, kH, withAlpha(t.color("shadow"), 0.6f), 6)->name = "#key:" + ch;
     gradient(g, x, y, w2, kH, lit ? t.color("buttonPressed") : t.color("buttonTop"),
              special ? t.color("title") : t.color("button"), 6, 4);
     outline(g, x, y, w2, kH, withAlpha(t.color("buttonEdge"), usable ? 0.8f : 0.25f), 1.2f, 6);
