@@ -128,7 +128,9 @@ void Input::clearFocus(int64_t touchId) {
 
 bool Input::key(const std::string& name, const std::string& phase) {
   prune(keys_);
+  prune(priorityKeys_);
   auto regs = keys_;
+  regs.insert(regs.end(), priorityKeys_.begin(), priorityKeys_.end());
   KeyEvent e{name, phase};
   for (auto r = regs.rbegin(); r != regs.rend(); ++r) {
     if (!r->owners.alive()) continue;
@@ -138,6 +140,9 @@ bool Input::key(const std::string& name, const std::string& phase) {
 }
 
 void Input::addKeyListener(KeyListener l, Owners owners) { keys_.push_back({std::move(l), std::move(owners)}); }
+void Input::addPriorityKeyListener(KeyListener l, Owners owners) {
+  priorityKeys_.push_back({std::move(l), std::move(owners)});
+}
 void Input::addTouchListener(AppTouchListener l, Owners owners) { touches_.push_back({std::move(l), std::move(owners)}); }
 void Input::addTapListener(AppTapListener l, Owners owners) { taps_.push_back({std::move(l), std::move(owners)}); }
 

@@ -554,8 +554,8 @@ void openKeyboard(const std::string& name) {
                           }});
   drawKeyboard();
   kb.focusLife = eng::Lifetime::make();
-  // Registered at focus, so it is the newest listener and is asked first.
-  eng::rt().input().addKeyListener(physicalKey, eng::Owners(kb.focusLife).add(kt.keyboard->lifetime()));
+  // Asked before the app's own key listeners, so typed keys never reach them.
+  eng::rt().input().addPriorityKeyListener(physicalKey, eng::Owners(kb.focusLife).add(kt.keyboard->lifetime()));
   // An input removed with its scene takes the keyboard with it.
   eng::rt().addEnterFrame(
       [] {
