@@ -24,6 +24,7 @@ class Window : public Widget {
 public:
   WindowOptions o;
   eng::GroupPtr content;
+  eng::GroupPtr chrome;  // the close button, above the window's own touch area
   eng::RectPtr blocker;
   float dragDX = 0, dragDY = 0;
 
@@ -71,12 +72,14 @@ public:
                           coverScreen(self->blocker, *self->root);
                           },
                           {}});
+      chrome = eng::newGroup(root.get());
       content = eng::newGroup(root.get());
     }
   }
 
   void build() override {
     ensureParts();
+    chrome->clear();
     coverScreen(blocker, *root);
     const Theme& t = theme();
     float corner = t.number("window.corner", 10) * s();
@@ -98,7 +101,7 @@ public:
       cap->y = (th - cap->height()) / 2 + 1;
       if (o.closeButton) {
         float b = th - 10 * s();
-        auto cb = eng::newGroup(g);
+        auto cb = eng::newGroup(chrome.get());
         cb->x = w - b - 6 * s();
         cb->y = 5 * s();
         rect(cb.get(), 0, 0, b, b, Color{0.5f, 0.1f, 0.12f, 0.9f}, 5 * s());
