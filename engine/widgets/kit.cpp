@@ -497,6 +497,8 @@ void panel(eng::Group* g, float w, float h, float corner, bool shadow, bool brac
     rect(g, -2, 2, w + 4, h + 4, withAlpha(t.color("shadow"), 0.35f), corner + 3);
   }
   outline(g, -2, -2, w + 4, h + 4, t.color("panelGlow"), 3, corner + 2);
+  // The body hides what lies beneath; the theme's alpha only tints it.
+  rect(g, 0, 0, w, h, withAlpha(t.color("panel"), 0.9f), corner);
   gradient(g, 0, 0, w, h, t.color("panelLight"), t.color("panel"), corner);
   outline(g, 0, 0, w, h, t.color("panelEdge"), 1.5f, corner);
   outline(g, 3, 3, w - 6, h - 6, withAlpha(t.color("panelEdge"), 0.25f), 1, std::max(0.f, corner - 3));
