@@ -166,10 +166,28 @@ RectF Group::localBounds() const {
 }
 
 void Group::draw(RenderContext& rc, const Affine& world, float a) const {
+  if (clip) rc.pushClip(boundsOf(world, *clip));
   for (auto& c : children_) {
     if (!c->isVisible || c->alpha <= 0) continue;
     c->draw(rc, world * c->localTransform(), a * c->alpha);
   }
+  if (clip) rc.popClip();
+}
+
+std::optional<RectF> Group::contentClip() const {
+  std::optional<RectF> out;
+  for (const Group* g = this; g; g = g->parent()) {
+    if (!g->clip) continue;
+    RectF r = boundsOf(g->worldTransform(), *g->clip);
+    if (!out) {
+      out = r;
+    } else {
+      float x0 = std::max(out->x, r.x), y0 = std::max(out->y, r.y);
+      float x1 = std::min(out->right(), r.right()), y1 = std::min(out->bottom(), r.bottom());
+      out = RectF{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+  }
+  return out;
 }
 
 DisplayPtr Group::findByName(const std::string& n) const {

@@ -109,6 +109,11 @@ public:
   DisplayPtr child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   // Removes every child (each is removed as by removeSelf).
   void clear();
+  // When set, children are drawn and hit only inside this rectangle of the
+  // group's own frame (axis-aligned on screen; scroll views use it).
+  std::optional<RectF> clip;
+  // Content-space clip of this group, intersected with its ancestors'.
+  std::optional<RectF> contentClip() const;
   RectF localBounds() const override;
   void draw(RenderContext& rc, const Affine& world, float alpha) const override;
   bool isGroup() const override { return true; }

@@ -19,7 +19,12 @@ void collectHits(const DisplayPtr& obj, float x, float y, std::vector<DisplayPtr
   if (obj->removed()) return;
   if ((!obj->isVisible || obj->alpha <= 0) && !obj->isHitTestable) return;
   if (obj->isGroup()) {
-    auto& kids = static_cast<Group&>(*obj).children();
+    auto& g = static_cast<Group&>(*obj);
+    if (g.clip) {
+      auto c = g.contentClip();
+      if (c && !c->contains(x, y)) return;
+    }
+    auto& kids = g.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
     return;
   }
@@ -123,7 +128,9 @@ void Input::clearFocus(int64_t touchId) {
 
 bool Input::key(const std::string& name, const std::string& phase) {
   prune(keys_);
+  prune(priorityKeys_);
   auto regs = keys_;
+  regs.insert(regs.end(), priorityKeys_.begin(), priorityKeys_.end());
   KeyEvent e{name, phase};
   for (auto r = regs.rbegin(); r != regs.rend(); ++r) {
     if (!r->owners.alive()) continue;
@@ -133,6 +140,9 @@ bool Input::key(const std::string& name, const std::string& phase) {
 }
 
 void Input::addKeyListener(KeyListener l, Owners owners) { keys_.push_back({std::move(l), std::move(owners)}); }
+void Input::addPriorityKeyListener(KeyListener l, Owners owners) {
+  priorityKeys_.push_back({std::move(l), std::move(owners)});
+}
 void Input::addTouchListener(AppTouchListener l, Owners owners) { touches_.push_back({std::move(l), std::move(owners)}); }
 void Input::addTapListener(AppTapListener l, Owners owners) { taps_.push_back({std::move(l), std::move(owners)}); }
 

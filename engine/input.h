@@ -60,6 +60,9 @@ public:
 
   // App-wide listeners; the newest key listener is asked first.
   void addKeyListener(KeyListener l, Owners owners);
+  // Asked before every ordinary key listener, whenever those were added
+  // (a focused text input takes the keys this way).
+  void addPriorityKeyListener(KeyListener l, Owners owners);
   void addTouchListener(AppTouchListener l, Owners owners);
   void addTapListener(AppTapListener l, Owners owners);
 
@@ -89,6 +92,7 @@ private:
     Owners owners;
   };
   std::vector<Reg<KeyListener>> keys_;
+  std::vector<Reg<KeyListener>> priorityKeys_;
   std::vector<Reg<AppTouchListener>> touches_;
   std::vector<Reg<AppTapListener>> taps_;
 };

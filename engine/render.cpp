@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -190,6 +191,38 @@ void RenderContext::strokePolyline(const std::vector<Vec2>& pts, float width, Co
     Vec2 a2{a.x - ux * hw * 0.5f, a.y - uy * hw * 0.5f}, b2{b.x + ux * hw * 0.5f, b.y + uy * hw * 0.5f};
     fillPolygon({{a2.x + nx, a2.y + ny}, {b2.x + nx, b2.y + ny}, {b2.x - nx, b2.y - ny}, {a2.x - nx, a2.y - ny}}, c, false);
   }
+}
+
+void RenderContext::pushClip(const RectF& r) {
+  RectF c = r;
+  if (!clips_.empty()) {
+    const RectF& o = clips_.back();
+    float x0 = std::max(o.x, c.x), y0 = std::max(o.y, c.y);
+    float x1 = std::min(o.right(), c.right()), y1 = std::min(o.bottom(), c.bottom());
+    c = RectF{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+  }
+  clips_.push_back(c);
+  applyClip();
+}
+
+void RenderContext::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+void RenderContext::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return;
+  }
+  const RectF& c = clips_.back();
+  Vec2 p0 = contentToPixel.apply(c.x, c.y), p1 = contentToPixel.apply(c.right(), c.bottom());
+  SDL_Rect px{int(std::floor(p0.x)), int(std::floor(p0.y)), 0, 0};
+  px.w = std::max(0, int(std::ceil(p1.x)) - px.x);
+  px.h = std::max(0, int(std::ceil(p1.y)) - px.y);
+  // A zero-sized rect means "no clip" to SDL; keep it one pixel off screen instead.
+  if (px.w == 0 || px.h == 0) px = SDL_Rect{-10, -10, 1, 1};
+  SDL_RenderSetClipRect(renderer, &px);
 }
 
 }  // namespace eng

@@ -65,6 +65,13 @@ public:
   void drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, bool additive);
   void fillPolygon(const std::vector<Vec2>& pts, Color c, bool additive);
   void strokePolyline(const std::vector<Vec2>& pts, float width, Color c, bool closed);
+  // Nested clip rectangles in content units; each is cut by the one outside it.
+  void pushClip(const RectF& contentRect);
+  void popClip();
+
+private:
+  void applyClip();
+  std::vector<RectF> clips_;
 };
 
 }  // namespace eng

@@ -115,6 +115,7 @@ Runtime::Runtime(RuntimeOptions opt) : opt_(std::move(opt)) {
 Runtime::~Runtime() {
   scenes_->removeAll();
   app_->end();
+  services_.clear();
   frames_.clear();
   hooks_.clear();
   overlay_->clear();

@@ -10,6 +10,7 @@
 // as it can; everything time-based reads the virtual clock.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,10 @@ public:
   Random& random() { return random_; }
   const DeviceInfo& device() const { return opt_.device; }
   DeviceCalls& deviceCalls() { return calls_; }
+  // Per-runtime state of an engine module (the widget registry, for one),
+  // keyed by the module's name. Dropped early in the runtime's teardown,
+  // while the renderer still exists, so held pictures are freed safely.
+  std::shared_ptr<void>& service(const std::string& key) { return services_[key]; }
 
   // ---- owners ----
   const OwnerRef& appOwner() const { return app_; }
@@ -172,6 +177,7 @@ private:
   std::vector<std::weak_ptr<Sprite>> sprites_;
   std::vector<std::pair<std::function<void(const std::string&)>, Owners>> appListeners_;
   int mouseDown_ = 0;
+  std::map<std::string, std::shared_ptr<void>> services_;
 };
 
 Runtime& rt();
