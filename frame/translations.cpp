@@ -1,6 +1,7 @@
 #include "frame/translations.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -53,10 +54,8 @@ std::string codeOfLanguage(const std::string& name) {
   return "en";
 }
 
-bool loadTranslations(const std::string& resourceName) {
-  auto& a = app();
-  a.languages = NAMES;
-  a.translations.clear();
+namespace {
+bool mergeTable(const std::string& resourceName) {
   auto text = eng::readFile(eng::resourcePath(resourceName));
   if (!text) {
     eng::logLine("translations: " + resourceName + " is missing");
@@ -67,13 +66,31 @@ bool loadTranslations(const std::string& resourceName) {
     eng::logLine("translations: " + resourceName + " does not parse");
     return false;
   }
+  auto& t = app().translations;
   for (auto& [key, byLang] : j.items()) {
     if (!byLang.is_object()) continue;
-    auto& row = a.translations[key];
+    auto& row = t[key];
     for (auto& [code, s] : byLang.items())
       if (s.is_string()) row[code] = s.get<std::string>();
   }
   return true;
+}
+}  // namespace
+
+bool loadTranslations(const std::string& resourceName) {
+  auto& a = app();
+  a.languages = NAMES;
+  a.translations.clear();
+  bool ok = mergeTable(resourceName);
+  // Each part of the game keeps its texts in a file of its own beside the
+  // main table; together they are the one table.
+  std::error_code ec;
+  std::vector<std::string> parts;
+  for (auto& e : std::filesystem::directory_iterator(eng::resourcePath("translations"), ec))
+    if (e.path().extension() == ".json") parts.push_back("translations/" + e.path().filename().string());
+  std::sort(parts.begin(), parts.end());
+  for (auto& p : parts) ok = mergeTable(p) && ok;
+  return ok;
 }
 
 std::string tr(const std::string& key) {

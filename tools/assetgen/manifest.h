@@ -89,8 +89,8 @@ inline std::vector<AssetSpec> manifest() {
   for (const char* s : {"blackhole", "button", "buy", "chart", "commsbeep", "commsbeep2", "corsairdecloak",
                         "corsairshot", "crunch", "deathray", "engine", "explosion", "incoming_trans", "kexplode2",
                         "kphaser", "nopower", "phasershort", "quickwarp", "scan", "shields", "tolvi_critical",
-                        "tolvi_recharged", "torpedo", "tractorbeam", "victory", "warp", "warpstop", "welcome",
-                        "win"})
+                        "tolvi_recharged", "torpedo", "tractorbeam", "uikey", "uitoggle", "victory", "warp", "warpstop",
+                        "welcome", "win"})
     snd(s);
   for (char k = '1'; k <= '7'; ++k) snd(std::string{'k', k});  // the seven hostile taunts
   return m;
