@@ -304,7 +304,7 @@ Sound synthesize(const std::string& path, bool loops) {
   else if (name == "button") {
     b = tone(0.09f, [](float t, Osc& o) { return o.sine(1900 - 6000 * t) * std::exp(-t * 60); });
   } else if (name == "uikey") {
-    b = tone(0.04f, [](float t, Osc& o) { return o.tri(2600) * std::exp(-t * 140); });
+    b = tone(0.07f, [](float t, Osc& o) { return o.tri(2600) * std::exp(-t * 140); });
   } else if (name == "uitoggle") {
     b = tone(0.08f, [](float t, Osc& o) { return o.square(t < 0.03f ? 900 : 1350) * 0.5f * std::exp(-t * 45); });
   } else if (name == "buy" || name == "win" || name == "welcome" || name == "tolvi_recharged" || name == "victory" || name == "levelup") {
