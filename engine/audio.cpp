@@ -112,6 +112,20 @@ void Audio::update(double nowMs) {
 
 namespace {
 
+// Decodes a sound file; the chunk is null when the file is missing or bad.
+Mix_Chunk* decode(Sound& s) {
+  Mix_Chunk* c = Mix_LoadWAV(resourcePath(s.path).c_str());
+  if (!c) {
+    logOnce("missing sound: " + s.path);
+    return nullptr;
+  }
+  int freq = 44100, chans = 2;
+  Uint16 fmt = 0;
+  Mix_QuerySpec(&freq, &fmt, &chans);
+  s.lengthMs = double(c->alen) / (SDL_AUDIO_BITSIZE(fmt) / 8 * chans) * 1000.0 / freq;
+  return c;
+}
+
 // ---- SDL_mixer ---------------------------------------------------------------
 
 std::mutex g_finishedMutex;
@@ -145,17 +159,8 @@ public:
     auto s = std::make_shared<Sound>();
     s->path = path;
     if (!open_) return s;
-    Mix_Chunk* c = Mix_LoadWAV(resourcePath(path).c_str());
-    if (!c) {
-      logOnce("missing sound: " + path);
-      return s;
-    }
-    s->chunk = c;
-    int freq = 44100, chans = 2;
-    Uint16 fmt = 0;
-    Mix_QuerySpec(&freq, &fmt, &chans);
-    s->lengthMs = double(c->alen) / (SDL_AUDIO_BITSIZE(fmt) / 8 * chans) * 1000.0 / freq;
-    chunks_.push_back(s);
+    s->chunk = decode(*s);
+    if (s->chunk) chunks_.push_back(s);
     return s;
   }
   void dispose(const SoundPtr& s) override {
@@ -222,17 +227,10 @@ public:
     auto s = std::make_shared<Sound>();
     s->path = path;
     if (!open_) return s;
-    Mix_Chunk* c = Mix_LoadWAV(resourcePath(path).c_str());
-    if (!c) {
-      logOnce("missing sound: " + path);
-      return s;
+    if (Mix_Chunk* c = decode(*s)) {
+      Mix_FreeChunk(c);
+      s->chunk = s.get();  // only the length is kept
     }
-    int freq = 44100, chans = 2;
-    Uint16 fmt = 0;
-    Mix_QuerySpec(&freq, &fmt, &chans);
-    s->lengthMs = double(c->alen) / (SDL_AUDIO_BITSIZE(fmt) / 8 * chans) * 1000.0 / freq;
-    Mix_FreeChunk(c);
-    s->chunk = s.get();  // only the length is kept
     return s;
   }
   void dispose(const SoundPtr& s) override {

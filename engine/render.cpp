@@ -20,6 +20,18 @@ SDL_Color toSdl(Color c, float alpha) {
   return SDL_Color{cl(c.r), cl(c.g), cl(c.b), cl(c.a * alpha)};
 }
 
+// Takes ownership of the surface.
+TexturePtr textureFrom(SDL_Renderer* r, SDL_Surface* s, float scale) {
+  auto t = std::make_shared<Texture>();
+  t->tex = SDL_CreateTextureFromSurface(r, s);
+  t->pixelWidth = s->w;
+  t->pixelHeight = s->h;
+  t->scale = scale;
+  SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(s);
+  return t;
+}
+
 std::string withSuffix(const std::string& path, const std::string& suffix) {
   auto dot = path.find_last_of('.');
   if (dot == std::string::npos) return path + suffix;
@@ -59,13 +71,7 @@ TexturePtr TextureCache::image(const std::string& path) {
     images_[path] = nullptr;
     return nullptr;
   }
-  auto t = std::make_shared<Texture>();
-  t->tex = SDL_CreateTextureFromSurface(renderer_, s);
-  t->pixelWidth = s->w;
-  t->pixelHeight = s->h;
-  t->scale = scale;
-  SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
-  SDL_FreeSurface(s);
+  auto t = textureFrom(renderer_, s, scale);
   images_[path] = t;
   return t;
 }
@@ -127,12 +133,7 @@ TexturePtr TextureCache::text(const TextKey& key) {
     texts_[key] = nullptr;
     return nullptr;
   }
-  auto t = std::make_shared<Texture>();
-  t->tex = SDL_CreateTextureFromSurface(renderer_, s);
-  t->pixelWidth = s->w;
-  t->pixelHeight = s->h;
-  SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
-  SDL_FreeSurface(s);
+  auto t = textureFrom(renderer_, s, 1);
   texts_[key] = t;
   return t;
 }
