@@ -160,7 +160,7 @@ public:
     s->path = path;
     if (!open_) return s;
     s->chunk = decode(*s);
-    if (s->chunk) chunks_.push_back(s);
+    s->release = [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); };
     return s;
   }
   void dispose(const SoundPtr& s) override {
@@ -207,7 +207,6 @@ protected:
 
 private:
   bool open_ = false;
-  std::vector<SoundPtr> chunks_;
   std::vector<int> stopping_;
 };
 

@@ -22,6 +22,12 @@ struct Sound {
   double lengthMs = 0;  // decoded length of one play
   void* chunk = nullptr;  // backend data
   bool disposed = false;
+  // Frees the backend data when the last handle goes; a playing channel
+  // holds a handle, so a sound is never freed while it plays.
+  void (*release)(void*) = nullptr;
+  ~Sound() {
+    if (release && chunk) release(chunk);
+  }
 };
 using SoundPtr = std::shared_ptr<Sound>;
 
