@@ -1,5 +1,6 @@
 #include "sector/missionend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -79,8 +80,10 @@ void MissionEndScene::create() {
 
   addCurrencyLabels(view(), "6", W - 12 * g, {});
 
-  float lineH = std::min(19 * g, (H - headerHeight()) / 19.f);
+  // The board, the message and the table share what the title and the
+  // farewell leave: about twelve lines.
   float y = headerHeight() + 2 * g;
+  float lineH = std::clamp((H - 34 * g - y - 54 * g - 12 * g) / 12.4f, 15 * g, 24 * g);
   {
     gui::LabelOptions o;
     o.x = 0;
@@ -202,15 +205,14 @@ void MissionEndScene::buildBoard(float top, float lineH) {
 
 void MissionEndScene::buildTable(float top, float lineH) {
   const float W = float(eng::rt().content().width);
-  const float g = gui::GUIScale();
-  const float col[4] = {W * 0.24f, W * 0.44f, W * 0.60f, W * 0.74f};
+  const float col[4] = {W * 0.22f, W * 0.44f, W * 0.60f, W * 0.74f};
   const float colW = W * 0.13f;
   auto cellAt = [&](const std::string& name, int column, int row, const std::string& text, int icon = 0,
                     std::optional<gui::Color> color = {}) {
     gui::LabelOptions o;
     o.x = col[column];
     o.y = top + lineH * float(row);
-    o.width = contentWidth(colW);
+    o.width = contentWidth(column == 0 ? W * 0.21f : colW);
     o.align = column == 0 ? "left" : "right";
     o.fontSize = FONT;
     o.caption = text;
@@ -239,7 +241,7 @@ void MissionEndScene::buildTable(float top, float lineH) {
     gui::LabelOptions o;
     o.x = col[0];
     o.y = top + lineH;
-    o.width = contentWidth(colW);
+    o.width = contentWidth(W * 0.21f);
     o.fontSize = FONT;
     o.bold = true;
     o.caption = tr("TOTAL");
@@ -263,7 +265,6 @@ void MissionEndScene::buildTable(float top, float lineH) {
   b.group = "cmdgroup2";
   b.depth = 6;
   gui::newBorder("BORDER2", view(), b);
-  (void)g;
 }
 
 void MissionEndScene::missionmenuPress(int button) {
