@@ -12,6 +12,7 @@
 #include "frame/shipselect_placeholder.h"
 #include "frame/splash.h"
 #include "frame/translations.h"
+#include "sector/mission_screens.h"
 
 namespace frame {
 
@@ -56,6 +57,7 @@ ScreenClass classifyScreen(int pixelWidth, int pixelHeight) {
 void registerFrameScenes() {
   registerSplashScene();
   registerShipselectPlaceholder();
+  sector::registerMissionScreens();
 }
 
 void entryStep() {

@@ -1,0 +1,29 @@
+#pragma once
+// What the mission screens share: the row of the player's prestige, credits
+// and crystals at the top, and the one way each screen leaves.
+#include <string>
+
+#include "engine/display.h"
+
+namespace sector {
+
+struct Currencies {
+  std::string prestige = "0", credits = "0", crystals = "0";
+};
+// From a fresh copy of "st2.json"; "0" each when it holds no crystals.
+Currencies storedCurrencies();
+
+// The three labels "lblPrestige<suffix>", "lblCredits<suffix>" and
+// "lblCrystals<suffix>" (icons 82, 83, 84), right-aligned numbers, their
+// row ending at rightEdge (content units). Returns the row's left edge.
+float addCurrencyLabels(eng::Group& parent, const std::string& suffix, float rightEdge, const Currencies& c);
+void setCurrencyLabels(const std::string& suffix, const Currencies& c);
+// Height of the header row, in content units.
+float headerHeight();
+
+// Removes the scene and goes to the next one with the 1 ms fade. Nothing
+// may touch the removed scene afterwards: its object is gone. A scene that
+// is not registered (not built yet) is not left for a blank screen.
+void leaveScene(const std::string& from, const std::string& to);
+
+}  // namespace sector
