@@ -48,8 +48,4 @@ AppState& app();
 // A fresh state, for a new run (tests start each case with one).
 void resetApp();
 
-// Filled by the widget kit: loads the theme from its resource folder at the
-// given GUI scale. Runs once, from the entry step; absent until the kit exists.
-extern std::function<void(const std::string& themeFolder, double guiScale)> themeLoader;
-
 }  // namespace frame

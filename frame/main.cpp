@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/shipselect_placeholder.h"
@@ -87,7 +88,8 @@ void entryStep() {
   a.GUIHeight = "100%";
 
   a.theme = "quorvane";
-  if (themeLoader) themeLoader("theme", a.GUIScale);
+  gui::setGUIScale(float(a.GUIScale));
+  gui::loadTheme("theme");
 
   a.screenWidth = rt.content().width;
   a.screenHeight = rt.content().height;

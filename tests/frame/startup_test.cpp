@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/storage.h"
 #include "frame/app_state.h"
+#include "engine/widgets/widgets.h"
 #include "frame/main.h"
 #include "frame/splash.h"
 #include "frame/translations.h"
@@ -129,13 +130,10 @@ TEST_F(ScenarioFrameStartup, LayoutValuesAndConsole) {
   EXPECT_TRUE(hasLine("resume"));
 }
 
-TEST_F(ScenarioFrameStartup, ThemeHookGetsTheGuiScale) {
-  double seen = 0;
-  frame::themeLoader = [&](const std::string&, double scale) { seen = scale; };
+TEST_F(ScenarioFrameStartup, WidgetKitTakesTheGuiScale) {
   harness::Harness h(device("Linux", "", 1024, 768));
   frame::startGame();
-  frame::themeLoader = nullptr;
-  EXPECT_EQ(seen, 1.3);
+  EXPECT_FLOAT_EQ(gui::GUIScale(), 1.3f);
 }
 
 TEST_F(ScenarioFrameStartup, RankTitlesFollowTheDeviceLanguageAtStart) {
