@@ -14,7 +14,9 @@ class GoldenSectorBattlefield : public SectorFixture {};
 TEST_F(GoldenSectorBattlefield, MissionOneAndSeventySix) {
   for (int m : {1, 76}) {
     enter(m);
-    h->advance(2500);
+    h->advance(1000);
+    h->screenshot("sector-mission-" + std::to_string(m) + "-welcome.png");
+    h->advance(1500);
     h->screenshot("sector-mission-" + std::to_string(m) + ".png");
     sector::removeScene();
     h->advance(100);
