@@ -1,19 +1,70 @@
 #pragma once
 // The shared state of sector play: the values the play scene, the sector
-// universe and the sector windows read and change by name. One instance
-// lives for the whole run; the play scene's load step gives it the start
+// universe and the sector windows read and change by name. The state belongs
+// to the run (one per runtime); the play scene's load step gives it the start
 // values of a new mission (`startValues`), the set-up or the restore then
 // writes the mission's real values. Values the load step leaves alone
 // (`theend`, the alternation value, the object lists) keep what the last
 // mission left until the set-up sets them.
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/lifetime.h"
 #include "engine/timer.h"
+#include "sector/geometry.h"
 
 namespace sector {
+
+// One object of the sector map. The sprite carries the picture and the map
+// position; the object keeps the game's fields. A destroyed or removed object
+// keeps its slot in its list and has no position from then on.
+struct SectorObject {
+  eng::SpritePtr sprite;
+  std::string objTable;  // "enemy", "starbases", "planets", "suns", "mines", "cargoes"
+  int index = 0;         // slot in objTable, from 1
+  double strength = 0, originalstrength = 0, shields = 0, firepower = 0;
+  std::string enemytype, id, name;
+  bool isdead = false;
+  bool supernova = false;
+  int crystals = 0;
+  std::string cls;  // `class`: planet "M", boss "B"
+  int planetid = 0;
+  int baseid = 0;
+  eng::RectPtr healthBar1;
+  eng::TimerHandle timer = 0;  // the enemy's pending shot
+  bool damaged = false;
+
+  // The map position, or nothing once the object is gone.
+  std::optional<eng::Vec2> pos() const;
+  bool alive() const { return pos().has_value(); }
+};
+using ObjPtr = std::shared_ptr<SectorObject>;
+using ObjList = std::vector<ObjPtr>;  // slot i is element i - 1
+
+// One timed mission event: "tractor" or "starbaseunderattack".
+struct SectorEventRow {
+  std::string name;
+  double timefromnow = 0;  // the stardate at which the row is due
+  int counter = 0;
+};
+
+// A torpedo in flight. Spent entries stay in the list, marked "done".
+struct TorpedoRow {
+  eng::DisplayPtr obj;
+  std::string id;   // "torpedo", "ktorpedo", "done"
+  int ttl = 0;
+  int enemyid = 0;  // the guided torpedo's target slot in `enemy`, 0 none
+};
+
+// An enemy in pursuit of the ship: its slot and where the contact began.
+struct ContactRow {
+  int enemy = 0;
+  double x = 0, y = 0;
+};
 
 struct SectorState {
   // Mission clock, position and counters.
@@ -49,6 +100,7 @@ struct SectorState {
   double playerWarp = 3;
   double maxbattletime = 5;
   double battletime = 5;
+  double maxenergy = 0, maxshields = 0;
 
   // Controls and input.
   bool joystickActive = false;
@@ -59,7 +111,9 @@ struct SectorState {
   // Battle computer, targets and pursuit.
   bool battleComputer = false;
   std::vector<int> autoarray;
+  std::vector<ContactRow> contacts;
   int enemywithfocus = 0;
+  double offsetX = 0, offsetY = 0;
 
   // Enemies, boss and events.
   bool thebehemoth = false;
@@ -86,6 +140,7 @@ struct SectorState {
   // Play state, windows and effects.
   bool pausemap = true;
   bool smessage = false;
+  bool guardedNotice = false;  // the open "WIN_MESSAGE" clears `smessage` when answered
   bool showchart = false;
   bool showcommands = false;
   int navPoint = 0;
@@ -96,16 +151,40 @@ struct SectorState {
   bool helpership = false;
   std::vector<eng::DisplayPtr> eTable;
 
-  // Not reset by the load step.
+  // Sounds, timers and channels of play (0 = none).
+  eng::TimerHandle updatetimer = 0;  // the pending clear of the status line
+  eng::TimerHandle shootTimer = 0, novadamagetimer = 0, helperTimer = 0;
+  int rechargedSound = 0, sbsound = 0, startgamemusic = 0, radfun = 0, playFireball = 0;
+
+  // Not reset by the load step: the set-up and the restore set these.
   bool theend = false;
-  bool heavyTick = false;  // the frame loop's alternation value
+  bool heavyTick = false;  // the frame loop's alternation value; the first frame of a run is light
+  ObjList enemy, starbases, planets, suns, mines, cargoes;
+  std::vector<TorpedoRow> torpedotable;
+  std::vector<SectorEventRow> events;
+  int raiders = 0, commanders = 0, fleetcommanders = 0, wraiths = 0;
+  int warp = 5;
+  int gamelength = 10;
+  bool death = false;
+  bool starcollision = false;
+  int targetSelect = 0;
+  std::optional<double> playerx, playery;  // the restored ship position of a continued mission
+  eng::SpritePtr player;
+  eng::ImagePtr playershield;
+  std::vector<Point> orbit;
+  int int_ = 1;  // the orbit path's current point (`int` in the rules' words)
+  int orbitcounter = 0;
+  int heavyTicks = 0;  // heavy halves run so far this run, for the schedule's tests
 };
 
-// Every value the load step sets takes its start value; `theend` and the
-// alternation value are kept.
+// Every value the load step sets takes its start value; `theend`, the
+// alternation value and the set-up's values are kept.
 void startValues(SectorState& s);
 
-// The run-wide sector state.
+// The sector state of this run.
 SectorState& sectorState();
+
+// The list named by an object's objTable.
+ObjList* listNamed(SectorState& s, const std::string& name);
 
 }  // namespace sector

@@ -1,0 +1,76 @@
+#pragma once
+// The operations of sector play that the scene, the set-up and the frame
+// loop call but that belong to the flight, weapons, collision, enemy,
+// explosion, docking, quadrant, saved-game, death-ray and window modules.
+// Each is defined in the file named beside it, where its own module grows;
+// until then those definitions do only what the scene and the frame loop
+// need of them.
+#include <string>
+
+#include "engine/input.h"
+#include "engine/physics/world.h"
+
+namespace sector {
+
+// ---- flight controls and radar (game_flight.cpp) ----
+// Every frame: the ship's move; keeps the shield picture on the ship.
+void movePlayer();
+bool joystickTouched(const eng::TouchEvent& e);
+bool fireButtonTouched(const eng::TouchEvent& e);
+// Every heavy tick: the radar's blips.
+void updateRadar();
+
+// ---- HUD actions and battle computer (game_hud.cpp) ----
+bool chartButtonTouched(const eng::TouchEvent& e);
+void swapshields();
+void swapAmmo();
+void swapBattleComp();
+void callforHelpButton();
+void battlecomputerOff();
+// One step of the battle computer's clock (time and crystal drain).
+void battleComputerClockStep();
+
+// ---- explosions, death and the mission's end (game_explode.cpp) ----
+void explodePlayer();
+void theendding();
+void gotoEnding(bool win);
+void explodeStarbase(int slot);
+void tinyexplosion(double x, double y);
+
+// ---- collisions and hits (createuniverse_collide.cpp, createuniverse_hits.cpp) ----
+void onplayerCollision(const eng::physics::CollisionEvent& e);
+void onstarCollision(const eng::physics::CollisionEvent& e);
+void onmineCollision(const eng::physics::CollisionEvent& e);
+void onStarbaseCollision(const eng::physics::CollisionEvent& e);
+void onenemyCollision(const eng::physics::CollisionEvent& e);
+
+// ---- enemy approach and the player's tap attacks (createuniverse_enemy.cpp) ----
+bool onTapEnemy(const eng::TouchEvent& e);
+void accelerateEnemy(int slot, double offsetX, double offsetY);
+void accelerateBehemoth(int slot);
+// Drops the contact row at place i (from 1).
+void removeEnemyContact(int place);
+
+// ---- docking and orbit approach (createuniverse_dock.cpp) ----
+bool onTapStar(const eng::TouchEvent& e);
+bool onTapMine(const eng::TouchEvent& e);
+bool onTapPlanet(const eng::TouchEvent& e);
+
+// ---- quadrants, tap-to-move and warp (createuniverse_quadrant.cpp) ----
+void setquadrant();
+bool mapTapMove(const eng::TapEvent& e);
+
+// ---- sector saved game (createuniverse_save.cpp) ----
+void loadGame(const std::string& fileName);
+void saveGameData();
+
+// ---- death ray (createuniverse_deathray.cpp) ----
+void deathRayGui();
+
+// ---- bridge and chart windows (sgui_bridge.cpp, sgui_chart.cpp) ----
+bool showWindowCommands();
+void closeWindowCommand();
+void showWindowChart();
+void closeWindowChart();
+
+}  // namespace sector

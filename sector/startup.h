@@ -1,0 +1,73 @@
+#pragma once
+// The sector play scene "startup": its load step, its create step (groups,
+// the sector's tile map, sheets and sequences, controls, radar, HUD, sounds,
+// the saved-game check), the play listeners, the clearing of the map, the
+// way back to the hub and its destroy step. What a load of the scene owns
+// lives in one `SectorRes`, made by the load step and dropped by destroy,
+// so the next entry builds everything afresh.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/lifetime.h"
+#include "engine/physics/world.h"
+#include "engine/runtime.h"
+#include "engine/tilemap/tilemap.h"
+
+namespace sector {
+
+struct SectorRes {
+  // Ends when play is left: every sector timer, sound completion and
+  // notice answer is owned by it, so none acts on a scene that is gone.
+  eng::OwnerRef session = eng::Lifetime::make();
+  std::unique_ptr<eng::physics::World> world;
+  std::unique_ptr<eng::TileMap> tileMap;
+  eng::GroupPtr MapGroup, GuiGroup, radarGroup;
+  int mode = 0;  // the control mode, mySettings.taptofire
+
+  eng::SheetPtr planetSheet2, planetSheet, torpSheet, fleetSheet, spriteSheet, sSheet, otherSheet;
+  std::vector<eng::SpriteSequence> planetSequence2, blackholeSequence, starSequence, deathraySequence,
+      starbaseSequence, bossSequence, torpSequence, newsequenceData, sequenceData, sData, otherSequence;
+
+  eng::ImagePtr fireButtonBase, fireButton, joystickBase, joystick, radar;
+  eng::ImagePtr button1, button2, button8, button4, button7, button5, button6;
+
+  // Sound handles by the names the rules play them by ("klaxon", "commsbeep").
+  std::map<std::string, eng::SoundPtr> sounds;
+
+  // The play listeners: set by startListeners, cleared by stopListeners.
+  eng::FrameHandle frameHandler = 0;
+  bool radarListening = false, joystickListening = false, fireListening = false, mapTapListening = false;
+};
+
+// The resources of the scene now loaded, or null outside sector play.
+SectorRes* res();
+// The sprite layer of map level 1, where every sprite of play goes.
+int layer1();
+// A delayed call owned by the play session.
+eng::TimerHandle after(double ms, std::function<void()> fn);
+// Plays a sound of the scene by its handle; 0 when it cannot play.
+int playNamed(const std::string& handle, eng::PlayOptions opt = {});
+// Play options with a channel (0 = a free one) and extra plays (-1 endless).
+eng::PlayOptions looping(int loops, int channel = 0);
+
+// The background picture number of a mission: m up to 40, m - 40 above.
+int backgroundNumber(int mission);
+// The mission and ship the sector reads: outside their ranges read as the
+// nearest valid value (a ship outside 1 to 20 as 1).
+int currentMission();
+int currentShip();
+int currentRank();
+
+void startListeners();
+void stopListeners();
+void garbageCollection();
+void removeScene();
+
+void registerSectorScenes();
+
+}  // namespace sector
