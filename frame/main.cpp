@@ -9,7 +9,9 @@
 #include "engine/runtime.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
-#include "frame/shipselect_placeholder.h"
+#include "frame/choose.h"
+#include "frame/help.h"
+#include "frame/shipselect.h"
 #include "frame/splash.h"
 #include "frame/translations.h"
 
@@ -55,7 +57,9 @@ ScreenClass classifyScreen(int pixelWidth, int pixelHeight) {
 
 void registerFrameScenes() {
   registerSplashScene();
-  registerShipselectPlaceholder();
+  registerShipselectScene();
+  registerChooseScene();
+  registerHelpScene();
 }
 
 void entryStep() {
