@@ -48,6 +48,15 @@ TEST_P(ScenarioFrameHubScreens, HubChoiceAndHelp) {
     for (const char* left : {"cmdFleet", "lblName", "lblFleet"})
       EXPECT_FALSE(overlap(*gui::bounds(top), *gui::bounds(left))) << top << " " << left;
 
+  // The fleet notice and the exit box, each centred and closed again.
+  tapWidget("cmdFleet");
+  h->screenshot("fleet-notice-" + tag(s) + ".png");
+  tapWidget("WIN_MESSAGE:1");
+  h->key("back");
+  h->advance(600);
+  h->screenshot("exit-" + tag(s) + ".png");
+  tapWidget("WIN_EXIT:2");
+
   tapCell("BAR1", 7);
   settle("choose", 3000);
   h->screenshot("choose-" + tag(s) + ".png");
