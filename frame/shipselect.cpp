@@ -427,6 +427,7 @@ void ShipselectScene::show(eng::Phase phase) {
 
 void ShipselectScene::pressStore() {
   if (leaving) return;
+  // Without a store yet the hub stays, still animated.
   if (!eng::rt().scenes().isRegistered("buy")) {
     leaveSceneFor("shipselect", "buy");
     return;

@@ -23,7 +23,7 @@ protected:
   }
   void TearDown() override { h.reset(); }
 
-  // Runs the game to the splash; `beforeHub` may seed records then.
+  // Runs the game to the splash; records saved now are what the hub loads.
   void boot(harness::Options opt = {}) {
     h = std::make_unique<harness::Harness>(opt);
     frame::startGame();
