@@ -68,6 +68,10 @@ public:
   // First free unreserved channel from `from` on, or 0.
   int findFreeChannel(int from = 1) const;
   bool isChannelActive(int channel) const;
+  // The sound playing on a channel, or nothing.
+  SoundPtr soundOn(int channel) const {
+    return isChannelActive(channel) ? channels_[channel].sound : nullptr;
+  }
   // Delivers completions due at nowMs.
   void update(double nowMs);
   const std::vector<PlayRecord>& plays() const { return plays_; }

@@ -10,10 +10,13 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
-#include "frame/shipselect_placeholder.h"
+#include "frame/choose.h"
+#include "frame/help.h"
+#include "frame/shipselect.h"
 #include "frame/splash.h"
 #include "frame/translations.h"
 #include "sector/mission_screens.h"
+#include "sector/startup.h"
 
 namespace frame {
 
@@ -57,8 +60,11 @@ ScreenClass classifyScreen(int pixelWidth, int pixelHeight) {
 
 void registerFrameScenes() {
   registerSplashScene();
-  registerShipselectPlaceholder();
+  registerShipselectScene();
+  registerChooseScene();
+  registerHelpScene();
   sector::registerMissionScreens();
+  sector::registerSectorScenes();
 }
 
 void entryStep() {

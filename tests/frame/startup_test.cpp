@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "engine/widgets/widgets.h"
 #include "frame/main.h"
@@ -227,7 +228,7 @@ TEST_F(ScenarioFrameStartup, TimerGoesToTheHubAfter14Seconds) {
   // The hub's load step created every record.
   for (const char* n : {"ms.json", "sh.json", "shg.json", "st2.json", "cg.json"})
     EXPECT_TRUE(std::filesystem::exists(eng::documentPath(n))) << n;
-  EXPECT_TRUE(h.find("hubBackground"));
+  EXPECT_TRUE(gui::exists("BAR1"));
 }
 
 }  // namespace

@@ -53,7 +53,14 @@ TEST_F(ScenarioSectorScene, LeavingForTheHubTearsEverythingDownAndTheNextEntrySt
   EXPECT_EQ(sector::res(), nullptr);
   EXPECT_TRUE(s.enemy.empty());
   EXPECT_EQ(s.player, nullptr);
-  for (int ch = 1; ch <= eng::AUDIO_CHANNELS; ++ch) EXPECT_FALSE(h->rt().audio().isChannelActive(ch)) << ch;
+  // Only the hub's own sounds may play now.
+  for (int ch = 1; ch <= eng::AUDIO_CHANNELS; ++ch) {
+    auto snd = h->rt().audio().soundOn(ch);
+    if (!snd) continue;
+    EXPECT_TRUE(snd->path == "sounds/command2.mp3" || snd->path == "sounds/warpstop.mp3" ||
+                  snd->path == "sounds/splash.mp3" || snd->path == "sounds/button.mp3")
+        << "channel " << ch << " still plays " << snd->path;
+  }
   // Nothing of the first entry acts any more: no frame handler, no timer, no sound.
   int ticks = s.heavyTicks;
   size_t sounds = h->sounds().size();
