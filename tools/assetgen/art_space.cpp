@@ -364,6 +364,26 @@ static const RGBA kNebulaTints[][2] = {
     {hex(0x4a4a6a), hex(0x8a6a4a)},
 };
 
+// The map repeats its background picture edge to edge, so the picture must
+// wrap. Each axis in turn: near its edges the picture fades into a copy
+// shifted by half its size along that axis, whose own seam lies in the
+// middle, where the original alone shows.
+static Image wrapped(const Image& src) {
+  int w = src.w(), h = src.h();
+  auto ramp = [](float d) { return smooth(0.f, 0.22f, d); };
+  auto blend = [](const RGBA& a, const RGBA& b, float k) {
+    return RGBA{a.r * k + b.r * (1 - k), a.g * k + b.g * (1 - k), a.b * k + b.b * (1 - k), 1};
+  };
+  Image across(w, h), out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      across.at(x, y) = blend(src.at(x, y), src.at((x + w / 2) % w, y), ramp(std::min(x + 0.5f, w - x - 0.5f) / w));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.at(x, y) = blend(across.at(x, y), across.at(x, (y + h / 2) % h), ramp(std::min(y + 0.5f, h - y - 0.5f) / h));
+  return out;
+}
+
 static Image background(int n, const AssetSpec& s) {
   Rng r(seedOf(s.path));
   const RGBA* t = kNebulaTints[(n * 7) % 10];
@@ -387,7 +407,7 @@ static Image background(int n, const AssetSpec& s) {
         img.add(x, y, mix(hex(0xb8c8ff), hex(0xffe0b0), std::exp(-rr * 4)), k * 0.5f);
       }
   }
-  return img;
+  return wrapped(img);
 }
 
 static Image shieldBubble(const AssetSpec& s) {
