@@ -385,28 +385,10 @@ static Image wrapped(const Image& src) {
 }
 
 static Image background(int n, const AssetSpec& s) {
-  Rng r(seedOf(s.path));
   const RGBA* t = kNebulaTints[(n * 7) % 10];
   Image img = starfield(s.width, s.height, seedOf(s.path, 1), 1.4f, true, t[0], t[1]);
-  // Now and then a distant world or galaxy sits in the backdrop.
-  if (n % 3 == 0) {
-    drawPlanetInto(img, {r.range(200, s.width - 200.f), r.range(200, s.height - 200.f)}, r.range(40, 90), r.irange(0, 6),
-                   seedOf(s.path, 2), n % 6 == 0);
-  } else if (n % 5 == 1) {
-    V2 g{r.range(300, s.width - 300.f), r.range(250, s.height - 250.f)};
-    float rot = r.range(0, kPi);
-    Noise nz(n);
-    for (int y = int(g.y - 200); y < int(g.y + 200); ++y)
-      for (int x = int(g.x - 300); x < int(g.x + 300); ++x) {
-        float dx = x - g.x, dy = y - g.y;
-        float u = dx * std::cos(rot) + dy * std::sin(rot), v = (-dx * std::sin(rot) + dy * std::cos(rot)) * 3.2f;
-        float rr = std::sqrt(u * u + v * v) / 140;
-        float ang = std::atan2(v, u);
-        float arm = 0.5f + 0.5f * std::sin(ang * 2 - rr * 9);
-        float k = std::exp(-rr * 3) * (0.4f + 0.6f * arm) + std::exp(-rr * rr * 60) * 0.8f;
-        img.add(x, y, mix(hex(0xb8c8ff), hex(0xffe0b0), std::exp(-rr * 4)), k * 0.5f);
-      }
-  }
+  // No single features (worlds, galaxies): the map repeats this picture, and a
+  // repeated landmark gives the tiling away.
   return wrapped(img);
 }
 
