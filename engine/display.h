@@ -135,6 +135,7 @@ struct Texture {
   SDL_Texture* tex = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
   float scale = 1;
+  bool opaque = false;  // no alpha channel: drawn without blending when fully opaque
   float width() const { return pixelWidth / scale; }
   float height() const { return pixelHeight / scale; }
   ~Texture();

@@ -23,6 +23,7 @@ SDL_Color toSdl(Color c, float alpha) {
 // Takes ownership of the surface.
 TexturePtr textureFrom(SDL_Renderer* r, SDL_Surface* s, float scale) {
   auto t = std::make_shared<Texture>();
+  t->opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette;
   t->tex = SDL_CreateTextureFromSurface(r, s);
   t->pixelWidth = s->w;
   t->pixelHeight = s->h;
@@ -142,18 +143,37 @@ void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 c
   if (!t.tex) return;
   SDL_Color col = toSdl(c, 1);
   if (col.a == 0) return;
+  Vec2 px[4];
+  for (int i = 0; i < 4; ++i) px[i] = contentToPixel.apply(corners[i].x, corners[i].y);
+  SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD
+                       : (t.opaque && col.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(t.tex, mode);
+  // Unturned pictures take the blitter, far cheaper than triangles on the
+  // software renderer; flips are unturned too.
+  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  if (same(px[0].y, px[1].y) && same(px[2].y, px[3].y) && same(px[0].x, px[3].x) && same(px[1].x, px[2].x)) {
+    SDL_FRect dst{std::min(px[0].x, px[1].x), std::min(px[0].y, px[3].y), std::fabs(px[1].x - px[0].x),
+                  std::fabs(px[3].y - px[0].y)};
+    int flip = (px[1].x < px[0].x ? SDL_FLIP_HORIZONTAL : 0) | (px[3].y < px[0].y ? SDL_FLIP_VERTICAL : 0);
+    SDL_Rect sr{int(std::lround(src.x * t.scale)), int(std::lround(src.y * t.scale)), int(std::lround(src.w * t.scale)),
+                int(std::lround(src.h * t.scale))};
+    SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(t.tex, col.a);
+    SDL_RenderCopyExF(renderer, t.tex, &sr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    return;
+  }
+  SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.tex, 255);
   SDL_Vertex v[4];
   float u0 = src.x * t.scale / t.pixelWidth, v0 = src.y * t.scale / t.pixelHeight;
   float u1 = src.right() * t.scale / t.pixelWidth, v1 = src.bottom() * t.scale / t.pixelHeight;
   float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   for (int i = 0; i < 4; ++i) {
-    Vec2 p = contentToPixel.apply(corners[i].x, corners[i].y);
-    v[i].position = {p.x, p.y};
+    v[i].position = {px[i].x, px[i].y};
     v[i].color = col;
     v[i].tex_coord = {uv[i][0], uv[i][1]};
   }
   int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetTextureBlendMode(t.tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer, t.tex, v, 4, idx, 6);
 }
 
@@ -161,6 +181,19 @@ void RenderContext::fillPolygon(const std::vector<Vec2>& pts, Color c, bool addi
   if (pts.size() < 3) return;
   SDL_Color col = toSdl(c, 1);
   if (col.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer, additive ? SDL_BLENDMODE_ADD : col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (pts.size() == 4) {
+    // Unturned rectangles take the rectangle filler rather than two triangles.
+    Vec2 q[4];
+    for (int i = 0; i < 4; ++i) q[i] = contentToPixel.apply(pts[size_t(i)].x, pts[size_t(i)].y);
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (same(q[0].y, q[1].y) && same(q[2].y, q[3].y) && same(q[0].x, q[3].x) && same(q[1].x, q[2].x)) {
+      SDL_FRect r{std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), std::fabs(q[1].x - q[0].x), std::fabs(q[3].y - q[0].y)};
+      SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer, &r);
+      return;
+    }
+  }
   std::vector<SDL_Vertex> v(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) {
     Vec2 p = contentToPixel.apply(pts[i].x, pts[i].y);

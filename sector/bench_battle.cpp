@@ -1,0 +1,11 @@
+#include "sector/bench_battle.h"
+
+#include "sector/state.h"
+
+namespace sector {
+
+void startBenchBattle() {}
+
+void keepBenchBattleGoing(int) {}
+
+}  // namespace sector
