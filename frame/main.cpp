@@ -14,6 +14,7 @@
 #include "frame/help.h"
 #include "frame/shipselect.h"
 #include "frame/splash.h"
+#include "frame/standins.h"
 #include "frame/translations.h"
 #include "sector/mission_screens.h"
 #include "sector/startup.h"
@@ -65,6 +66,7 @@ void registerFrameScenes() {
   registerHelpScene();
   sector::registerMissionScreens();
   sector::registerSectorScenes();
+  registerStandInScenes();
 }
 
 void entryStep() {

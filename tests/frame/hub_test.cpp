@@ -35,12 +35,6 @@ void registerStandIn(const std::string& name, std::function<void()> onCreate = {
   eng::rt().scenes().registerScene(name, [onCreate] { return std::make_unique<StandIn>(onCreate); });
 }
 
-bool logged(const std::string& line) {
-  for (auto& l : eng::consoleLines())
-    if (l == line) return true;
-  return false;
-}
-
 // A fleet row with the figures given by field number; the rest zero.
 Table shipRow(std::map<int, double> fields) {
   Table row = Table::array();
@@ -319,25 +313,25 @@ TEST_F(ScenarioFrameHub, MenuEntriesRemoveTheHubSoItLoadsAgain) {
   }
 }
 
-TEST_F(ScenarioFrameHub, EntryWithoutItsScreenLeavesTheHubWorking) {
+TEST_F(ScenarioFrameHub, ScreensStillToComeShowTheirPageAndLeadBack) {
   start();
-  for (int cell = 1; cell <= 5; ++cell) {
-    tapCell("BAR1", cell);
-    h->advance(200);
-    EXPECT_EQ(h->currentScene(), "shipselect") << cell;
-    EXPECT_TRUE(gui::isVisible("BAR1"));
+  struct Entry {
+    int cell;
+    const char* scene;
+  };
+  for (Entry e : {Entry{1, "upgrade"}, Entry{2, "shipyard"}, Entry{3, "rank"}, Entry{4, "settings"}, Entry{5, "buy"}}) {
+    int runs = timesrun();
+    tapCell("BAR1", e.cell);
+    settle(e.scene);
+    EXPECT_TRUE(h->find("standInTitle")) << e.scene;
+    EXPECT_FALSE(h->rt().scenes().isLoaded("shipselect")) << e.scene;
+    harness::tapCell(*h, std::string("STANDIN_BAR_") + e.scene, 1);
+    settle("shipselect");
+    EXPECT_FALSE(h->rt().scenes().isLoaded(e.scene)) << e.scene << " removes itself";
+    EXPECT_EQ(timesrun(), runs + 1) << e.scene << ": the hub's load step ran again";
   }
-  for (const char* n : {"upgrade", "shipyard", "rank", "settings", "buy"})
-    EXPECT_TRUE(logged(std::string("no scene named ") + n)) << n;
   tapWidget("btnGetCrystals");
-  EXPECT_EQ(h->currentScene(), "shipselect");
-  // Still animated and still browsable.
-  float r0 = stationRotation();
-  h->step(20);
-  EXPECT_NEAR(stationRotation() - r0, 1.0f, 1e-3f);
-  EXPECT_TRUE(h->rt().audio().isChannelActive(12));
-  tapCell("BAR1", 6);
-  settle("help");
+  settle("buy");
 }
 
 TEST_F(ScenarioFrameHub, StoreButtonAndReturnLeaveOneAnimation) {
@@ -539,23 +533,12 @@ TEST_F(ScenarioFrameChoose, PicturePressShrinksAndReleaseHandsOver) {
 
 TEST_F(ScenarioFrameChoose, GalacticNoticeIsClosedByTheNextScene) {
   boot();
-  registerStandIn("gstartup", [] { gui::destroy("WIN_MESSAGE"); });
   toHub();
   tapCell("BAR1", 7);
   settle("choose", 2000);
   tapWidget("IMG_GALACTIC");
   settle("gstartup", 500);
   EXPECT_FALSE(gui::exists("WIN_MESSAGE"));
-}
-
-TEST_F(ScenarioFrameChoose, ChoiceWithoutItsScreenStaysHere) {
-  toChoice();  // galactic play is not in the game yet
-  tapWidget("IMG_GALACTIC");
-  h->advance(300);
-  EXPECT_EQ(h->currentScene(), "choose");
-  EXPECT_FALSE(gui::exists("WIN_MESSAGE")) << "no notice that nothing would close";
-  tapCell("MBAR1", 1);
-  settle("shipselect");
 }
 
 TEST_F(ScenarioFrameChoose, BackMarksWhileHeldAndRestartsTheHum) {
