@@ -38,7 +38,8 @@ void showWindowChart() {
   warp.x = "left";
   warp.y = "bottom";
   warp.width = "45%";
-  warp.height = "20%";
+  // Lower than a fifth of the window, so the grid's last row stays clear.
+  warp.height = "12%";
   warp.enabled = false;
   warp.onPress = [](const gui::Event&) {
     if (res()) engageWarp();
@@ -49,7 +50,7 @@ void showWindowChart() {
   close.x = "right";
   close.y = "bottom";
   close.width = "25%";
-  close.height = "20%";
+  close.height = "12%";
   close.onPress = [](const gui::Event&) {
     if (res()) closeWindowChart();
   };
