@@ -73,4 +73,38 @@ void closeWindowCommand();
 void showWindowChart();
 void closeWindowChart();
 
+// ---- services ----
+// Docking, orbit, repairs and the helper ship (createuniverse_dock.cpp,
+// createuniverse_repair.cpp).
+void letsDock();
+void letsOrbit(double x, double y);
+void callforHelp();
+void repairDamage(const std::string& question);
+void letsRepairDamge();
+// Battle computer volleys, helper fire and shots at stars and mines (game_hud.cpp).
+void autofire();
+void helperfire();
+void shootstar(const eng::TouchEvent& e);
+void shootmine(const eng::TouchEvent& e);
+// Warp and chart contents (createuniverse_quadrant.cpp).
+void setDestination(int c, int r);
+void engageWarp();
+void buildChart();
+void buildChart2();
+// The saved game: true when the file exists and decodes to a record that
+// can be restored (createuniverse_save.cpp).
+bool savedGameUsable(const std::string& fileName);
+// Writes the saved game; false (after a notice) when the file could not be written.
+bool saveGame();
+// The death ray (createuniverse_deathray.cpp).
+void deathray(double x, double y, bool quiet);
+void deathrayComplete();
+// The bridge's other windows (sgui_bridge.cpp, sgui_help.cpp, sgui_message.cpp).
+void showGalacticMap();
+void showWindowHelp();
+void closeWindowHelp();
+void showWindowSendMessage();
+void sendMessage();
+void closeWindowSendMessage();
+
 }  // namespace sector

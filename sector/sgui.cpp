@@ -57,7 +57,8 @@ void openNotice(const std::string& text, bool clearsSmessage, double tapDelay) {
 }
 
 const char* const SECTOR_WINDOWS[] = {"WIN_MESSAGE",         "IMG_HEAD",     "WIN_CHAR",  "WIN_RESPONSE2",
-                                      "WIN_STARBASE_ATTACK", "WIN_COMMANDS", "WIN_CHART"};
+                                      "WIN_STARBASE_ATTACK", "WIN_COMMANDS", "WIN_CHART",   "WIN_REPAIR",
+                                      "WIN_HELP",            "WIN_SENDMESSAGE"};
 
 }  // namespace
 

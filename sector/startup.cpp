@@ -307,7 +307,8 @@ public:
 
     std::string saved = std::to_string(currentMission()) + "stplayer.json";
     auto names = eng::listDocuments();
-    if (std::find(names.begin(), names.end(), saved) != names.end())
+    // Only a record that decodes is offered; a bad file is kept and a fresh sector built.
+    if (std::find(names.begin(), names.end(), saved) != names.end() && savedGameUsable(saved))
       showNewResponse(saved);
     else
       setupgame();

@@ -175,6 +175,14 @@ struct SectorState {
   int int_ = 1;  // the orbit path's current point (`int` in the rules' words)
   int orbitcounter = 0;
   int heavyTicks = 0;  // heavy halves run so far this run, for the schedule's tests
+
+  // ---- services ----
+  eng::TimerHandle battleTimer = 0;  // the battle computer's volley timer
+  int comptones = 0;                 // channel of its looping tones
+  int chooseweapon = 0;              // weapon of the current volley, 1 torpedoes, 2 phasers
+  int orbitsound = 0;                // channel of the orbit drone
+  int warpx = 0, warpy = 0;          // chosen warp quadrant; map units once a warp starts
+  eng::SpritePtr dr;                 // the death ray's flash while a ray is under way
 };
 
 // Every value the load step sets takes its start value; `theend`, the

@@ -80,7 +80,7 @@ TEST_F(ScenarioSectorNotices, StripClosesByItselfOrAtAPress) {
 }
 
 TEST_F(ScenarioSectorNotices, SavedGameOfThisMissionAsksToContinue) {
-  frame::saveTable2(frame::Table::object(), "4stplayer.json");
+  frame::saveTable2(frame::Table{{"ship", 1}, {"sprites", frame::Table::array()}}, "4stplayer.json");
   enter(3);
   EXPECT_FALSE(gui::exists("WIN_RESPONSE2")) << "another mission's save asks nothing";
   sector::removeScene();
