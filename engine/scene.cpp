@@ -113,7 +113,8 @@ void SceneManager::finishChange() {
   }
 }
 
-void SceneManager::removeScene(const std::string& name) {
+void SceneManager::removeScene(const std::string& nameRef) {
+  const std::string name = nameRef;  // the caller's text may live in the entry erased below
   auto it = loaded_.find(name);
   if (it == loaded_.end()) return;
   std::unique_ptr<Scene> s = std::move(it->second);

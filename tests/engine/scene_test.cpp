@@ -180,3 +180,16 @@ TEST(UnitOwnership, RemovedObjectReportsNoPositionAndOwnsItsTransitions) {
   EXPECT_EQ(eng::transitionTo(child, p), 0u);
   child->toFront();  // harmless
 }
+
+TEST(UnitScenes, RemovingByTheLoadedNameItselfIsSafe) {
+  Harness h;
+  Journal j;
+  registerJournal(h, j, "a");
+  eng::gotoScene("a");
+  h.step();
+  // A caller may pass a reference into the manager's own storage (as the
+  // runtime's teardown does); the scene must still go cleanly.
+  h.rt().scenes().removeAll();
+  EXPECT_FALSE(h.rt().scenes().isLoaded("a"));
+  EXPECT_EQ(h.currentScene(), "");
+}
