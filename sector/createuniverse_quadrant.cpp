@@ -16,6 +16,4 @@ void setquadrant() {
   }
 }
 
-bool mapTapMove(const eng::TapEvent&) { return false; }
-
 }  // namespace sector

@@ -175,6 +175,14 @@ struct SectorState {
   int int_ = 1;  // the orbit path's current point (`int` in the rules' words)
   int orbitcounter = 0;
   int heavyTicks = 0;  // heavy halves run so far this run, for the schedule's tests
+
+  // ---- combat ----
+  bool fireAiming = false;    // shots aim along the fire button's knob
+  int64_t joystickTouch = -1;  // the touch the joystick knob holds, -1 none
+  int64_t fireTouch = -1;      // the touch the fire button's knob holds
+  int holeSound = 0;           // channel of the black-hole sound while it plays
+  bool win = false;            // play ended with no enemy left; kept for the result scene
+  bool handedOver = false;     // the end of play has gone to gotoEnding (a win waits on its sound)
 };
 
 // Every value the load step sets takes its start value; `theend`, the
