@@ -67,7 +67,7 @@ void victory() {
   eng::PlayOptions o;
   o.onComplete = [](const eng::AudioCompletion&) { handOver(true); };
   playNamed("victory", std::move(o));
-  after((snd ? snd->lengthMs : 0) + VICTORY_SLACK_MS, [] { handOver(true); });
+  after((snd ? std::max(0.0, snd->lengthMs) : 0) + VICTORY_SLACK_MS, [] { handOver(true); });
   showCharacterWindow(0, frame::tr("Incredible!!! The Enemy Fleet has been totally destroyed") + "!", 7000);
   gui::setCaption("cmd", "");
   auto& s = sectorState();
