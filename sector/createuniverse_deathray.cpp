@@ -25,7 +25,7 @@ using namespace services;
 // Removes a struck enemy from play; it keeps its slot.
 void destroyStruck(SectorRes& r, const ObjPtr& e, int slot) {
   auto& s = sectorState();
-  if (auto p = e->pos()) tinyexplosion(p->x, p->y);
+  if (auto p = e->pos()) deathrayexplosion(slot, p->x, p->y);
   e->isdead = true;
   if (s.starbasesAttackingEnemy == slot) s.starbasesAttackingEnemy = 0;
   if (e->healthBar1) e->healthBar1->removeSelf();

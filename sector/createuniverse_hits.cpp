@@ -1,11 +1,264 @@
-// Collision rules of suns, mines, starbases and enemies.
+// Hits on suns, mines, starbases and enemies, and the kill step every
+// destroyed enemy goes through whoever destroyed it. A destroyed object keeps
+// its slot with no position, body or further events.
+#include "engine/runtime.h"
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/records.h"
+#include "frame/translations.h"
+#include "sector/createuniverse.h"
+#include "sector/game.h"
 #include "sector/operations.h"
+#include "sector/sgui.h"
+#include "sector/startup.h"
+#include "sector/state.h"
 
 namespace sector {
 
-void onstarCollision(const eng::physics::CollisionEvent&) {}
-void onmineCollision(const eng::physics::CollisionEvent&) {}
-void onStarbaseCollision(const eng::physics::CollisionEvent&) {}
-void onenemyCollision(const eng::physics::CollisionEvent&) {}
+namespace {
+
+std::string idOf(const eng::DisplayObject& o) {
+  auto it = o.str.find("id");
+  return it == o.str.end() ? std::string() : it->second;
+}
+
+int slotOf(const eng::DisplayObject& o) {
+  auto it = o.num.find("index");
+  return it == o.num.end() ? 0 : int(it->second);
+}
+
+ObjPtr entry(ObjList& list, int slot) {
+  return slot >= 1 && size_t(slot) <= list.size() ? list[size_t(slot - 1)] : nullptr;
+}
+
+void takeOff(const ObjPtr& o) {
+  SectorRes* r = res();
+  if (!r || !o || !o->sprite) return;
+  r->world->removeBody(*o->sprite);
+  r->tileMap->removeFromMap(o->sprite, true);
+}
+
+void tinyAt(const eng::DisplayPtr& obj) {
+  if (auto p = obj->position()) tinyexplosion(p->x, p->y);
+}
+
+void decloak(SectorObject& e, bool bar) {
+  eng::TransitionParams p;
+  p.alpha = 1;
+  p.time = 5000;
+  eng::transitionTo(e.sprite, p, eng::Owners(res()->session));
+  if (bar && e.healthBar1) eng::transitionTo(e.healthBar1, p, eng::Owners(res()->session));
+  playNamed("corsairdecloak");
+}
+
+void torpedoOnEnemy(const ObjPtr& e, const eng::DisplayPtr& torpedo) {
+  auto& s = sectorState();
+  tinyAt(torpedo);
+  double hit = torpedoHitValue(currentRank(), currentShip(), res()->mode);
+  bool known = false;
+  for (auto& c : s.contacts) known = known || c.enemy == e->index;
+  if (!known) {
+    auto p = *e->pos();
+    s.contacts.push_back({e->index, p.x, p.y});
+    repeatfire(e->index);
+  }
+  e->strength -= hit;
+  if (stillCloaked(*e) && e->strength / e->originalstrength < 0.9) decloak(*e, false);
+  spendTorpedo(torpedo);
+  healthBarStep(*e);
+  if (e->strength <= 0) killEnemy(e->index, KillKind::Torpedo);
+  updateRadar();
+}
+
+}  // namespace
+
+double torpedoHitValue(int rank, int ship, int controlMode) {
+  double v = 75 + 20.0 * rank + 25.0 * ship;
+  return controlMode == 1 ? v * 0.75 : v;
+}
+
+bool spendTorpedo(const eng::DisplayPtr& torpedo) {
+  auto& s = sectorState();
+  if (!torpedo || torpedo->removed()) return false;
+  int slot = slotOf(*torpedo);
+  if (slot >= 1 && size_t(slot) <= s.torpedotable.size()) {
+    auto& row = s.torpedotable[size_t(slot - 1)];
+    if (row.id == "done") return false;
+    row.id = "done";
+  }
+  torpedo->str["id"] = "done";
+  if (SectorRes* r = res()) {
+    r->world->removeBody(*torpedo);
+    r->tileMap->removeFromMap(torpedo, true);
+  }
+  return true;
+}
+
+void healthBarStep(SectorObject& e) {
+  if (!e.healthBar1 || e.originalstrength <= 0) return;
+  double ratio = e.strength / e.originalstrength;
+  if (ratio > 0) e.healthBar1->xScale = float(ratio);
+  if (ratio < 0.5 && e.id != "behemoth" && !e.damaged && e.sprite) {
+    e.sprite->setFrame(e.sprite->frame() + 1);
+    e.damaged = true;
+  }
+}
+
+bool stillCloaked(const SectorObject& e) {
+  return e.enemytype == "wraith" && e.sprite && e.sprite->alpha <= 0.1f;
+}
+
+void starbaseSavedCheck(int slot) {
+  auto& s = sectorState();
+  if (slot != s.starbasesAttackingEnemy || slot == 0) return;
+  s.starbasesAttackingEnemy = 0;
+  after(1000, [] {
+    showMessage(frame::tr("Congratulations") + " " + rankName() + ", " +
+                frame::tr("you have saved the Starbase from destruction") + "!");
+  });
+}
+
+void killEnemy(int slot, KillKind how) {
+  auto& s = sectorState();
+  SectorRes* r = res();
+  auto e = entry(s.enemy, slot);
+  if (!r || !e || e->isdead || !e->alive()) return;
+  auto last = *e->pos();
+  bool boss = e->id == "behemoth";
+
+  if (how == KillKind::Mine || how == KillKind::Torpedo) eng::rt().vibrate();
+  removeEnemyContactsOf(slot);
+  if (how == KillKind::Mine || how == KillKind::Supernova || how == KillKind::Torpedo) {
+    if (e->timer) eng::cancelTimer(e->timer);
+    e->timer = 0;
+  }
+
+  const std::string& kind = e->enemytype;
+  if (kind == "behemoth") {
+    s.raidersleft = 0;
+    s.raidersdestroyed += 1;
+  } else {
+    s.raidersleft -= 1;
+    if (kind == "raider") {
+      s.raidersdestroyed += 1;
+      if (how == KillKind::Torpedo) updateStatus(frame::tr("Enemy Destroyed") + "!");
+    } else if (kind == "commander") {
+      s.commandersdestroyed += 1;
+      updateStatus(frame::tr("Commander Destroyed") + "!");
+    } else if (kind == "fleetcommander") {
+      s.fleetcommandersdestroyed += 1;
+      if (how == KillKind::Torpedo) {
+        auto& set = frame::app().mySettings;
+        set["crystals"] = frame::numKey(set, "crystals", 0) + 1;
+      }
+      updateStatus(frame::tr("Incredible!: Fleet Commander Destroyed") + "!!!");
+    } else if (kind == "wraith") {
+      s.wraithsdestroyed += 1;
+    }
+  }
+  if (how == KillKind::Torpedo && s.battleComputer)
+    std::erase(s.autoarray, slot);
+  e->isdead = true;
+
+  bool delayed = how == KillKind::Ram || how == KillKind::PhaserTap || how == KillKind::Phaser;
+  bool bossBlast = boss && how != KillKind::Mine && how != KillKind::Supernova && how != KillKind::Ram;
+  auto blast = [bossBlast, last] {
+    if (bossBlast) explodeBehemoth(last.x, last.y);
+    else explosion(last.x, last.y);
+  };
+  if (delayed) after(100, blast);
+  else blast();
+
+  if (how == KillKind::Torpedo && slot == s.starbasesAttackingEnemy) s.starbasesSaved += 1;
+  starbaseSavedCheck(slot);
+
+  if (how == KillKind::Torpedo && (kind == "commander" || kind == "fleetcommander" || kind == "wraith")) {
+    int draw = int(eng::rt().random().range(1, 10));
+    if (draw < (currentMission() <= 8 ? 5 : 3)) after(500, [last] { spawncargo(last.x, last.y); });
+  }
+
+  if (e->healthBar1) e->healthBar1->removeSelf();
+  takeOff(e);
+  if (how != KillKind::Ram) updateRadar();
+}
+
+void spawncargo(double x, double y) { spawn({"cargo", x, y, 0, 0, 0, "cargoes"}); }
+
+void onstarCollision(const eng::physics::CollisionEvent& e) {
+  auto& s = sectorState();
+  if (e.phase != "began" || !e.other || idOf(*e.other) != "torpedo") return;
+  auto sun = entry(s.suns, slotOf(*e.self));
+  if (!sun || sun->supernova || !sun->alive()) return;
+  tinyAt(e.other);
+  sun->strength -= 200;
+  if (sun->strength <= 0) {
+    updateStatus(frame::tr("Supernova Detected") + "!!!");
+    s.starsdestroyed += 1;
+    sun->supernova = true;
+    eng::TransitionParams p;
+    p.xScale = sun->sprite->xScale * 2;
+    p.yScale = sun->sprite->yScale * 2;
+    p.time = 500;
+    eng::transitionTo(sun->sprite, p, eng::Owners(res()->session));
+    int slot = sun->index;
+    after(500, [slot] { supernova(slot); });
+  }
+  spendTorpedo(e.other);
+}
+
+void onmineCollision(const eng::physics::CollisionEvent& e) {
+  auto& s = sectorState();
+  if (e.phase != "began" || !e.other || idOf(*e.other) != "torpedo") return;
+  auto mine = entry(s.mines, slotOf(*e.self));
+  if (!mine || !mine->alive()) return;
+  tinyAt(e.self);
+  spendTorpedo(e.other);
+  takeOff(mine);
+}
+
+void onStarbaseCollision(const eng::physics::CollisionEvent& e) {
+  auto& s = sectorState();
+  if (e.phase != "began" || e.selfElement != 1 || !e.other) return;
+  auto base = entry(s.starbases, slotOf(*e.self));
+  if (!base || !base->alive()) return;
+  std::string id = idOf(*e.other);
+  if (id == "torpedo") {
+    updateStatus(frame::tr("Warning") + " " + rankName() + " " + frame::tr("you are firing on a Starbase") + "!!!");
+    tinyAt(e.other);
+    spendTorpedo(e.other);
+    base->strength -= 1000;
+    if (base->strength <= 0) explodeStarbase(base->index);
+    else if (base->healthBar1) base->healthBar1->xScale = float(base->strength / base->originalstrength);
+  } else if (id == "player") {
+    letsDock();
+  }
+}
+
+void onenemyCollision(const eng::physics::CollisionEvent& e) {
+  auto& s = sectorState();
+  if (s.pausemap || s.tractor) return;
+  if (e.phase != "began" || e.selfElement != 1 || !e.other) return;
+  auto en = entry(s.enemy, slotOf(*e.self));
+  if (!en || en->isdead || !en->alive()) return;
+  std::string id = idOf(*e.other);
+  if (id == "mine") {
+    auto mine = entry(s.mines, slotOf(*e.other));
+    if (!mine || !mine->alive()) return;
+    tinyAt(e.self);
+    takeOff(mine);
+    en->strength -= 1000;
+    healthBarStep(*en);
+    if (en->strength <= 0) killEnemy(en->index, KillKind::Mine);
+  } else if (id == "sun") {
+    auto sun = entry(s.suns, slotOf(*e.other));
+    if (!sun || !sun->supernova) return;
+    playNamed("radiation");
+    en->strength -= en->id == "behemoth" ? 1500 : 1000;
+    healthBarStep(*en);
+    if (en->strength <= 0) killEnemy(en->index, KillKind::Supernova);
+  } else if (id == "torpedo") {
+    torpedoOnEnemy(en, e.other);
+  }
+}
 
 }  // namespace sector

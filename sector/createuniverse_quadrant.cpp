@@ -345,6 +345,4 @@ void setquadrant() {
   }
 }
 
-bool mapTapMove(const eng::TapEvent&) { return false; }
-
 }  // namespace sector

@@ -121,7 +121,7 @@ void killEnemy(int slot) {
   e->isdead = true;
   if (e->healthBar1) e->healthBar1->removeSelf();
   if (e->sprite) r->tileMap->removeFromMap(e->sprite, true);
-  if (where) after(100, [p = *where] { tinyexplosion(p.x, p.y); });
+  if (where) after(100, [p = *where] { explosion(p.x, p.y); });
   updateRadar();
   const std::string& k = e->id;
   if (k == "raider") {

@@ -107,4 +107,79 @@ void showWindowSendMessage();
 void sendMessage();
 void closeWindowSendMessage();
 
+// ---- combat ----
+struct SectorObject;
+
+// Flight (game_flight.cpp). Impulse times in ms by rating, before the 100
+// every move adds; engine damage lengthens them.
+void checkJoystick(float x, float y);
+void rotatePlayer(float x, float y);
+void checkFireButon(const eng::TouchEvent& e);
+void shootTapListener();
+double joystickGlideTime(int impulse, int engineDamage);
+double tapMoveTime(int impulse, int engineDamage);
+
+// Player fire (game_fire.cpp).
+struct RayResult {
+  double x = 0, y = 0;  // the hit point; x 0 means no hit
+  eng::DisplayPtr object;
+};
+// The farthest fixture the segment crosses of the kinds a phaser strikes.
+RayResult shoot_ray(double x1, double y1, double x2, double y2);
+void shootNow();
+double phaserShotCost(const std::string& difficulty, int ship);
+double phaserShotDamage(int ship, int morephasers);
+
+// Damage model (createuniverse_collide.cpp).
+void addDamage(double amount);
+void enterpriseDamage();
+void relocateplayer();
+void blackholecomplete();
+void shieldRaise();
+double enemyTorpedoDamage(int mission, int ship, const std::string& difficulty);
+
+// Hits and kills (createuniverse_hits.cpp).
+enum class KillKind { Mine, Supernova, Torpedo, Ram, PhaserTap, Phaser };
+void healthBarStep(SectorObject& e);
+bool stillCloaked(const SectorObject& e);
+void starbaseSavedCheck(int slot);
+void killEnemy(int slot, KillKind how);
+void spawncargo(double x, double y);
+double torpedoHitValue(int rank, int ship, int controlMode);
+// Marks a torpedo spent and takes it off the map; false when it was spent already.
+bool spendTorpedo(const eng::DisplayPtr& torpedo);
+
+// Enemy approach and fire (createuniverse_enemy.cpp).
+void sensorRingContact(int slot);
+void sensorRingExit(int slot);
+// Removes every contact row of an enemy slot (the kills' form; the frame
+// loop drops rows by place with removeEnemyContact).
+void removeEnemyContactsOf(int slot);
+void repeatfire(int slot);
+void raidershoot(int slot);
+void shootraider(int slot);
+struct ApproachLeg {
+  bool stand = false;  // within 280: the enemy only turns
+  double x = 0, y = 0, ms = 0;
+};
+// One leg of a regular enemy's approach; pass is the random 500..1000 of a
+// pass beside the ship.
+ApproachLeg approachLeg(double ex, double ey, double px, double py, double offX, double offY, int mission,
+                        const std::string& difficulty, int pass);
+double beamDamage(int mission, int ship, const std::string& difficulty);
+double tapPhaserCost(int rank, int ship, const std::string& difficulty);
+double enemyFireRange(bool boss, int mission);
+// Delay range in ms of an enemy's next shot.
+std::pair<int, int> enemyFireDelay(bool boss, int mission, int rank);
+
+// Explosions and the end of play (game_explode.cpp). Positions in map units.
+eng::SpritePtr spawnexplosion(bool large);
+void explosion(double x, double y);
+void playerexplosion(double x, double y);
+void explodeBehemoth(double x, double y);
+void deathrayexplosion(int slot, double x, double y);
+void supernova(int slot);
+void relocatePlayerDeath(int slot);
+
+
 }  // namespace sector

@@ -45,7 +45,7 @@ void defineBurning(eng::particles::Kit& kit) {
   smoke.speedSpread = 25;
   smoke.speedChange = -2;
   smoke.scaleSpread = 0.2f;
-  smoke.blend = eng::particles::Blend::Normal;
+  smoke.blend = eng::particles::Blend::Multiply;
   ParticleType sparks = burningType("Sparks", "gfx_particles/flame_sparks.png");
   sparks.scaleSpread = 0.2f;
   ParticleType flare = burningType("Flare", "gfx_particles/flare.png");

@@ -290,11 +290,14 @@ public:
     map.placeOnMap(particleKit().emitter("E1")->view(), layer1(), 0, 0, 0, 0,
                    eng::PlaceOptions{.name = "E1", .keepPhysicsOffscreen = true, .survivesClose = true});
     map.setView(0.6f, map.cellCentre(4, 4));
-    map.mapGroup()->addTapListener([](const eng::TapEvent& e) {
-      SectorRes* rr = res();
-      if (!rr || !rr->mapTapListening) return false;
-      return mapTapMove(e);
-    });
+    // Groups take no taps of their own: a tap that no object takes is the map's.
+    eng::rt().input().addTapListener(
+        [](const eng::TapEvent& e) {
+          SectorRes* rr = res();
+          if (!rr || !rr->mapTapListening) return false;
+          return mapTapMove(e);
+        },
+        eng::Owners(r.session));
 
     makeSheets(r);
     makeControls(r, W, H);

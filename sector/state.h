@@ -183,6 +183,14 @@ struct SectorState {
   int orbitsound = 0;                // channel of the orbit drone
   int warpx = 0, warpy = 0;          // chosen warp quadrant; map units once a warp starts
   eng::SpritePtr dr;                 // the death ray's flash while a ray is under way
+
+  // ---- combat ----
+  bool fireAiming = false;    // shots aim along the fire button's knob
+  int64_t joystickTouch = -1;  // the touch the joystick knob holds, -1 none
+  int64_t fireTouch = -1;      // the touch the fire button's knob holds
+  int holeSound = 0;           // channel of the black-hole sound while it plays
+  bool win = false;            // play ended with no enemy left; kept for the result scene
+  bool handedOver = false;     // the end of play has gone to gotoEnding (a win waits on its sound)
 };
 
 // Every value the load step sets takes its start value; `theend`, the

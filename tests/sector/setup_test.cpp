@@ -145,7 +145,7 @@ TEST_F(ScenarioSectorSetup, FromMissionThreeTheLastKillBringsTheBoss) {
 TEST_F(ScenarioSectorSetup, InMissionTwoTheLastKillEndsTheMissionWithAWin) {
   play(2);
   st().raidersleft = 0;
-  h->runUntil([&] { return h->currentScene() == "missionend"; }, 4000, "the result scene");
+  h->runUntil([&] { return h->currentScene() == "missionend"; }, 15000, "the result scene");
   auto r = frame::loadTable2("missionend.json");
   ASSERT_TRUE(r);
   EXPECT_EQ((*r)["win"], true);
