@@ -94,7 +94,12 @@ TEST(ScenarioSoak, RandomMissionsLeaveNothingBehind) {
     int m = int(rng.range(1, 76));
     frame::app().missionselect = m;
     eng::gotoScene("startup", {"fade", 1});
-    if (!h.runUntil([] { return !sector::sectorState().pausemap; }, 6000, "play to start")) break;
+    // A saved game of this mission brings the continue question first.
+    if (!h.runUntil([&] {
+          closeBoxes(h);
+          return !sector::sectorState().pausemap;
+        }, 8000, "play to start"))
+      break;
     // Random touches, drags and taps over the whole screen for a random while.
     auto& c = h.rt().content();
     int steps = int(rng.range(60, 400));
