@@ -2,6 +2,7 @@
 // headless and single-threaded at 1138 x 640. Prints the median and worst
 // cost of a frame's update and of its render, and the peak memory.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,9 +22,17 @@
 #include "sector/state.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: what a frame costs, whatever else the
+// machine is running at the same time.
+struct Clock {
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+  }
+};
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(double d) { return d; }
 
 struct Stats {
   double median = 0, worst = 0;
@@ -75,7 +84,7 @@ int main(int argc, char** argv) {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   Stats u = stats(update), r = stats(render);
-  std::printf("mission %d, %d frames at 1138 x 640 (software renderer)\n", mission, frames);
+  std::printf("mission %d, %d frames at 1138 x 640 (software renderer, thread CPU time)\n", mission, frames);
   std::printf("update: median %.2f ms, worst %.2f ms\n", u.median, u.worst);
   std::printf("render: median %.2f ms, worst %.2f ms\n", r.median, r.worst);
   std::printf("peak memory: %.1f MB\n", ru.ru_maxrss / 1024.0);

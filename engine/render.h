@@ -37,6 +37,10 @@ public:
   float displayScale() const { return displayScale_; }
   _TTF_Font* font(const std::string& name, int pixelSize, bool cjk);
   void clearText() { texts_.clear(); }
+  // An opaque picture's region scaled once to a pixel size, for pictures
+  // drawn large and unturned frame after frame (map backgrounds): copying it
+  // then costs a plain blit instead of a stretch.
+  TexturePtr scaled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h);
 
 private:
   SDL_Renderer* renderer_;
@@ -46,6 +50,7 @@ private:
   std::map<std::string, bool> missingLogged_;
   std::map<TextKey, TexturePtr> texts_;
   std::map<std::tuple<std::string, int, bool>, _TTF_Font*> fonts_;
+  std::map<std::tuple<const void*, int, int, int, int, int, int>, TexturePtr> scaled_;
 };
 
 // Font files behind the font names the game uses.
