@@ -143,9 +143,10 @@ TexturePtr TextureCache::scaled(const Texture& t, int sx, int sy, int sw, int sh
   auto key = std::make_tuple(static_cast<const void*>(t.tex), sx, sy, sw, sh, w, h);
   auto it = scaled_.find(key);
   if (it != scaled_.end()) return it->second;
-  if (scaled_.size() > 24) scaled_.clear();  // a zoom changes every size; start afresh
+  if (scaled_.size() > 400) scaled_.clear();  // a zoom changes every size; start afresh
   SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) return nullptr;
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
   SDL_Texture* old = SDL_GetRenderTarget(renderer_);
   SDL_Rect clip;
   bool clipped = SDL_RenderIsClipEnabled(renderer_);
@@ -162,7 +163,7 @@ TexturePtr TextureCache::scaled(const Texture& t, int sx, int sy, int sw, int sh
   out->tex = target;
   out->pixelWidth = w;
   out->pixelHeight = h;
-  out->opaque = true;
+  out->opaque = t.opaque;
   scaled_[key] = out;
   return out;
 }
@@ -185,14 +186,15 @@ void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 c
     int flip = (px[1].x < px[0].x ? SDL_FLIP_HORIZONTAL : 0) | (px[3].y < px[0].y ? SDL_FLIP_VERTICAL : 0);
     SDL_Rect sr{int(std::lround(src.x * t.scale)), int(std::lround(src.y * t.scale)), int(std::lround(src.w * t.scale)),
                 int(std::lround(src.h * t.scale))};
-    if (mode == SDL_BLENDMODE_NONE && flip == 0 && col.r == 255 && col.g == 255 && col.b == 255 &&
-        (std::fabs(dst.w - sr.w) > 1 || std::fabs(dst.h - sr.h) > 1)) {
+    if (flip == 0 && (std::fabs(dst.w - sr.w) > 1 || std::fabs(dst.h - sr.h) > 1)) {
       // Whole pixels edge to edge, so neighbouring tiles meet without gaps.
       int x0 = int(std::lround(dst.x)), y0 = int(std::lround(dst.y));
       int w = int(std::lround(dst.x + dst.w)) - x0, h = int(std::lround(dst.y + dst.h)) - y0;
       if (w > 0 && h > 0 && w <= 4096 && h <= 4096)
         if (auto big = cache.scaled(t, sr.x, sr.y, sr.w, sr.h, w, h)) {
-          SDL_SetTextureBlendMode(big->tex, SDL_BLENDMODE_NONE);
+          SDL_SetTextureBlendMode(big->tex, mode);
+          SDL_SetTextureColorMod(big->tex, col.r, col.g, col.b);
+          SDL_SetTextureAlphaMod(big->tex, col.a);
           SDL_Rect d{x0, y0, w, h};
           SDL_RenderCopy(renderer, big->tex, nullptr, &d);
           return;

@@ -37,9 +37,11 @@ public:
   float displayScale() const { return displayScale_; }
   _TTF_Font* font(const std::string& name, int pixelSize, bool cjk);
   void clearText() { texts_.clear(); }
-  // An opaque picture's region scaled once to a pixel size, for pictures
-  // drawn large and unturned frame after frame (map backgrounds): copying it
-  // then costs a plain blit instead of a stretch.
+  // A picture's region scaled once to a pixel size, for pictures drawn
+  // unturned at one size frame after frame (backgrounds, HUD pictures,
+  // sprites at rest): drawing it then costs a plain blit instead of a
+  // stretch. Keyed by the source's SDL texture, which lives as long as the
+  // cache (pictures are never evicted).
   TexturePtr scaled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h);
 
 private:
