@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -138,12 +139,12 @@ protected:
     return x > 230 && x < W - 230 && y > 110 && y < H - 175;
   }
 
-  // Flies at the nearest enemy and touches it until it dies, the next one
-  // after it, until none is left or the time runs out.
-  void fightUntilClear(double maxMs) {
+  // Flies at the nearest enemy and, when `shoot`, touches it until it dies,
+  // then the next one, until `done`, the end of play or the time runs out.
+  void fightUntil(const std::function<bool()>& done, double maxMs, bool shoot = true) {
     auto& s = st();
     double end = h->rt().nowMs() + maxMs;
-    while (s.raidersleft > 0 && h->currentScene() == "startup" && h->rt().nowMs() < end) {
+    while (!done() && h->currentScene() == "startup" && h->rt().nowMs() < end) {
       answerWindows();
       if (::testing::Test::HasFatalFailure()) return;
       if (s.pausemap || s.theend || s.theygotme || !s.player || !s.player->position()) {
@@ -163,7 +164,7 @@ protected:
         continue;
       }
       letGo();
-      if (!touchable(e)) {
+      if (!shoot || !touchable(e)) {
         h->step();
         continue;
       }
@@ -172,6 +173,9 @@ protected:
       h->advance(s.shootDelay + 40);
     }
     letGo();
+  }
+  void fightUntilClear(double maxMs) {
+    fightUntil([&] { return st().raidersleft == 0; }, maxMs);
   }
 
   std::unique_ptr<harness::Harness> h;

@@ -69,3 +69,77 @@ TEST_F(ScenarioRoad, MissionOneFoughtToAWinIsPaidSavedAndUploaded) {
                            "&credits=" + eng::formatNumber(credits) + "&crystals=" + eng::formatNumber(crystals));
   h->screenshot("road-hub-again.png");
 }
+
+TEST_F(ScenarioRoad, ShipLostWithNoStarbaseLeftFailsTheMission) {
+  toHub();
+  startMissionOne();
+  ASSERT_FALSE(HasFatalFailure());
+  untilPlay();
+  answerWindows();
+  // The hopeless situation, through the game's own operation: every starbase gone.
+  auto& s = st();
+  int bases = 0;
+  for (auto& b : s.starbases)
+    if (b && b->alive()) sector::explodeStarbase(b->index), ++bases;
+  EXPECT_EQ(bases, 4);
+  EXPECT_FALSE(s.docked);
+  // Then a few shots to draw the enemy in, and no more fire until the ship is destroyed.
+  fightUntil([&] { return s.contacts.size() >= 4; }, 60000);
+  fightUntil([&] { return s.theygotme; }, 300000, false);
+  ASSERT_TRUE(s.theygotme) << "the ship survived the time given";
+  h->screenshot("road-lost-play.png");
+  settle("missionend", 15000);
+  h->advance(600);
+  h->screenshot("road-lost-result.png");
+  EXPECT_EQ(gui::caption("lblComplete2"), "Mission Failure");
+  const frame::Table result = load("missionend.json");
+  EXPECT_EQ(result["win"], false);
+  EXPECT_EQ(result["exploded"], true);
+  EXPECT_EQ(frame::numKey(result, "starbasesdestroyed"), 4);
+  EXPECT_GT(frame::numKey(result, "raidersleft"), 0);
+  EXPECT_FALSE(frame::missionCompleted(frame::rowAt(load("ms.json"), 1)));
+  harness::tapCell(*h, "MBAR1", 1);
+  settle("shipselect", 3000);
+}
+
+TEST_F(ScenarioRoad, SavedFromTheBridgeAndContinuedWhereItStood) {
+  toHub();
+  startMissionOne();
+  ASSERT_FALSE(HasFatalFailure());
+  untilPlay();
+  auto& s = st();
+  fightUntil([&] { return s.raidersleft <= 24; }, 120000);
+  ASSERT_LE(s.raidersleft, 24);
+  answerWindows();
+  h->runUntil([&] { return !s.theygotme && !s.theend && !s.pausemap; }, 10000, "play to go on");
+
+  h->tapObject("button1");
+  h->step();
+  ASSERT_TRUE(gui::exists("WIN_COMMANDS"));
+  h->screenshot("road-bridge.png");
+  const double stardate = s.stardate, energy = s.energy;
+  const int left = s.raidersleft;
+  const auto at = shipAt();
+  harness::tapWidget(*h, "CMD_SaveExit");
+  settle("shipselect", 3000);
+  EXPECT_TRUE(std::filesystem::exists(eng::documentPath("1stplayer.json")));
+
+  startMissionOne();
+  ASSERT_FALSE(HasFatalFailure());
+  h->runUntil([] { return gui::exists("WIN_RESPONSE2"); }, 3000, "the continue question");
+  h->advance(600);  // its fade-in
+  h->screenshot("road-continue.png");
+  harness::tapWidget(*h, "WIN_RESPONSE2:1");
+  untilPlay();
+  EXPECT_NEAR(s.stardate, stardate, 0.05);
+  EXPECT_EQ(s.raidersleft, left);
+  int alive = 0;
+  for (auto& e : s.enemy) alive += e && !e->isdead && e->pos();
+  EXPECT_EQ(alive, left);
+  EXPECT_NEAR(s.energy, energy, 1);
+  EXPECT_NEAR(shipAt().x, at.x, 1);
+  EXPECT_NEAR(shipAt().y, at.y, 1);
+  h->advance(1500);
+  h->screenshot("road-continued.png");
+  EXPECT_EQ(gui::caption("kg").rfind("Enemies: " + std::to_string(left) + " ", 0), 0u) << gui::caption("kg");
+}
