@@ -29,10 +29,10 @@ int main(int argc, char** argv) {
   eng::Runtime runtime(opt);
   // For the window test: QUORVANE_AUTOSHOT="<frames>:<file.png>" saves a frame and quits.
   if (const char* shot = std::getenv("QUORVANE_AUTOSHOT")) {
-    std::string spec = shot;
-    auto colon = spec.find(':');
-    int frames = colon == std::string::npos ? 0 : std::atoi(spec.substr(0, colon).c_str());
-    std::string file = colon == std::string::npos ? spec : spec.substr(colon + 1);
+    std::string request = shot;
+    auto colon = request.find(':');
+    int frames = colon == std::string::npos ? 0 : std::atoi(request.substr(0, colon).c_str());
+    std::string file = colon == std::string::npos ? request : request.substr(colon + 1);
     runtime.addEnterFrame([&runtime, frames, file] {
       if (runtime.frameCount() < std::max(1, frames)) return;
       runtime.screenshot(file);
