@@ -403,6 +403,28 @@ void Circle::draw(RenderContext& rc, const Affine& world, float a) const {
   RectF b = localBounds();
   float cx = b.x + radius, cy = b.y + radius;
   float scale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c)) * rc.pixelScale;
+  bool round = std::fabs(std::fabs(world.a) - std::fabs(world.d)) < 1e-3f && std::fabs(world.b + world.c) < 1e-3f;
+  if (round && !additive && fill.a * a > 0) {
+    // A filled disc is a tinted picture of a disc: far cheaper than a fan of
+    // triangles on the software renderer.
+    int pr = std::max(1, int(std::lround(radius * scale)));
+    if (auto disc = rc.cache.disc(pr)) {
+      Vec2 c = world.apply(cx, cy);
+      float half = (pr + 1) / rc.pixelScale;
+      Vec2 q[4] = {{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}};
+      rc.drawTexture(*disc, RectF{0, 0, disc->width(), disc->height()}, q, withAlpha(fill, a), false);
+      if (strokeWidth > 0) {
+        std::vector<Vec2> pts;
+        int seg = std::clamp(int(radius * scale / 2), 16, 96);
+        for (int i = 0; i < seg; ++i) {
+          float ang = 2 * float(M_PI) * i / seg;
+          pts.push_back(world.apply(cx + radius * std::cos(ang), cy + radius * std::sin(ang)));
+        }
+        rc.strokePolyline(pts, strokeWidth, withAlpha(stroke, a), true);
+      }
+      return;
+    }
+  }
   int seg = std::clamp(int(radius * scale / 2), 16, 96);
   std::vector<Vec2> pts;
   for (int i = 0; i < seg; ++i) {

@@ -168,6 +168,26 @@ TexturePtr TextureCache::scaled(const Texture& t, int sx, int sy, int sw, int sh
   return out;
 }
 
+TexturePtr TextureCache::disc(int r) {
+  r = std::clamp(r, 1, 1024);
+  auto it = discs_.find(r);
+  if (it != discs_.end()) return it->second;
+  int size = 2 * r + 2;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  float c = size / 2.f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+      float a = std::clamp(r + 0.5f - d, 0.f, 1.f);
+      px[y * (s->pitch / 4) + x] = (Uint32(a * 255 + 0.5f) << 24) | 0xffffff;
+    }
+  auto t = textureFrom(renderer_, s, 1);
+  discs_[r] = t;
+  return t;
+}
+
 void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, bool additive) {
   if (!t.tex) return;
   SDL_Color col = toSdl(c, 1);

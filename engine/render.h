@@ -43,6 +43,9 @@ public:
   // stretch. Keyed by the source's SDL texture, which lives as long as the
   // cache (pictures are never evicted).
   TexturePtr scaled(const Texture& t, int sx, int sy, int sw, int sh, int w, int h);
+  // A white disc with a soft edge, pixelRadius pixels across its radius,
+  // tinted when drawn: filled circles are blitted instead of rasterised.
+  TexturePtr disc(int pixelRadius);
 
 private:
   SDL_Renderer* renderer_;
@@ -53,6 +56,7 @@ private:
   std::map<TextKey, TexturePtr> texts_;
   std::map<std::tuple<std::string, int, bool>, _TTF_Font*> fonts_;
   std::map<std::tuple<const void*, int, int, int, int, int, int>, TexturePtr> scaled_;
+  std::map<int, TexturePtr> discs_;
 };
 
 // Font files behind the font names the game uses.
