@@ -293,23 +293,7 @@ void buildFreshSector() {
 
   for (ObjList* l : {&s.enemy, &s.starbases, &s.planets, &s.suns, &s.mines, &s.cargoes}) l->clear();
   s.torpedotable.clear();
-  s.damage = {};
-  s.chart = {};
-
-  s.stardate = 2260;
-  s.energy = 5000;
-  s.shields = 2500;
-  s.raidersleft = 0;
-  s.qx = s.qy = 1;
-  s.warp = 5;
-  s.docked = s.orbiting = s.showchart = s.warpdrive = s.exploded = s.fairyqueen = s.theend = false;
-  s.planet = 0;
-  s.pausemap = true;
-  s.corsairsdestroyed = s.raidersdestroyed = s.fleetcommandersdestroyed = s.commandersdestroyed = 0;
-  s.casualties = s.callsforhelp = s.starbasesdestroyed = s.starsdestroyed = 0;
-  s.secondspassed = 0;
-  s.docktime = 0;
-  s.gamelength = 10;
+  resetMissionValues(s);
   s.playerx.reset();
   s.playery.reset();
 
@@ -343,6 +327,25 @@ void buildFreshSector() {
 
   s.events = {{"tractor", s.stardate + s.timeleft * 0.03, 0},
               {"starbaseunderattack", s.stardate + s.timeleft * 0.05, 0}};
+}
+
+void resetMissionValues(SectorState& s) {
+  s.damage = {};
+  s.chart = {};
+  s.stardate = 2260;
+  s.energy = 5000;
+  s.shields = 2500;
+  s.raidersleft = 0;
+  s.qx = s.qy = 1;
+  s.warp = 5;
+  s.docked = s.orbiting = s.showchart = s.warpdrive = s.exploded = s.fairyqueen = s.theend = false;
+  s.planet = 0;
+  s.pausemap = true;
+  s.corsairsdestroyed = s.raidersdestroyed = s.fleetcommandersdestroyed = s.commandersdestroyed = 0;
+  s.casualties = s.callsforhelp = s.starbasesdestroyed = s.starsdestroyed = 0;
+  s.secondspassed = 0;
+  s.docktime = 0;
+  s.gamelength = 10;
 }
 
 void setupgame() {

@@ -53,6 +53,8 @@ std::string rankName();
 
 // A fresh sector from the mission record, without starting play.
 void buildFreshSector();
+// The values a fresh set-up and a restore both start from.
+void resetMissionValues(SectorState& s);
 void setupgame();
 void startgame();
 void welcomeBehemoth();

@@ -192,26 +192,11 @@ void loadGame(const std::string& fileName) {
 
   garbageCollection();
   s.raiders = s.commanders = s.fleetcommanders = s.wraiths = 0;
-  s.damage = {};
-  s.chart = {};
-  s.stardate = 2260;
-  s.energy = 5000;
-  s.shields = 2500;
-  s.raidersleft = 0;
-  s.qx = s.qy = 1;
-  s.warp = 5;
-  s.docked = s.orbiting = s.showchart = s.warpdrive = s.exploded = s.fairyqueen = s.theend = false;
-  s.planet = 0;
-  s.corsairsdestroyed = s.raidersdestroyed = s.fleetcommandersdestroyed = s.commandersdestroyed = 0;
+  resetMissionValues(s);
   s.wraithsdestroyed = 0;
-  s.casualties = s.callsforhelp = s.starbasesdestroyed = s.starsdestroyed = 0;
   s.itemsfound = s.starbasesSaved = s.totalenemy = 0;
   s.starbasesUnderAttack = s.starbasesAttackingEnemy = 0;
   s.thebehemoth = false;
-  s.secondspassed = 0;
-  s.docktime = 0;
-  s.gamelength = 10;
-  s.pausemap = true;
 
   a.shipselect = int(t.at("ship").get<double>());
   int ship = currentShip();
