@@ -388,7 +388,12 @@ public:
         break;
       }
     }
-    if (lowest < p->numChildren()) p->insertAt(lowest, root);
+    if (lowest >= p->numChildren()) return;
+    // Already beneath its labels: moving it would count its own place twice
+    // and land it above the first label.
+    for (size_t i = 0; i < lowest; ++i)
+      if (p->child(i) == root) return;
+    p->insertAt(lowest, root);
   }
   void build() override {
     if (borderSpec && w > 0 && h > 0) drawBorder(skin.get(), *borderSpec, w, h, s());

@@ -237,6 +237,16 @@ TEST(UnitBorders, ABorderGroupFramesItsLabelsAndRefitsOnRequest) {
   auto b2 = *gui::bounds("BORDER");
   EXPECT_NEAR(b2.right(), gui::bounds("kg")->right() + 2, 0.5f);
   EXPECT_NEAR(b2.bottom(), gui::bounds("kg")->bottom() + 2, 0.5f);
+  // However often it is refitted, the frame stays beneath the labels it frames.
+  auto& overlay = h.rt().overlay();
+  auto index = [&](const std::string& name) {
+    for (size_t i = 0; i < overlay.numChildren(); ++i)
+      if (overlay.child(i)->name == name) return int(i);
+    return -1;
+  };
+  ASSERT_GE(index("BORDER"), 0);
+  EXPECT_LT(index("BORDER"), index("sd"));
+  EXPECT_LT(index("BORDER"), index("kg"));
 }
 
 TEST(UnitTexts, BarsBreakLinesAndTwoBarsLeaveAnEmptyLine) {
