@@ -2,9 +2,7 @@
 // The operations of sector play that the scene, the set-up and the frame
 // loop call but that belong to the flight, weapons, collision, enemy,
 // explosion, docking, quadrant, saved-game, death-ray and window modules.
-// Each is defined in the file named beside it, where its own module grows;
-// until then those definitions do only what the scene and the frame loop
-// need of them.
+// Each is defined in the file named beside it.
 #include <string>
 
 #include "engine/input.h"
