@@ -21,24 +21,6 @@ namespace sector {
 
 namespace {
 
-std::string idOf(const eng::DisplayObject& o) {
-  auto it = o.str.find("id");
-  return it == o.str.end() ? std::string() : it->second;
-}
-
-int slotOf(const eng::DisplayObject& o) {
-  auto it = o.num.find("index");
-  return it == o.num.end() ? 0 : int(it->second);
-}
-
-ObjPtr entry(ObjList& list, int slot) {
-  return slot >= 1 && size_t(slot) <= list.size() ? list[size_t(slot - 1)] : nullptr;
-}
-
-bool isEnemyId(const std::string& id) {
-  return id == "raider" || id == "commander" || id == "fleetcommander" || id == "wraith" || id == "behemoth";
-}
-
 std::string difficulty() { return frame::textKey(frame::app().mySettings, "difficulty", "normal"); }
 
 std::optional<eng::Vec2> shipPos() {

@@ -17,20 +17,6 @@ namespace sector {
 
 namespace {
 
-std::string idOf(const eng::DisplayObject& o) {
-  auto it = o.str.find("id");
-  return it == o.str.end() ? std::string() : it->second;
-}
-
-int slotOf(const eng::DisplayObject& o) {
-  auto it = o.num.find("index");
-  return it == o.num.end() ? 0 : int(it->second);
-}
-
-ObjPtr entry(ObjList& list, int slot) {
-  return slot >= 1 && size_t(slot) <= list.size() ? list[size_t(slot - 1)] : nullptr;
-}
-
 void takeOff(const ObjPtr& o) {
   SectorRes* r = res();
   if (!r || !o || !o->sprite) return;

@@ -25,11 +25,6 @@ bool phaserTarget(const std::string& id) {
          id == "sun" || id == "mine" || id == "starbase";
 }
 
-std::string idOf(const eng::DisplayObject& o) {
-  auto it = o.str.find("id");
-  return it == o.str.end() ? std::string() : it->second;
-}
-
 ObjPtr entryOf(const eng::DisplayObject& o) {
   auto& s = sectorState();
   auto t = o.str.find("objTable");

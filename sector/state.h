@@ -203,4 +203,23 @@ SectorState& sectorState();
 // The list named by an object's objTable.
 ObjList* listNamed(SectorState& s, const std::string& name);
 
+// The kind ("raider", "starbase", "torpedo", ...) and the slot the object
+// factory wrote on a map sprite; empty and 0 for anything else.
+inline std::string idOf(const eng::DisplayObject& o) {
+  auto it = o.str.find("id");
+  return it == o.str.end() ? std::string() : it->second;
+}
+inline int slotOf(const eng::DisplayObject& o) {
+  auto it = o.num.find("index");
+  return it == o.num.end() ? 0 : int(it->second);
+}
+// The entry in a slot, or null when the slot is outside the list.
+inline ObjPtr entry(ObjList& list, int slot) {
+  return slot >= 1 && size_t(slot) <= list.size() ? list[size_t(slot - 1)] : nullptr;
+}
+// The four enemy kinds and the boss.
+inline bool isEnemyId(const std::string& id) {
+  return id == "raider" || id == "commander" || id == "fleetcommander" || id == "wraith" || id == "behemoth";
+}
+
 }  // namespace sector
