@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -12,6 +13,14 @@ namespace eng {
 
 namespace {
 std::map<std::string, std::string> g_settings;
+std::mutex g_overrideMutex;
+std::map<std::string, std::string> g_overrides;
+}  // namespace
+
+void overrideSetting(const std::string& key, const std::optional<std::string>& value) {
+  std::lock_guard<std::mutex> lock(g_overrideMutex);
+  if (value) g_overrides[key] = *value;
+  else g_overrides.erase(key);
 }
 
 void loadConfig(const std::string& path) {
@@ -36,6 +45,11 @@ std::string settingEnvName(const std::string& key) {
 }
 
 std::string setting(const std::string& key, const std::string& fallback) {
+  {
+    std::lock_guard<std::mutex> lock(g_overrideMutex);
+    auto it = g_overrides.find(key);
+    if (it != g_overrides.end()) return it->second;
+  }
   if (const char* env = std::getenv(settingEnvName(key).c_str())) return env;
   auto it = g_settings.find(key);
   return it != g_settings.end() ? it->second : fallback;

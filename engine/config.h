@@ -2,6 +2,7 @@
 // Game settings from config.json in the resource folder. Each key can be
 // overridden by an environment variable named QUORVANE_ and the key in upper
 // snake case (gameServerUrl -> QUORVANE_GAME_SERVER_URL).
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -10,5 +11,9 @@ void loadConfig(const std::string& path);
 // The value of a setting, or `fallback` when it is set nowhere.
 std::string setting(const std::string& key, const std::string& fallback = "");
 std::string settingEnvName(const std::string& key);
+// Sets (or with nullopt clears) a value for this process only, ahead of the
+// environment. Tests use this rather than setenv, which races with every
+// thread that reads the environment (SDL, libcurl, the resolver).
+void overrideSetting(const std::string& key, const std::optional<std::string>& value);
 
 }  // namespace eng

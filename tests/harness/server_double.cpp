@@ -163,15 +163,11 @@ int closedPort() {
 
 std::string closedPortUrl() { return "http://127.0.0.1:" + std::to_string(closedPort()); }
 
-ScopedSetting::ScopedSetting(const std::string& key, const std::string& value) : name_(eng::settingEnvName(key)) {
-  if (const char* v = std::getenv(name_.c_str())) old_ = v;
-  ::setenv(name_.c_str(), value.c_str(), 1);
+ScopedSetting::ScopedSetting(const std::string& key, const std::string& value) : key_(key) {
+  eng::overrideSetting(key, value);
 }
 
-ScopedSetting::~ScopedSetting() {
-  if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-  else ::unsetenv(name_.c_str());
-}
+ScopedSetting::~ScopedSetting() { eng::overrideSetting(key_, std::nullopt); }
 
 bool runUntilNet(Harness& h, const std::function<bool()>& cond, const std::string& what, double maxMs,
                  double wallMs) {

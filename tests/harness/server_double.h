@@ -85,8 +85,8 @@ private:
 int closedPort();
 std::string closedPortUrl();
 
-// Sets a setting through its environment override for one test, restoring
-// what was there before.
+// Sets a setting for one test (in-process, never through setenv, which is
+// unsafe once other threads run), clearing it again at the end of scope.
 class ScopedSetting {
 public:
   ScopedSetting(const std::string& key, const std::string& value);
@@ -95,8 +95,7 @@ public:
   ScopedSetting& operator=(const ScopedSetting&) = delete;
 
 private:
-  std::string name_;
-  std::optional<std::string> old_;
+  std::string key_;
 };
 
 // runUntil for work that waits on the network: between frames it waits (up
