@@ -7,6 +7,8 @@ using harness::Harness;
 
 namespace {
 
+// Declare a journal before the harness: the runtime's teardown destroys the
+// scenes, and they write to it.
 struct Journal {
   std::vector<std::string> lines;
   int loads = 0;
@@ -35,8 +37,8 @@ void registerJournal(Harness& h, Journal& j, const std::string& name) {
 }  // namespace
 
 TEST(UnitScenes, LifecycleOrderAcrossAChange) {
-  Harness h;
   Journal j;
+  Harness h;
   registerJournal(h, j, "a");
   registerJournal(h, j, "b");
   eng::gotoScene("a", {"fade", 1});
@@ -50,8 +52,8 @@ TEST(UnitScenes, LifecycleOrderAcrossAChange) {
 }
 
 TEST(UnitScenes, FadeHalvesOutThenIn) {
-  Harness h;
   Journal j;
+  Harness h;
   registerJournal(h, j, "a");
   registerJournal(h, j, "b");
   eng::gotoScene("a");
@@ -71,8 +73,8 @@ TEST(UnitScenes, FadeHalvesOutThenIn) {
 }
 
 TEST(UnitScenes, KeptSceneShowsAgainWithoutLoadRemovedOneLoadsAgain) {
-  Harness h;
   Journal j;
+  Harness h;
   registerJournal(h, j, "hub");
   registerJournal(h, j, "menu");
   eng::gotoScene("hub");
@@ -92,8 +94,8 @@ TEST(UnitScenes, KeptSceneShowsAgainWithoutLoadRemovedOneLoadsAgain) {
 }
 
 TEST(UnitScenes, RemovingTheCurrentSceneThenLeaving) {
-  Harness h;
   Journal j;
+  Harness h;
   registerJournal(h, j, "a");
   registerJournal(h, j, "b");
   eng::gotoScene("a");
@@ -149,9 +151,9 @@ TEST(UnitOwnership, NothingADestroyedSceneOwnedRunsAfterwards) {
 }
 
 TEST(UnitOwnership, CallbacksRegisterUnderTheirOwnOwner) {
+  Journal j;
   Harness h;
   int fired = 0;
-  Journal j;
   registerJournal(h, j, "a");
   eng::gotoScene("a");
   h.step();
@@ -182,8 +184,8 @@ TEST(UnitOwnership, RemovedObjectReportsNoPositionAndOwnsItsTransitions) {
 }
 
 TEST(UnitScenes, RemovingByTheLoadedNameItselfIsSafe) {
-  Harness h;
   Journal j;
+  Harness h;
   registerJournal(h, j, "a");
   eng::gotoScene("a");
   h.step();
