@@ -17,10 +17,13 @@ std::mutex g_overrideMutex;
 std::map<std::string, std::string> g_overrides;
 }  // namespace
 
-void overrideSetting(const std::string& key, const std::optional<std::string>& value) {
+std::optional<std::string> overrideSetting(const std::string& key, const std::optional<std::string>& value) {
   std::lock_guard<std::mutex> lock(g_overrideMutex);
+  std::optional<std::string> old;
+  if (auto it = g_overrides.find(key); it != g_overrides.end()) old = std::move(it->second);
   if (value) g_overrides[key] = *value;
   else g_overrides.erase(key);
+  return old;
 }
 
 void loadConfig(const std::string& path) {

@@ -12,8 +12,8 @@ void loadConfig(const std::string& path);
 std::string setting(const std::string& key, const std::string& fallback = "");
 std::string settingEnvName(const std::string& key);
 // Sets (or with nullopt clears) a value for this process only, ahead of the
-// environment. Tests use this rather than setenv, which races with every
-// thread that reads the environment (SDL, libcurl, the resolver).
-void overrideSetting(const std::string& key, const std::optional<std::string>& value);
+// environment, and returns the override it replaced. Tests use this rather
+// than setenv, which races with every thread that reads the environment.
+std::optional<std::string> overrideSetting(const std::string& key, const std::optional<std::string>& value);
 
 }  // namespace eng

@@ -163,11 +163,10 @@ int closedPort() {
 
 std::string closedPortUrl() { return "http://127.0.0.1:" + std::to_string(closedPort()); }
 
-ScopedSetting::ScopedSetting(const std::string& key, const std::string& value) : key_(key) {
-  eng::overrideSetting(key, value);
-}
+ScopedSetting::ScopedSetting(const std::string& key, const std::string& value)
+    : key_(key), old_(eng::overrideSetting(key, value)) {}
 
-ScopedSetting::~ScopedSetting() { eng::overrideSetting(key_, std::nullopt); }
+ScopedSetting::~ScopedSetting() { eng::overrideSetting(key_, old_); }
 
 bool runUntilNet(Harness& h, const std::function<bool()>& cond, const std::string& what, double maxMs,
                  double wallMs) {

@@ -86,7 +86,7 @@ int closedPort();
 std::string closedPortUrl();
 
 // Sets a setting for one test (in-process, never through setenv, which is
-// unsafe once other threads run), clearing it again at the end of scope.
+// unsafe once other threads run), restoring what it replaced at the end of scope.
 class ScopedSetting {
 public:
   ScopedSetting(const std::string& key, const std::string& value);
@@ -96,6 +96,7 @@ public:
 
 private:
   std::string key_;
+  std::optional<std::string> old_;
 };
 
 // runUntil for work that waits on the network: between frames it waits (up
