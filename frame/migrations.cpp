@@ -60,7 +60,7 @@ bool migrateFleetStep9(Table& ships) {
   if (rowCount(ships) >= FLEET_COUNT) return false;
   setClass(ships, 5, "Meridian");
   setClass(ships, 11, "Monarch");
-  renameIfGiven(ships, 11, {"Constellation"}, "Sovereign");
+  renameIfGiven(ships, 11, {"Starwright"}, "Regent");
   return true;
 }
 
@@ -69,7 +69,7 @@ bool migrateFleetTo20(Table& ships) {
   insertRow(ships, 6, addedFleetRow("Zephyr"));
   insertRow(ships, 5, addedFleetRow("Pioneer"));
   for (const char* cls : {"Nimbus", "Cruiser", "Nova B"}) ships.push_back(addedFleetRow(cls));
-  renameIfGiven(ships, 3, {"Intrepid"}, "Orion");
+  renameIfGiven(ships, 3, {"Fearless"}, "Orion");
   renameIfGiven(ships, 4, {"Dauntless"}, "Hyperion");
   renameIfGiven(ships, 11, {"Guardian"}, "Warden");
   setClass(ships, 10, "Aquila");
@@ -84,11 +84,11 @@ void migrateFleetStep11(Table& ships) {
   renameIfGiven(ships, 5, {"PX"}, "Trailblazer");
   renameIfGiven(ships, 6, {"Sentinel"}, "Equinox");
   renameIfGiven(ships, 7, {"Kestrel"}, "Swift Wind");
-  renameIfGiven(ships, 8, {"Endeavour"}, "Perseverance");
-  renameIfGiven(ships, 10, {"Defiant"}, "Talon");
+  renameIfGiven(ships, 8, {"Venture"}, "Perseverance");
+  renameIfGiven(ships, 10, {"Stalwart"}, "Talon");
   renameIfGiven(ships, 11, {"Guardian", "Warden"}, "Bulwark");
   renameIfGiven(ships, 12, {"Odyssey", "Wayfarer"}, "Compass");
-  renameIfGiven(ships, 19, {"Durendal"}, "Excalibur");
+  renameIfGiven(ships, 19, {"Durendal"}, "Brightblade");
 }
 
 void topUpSettings(Table& s) {

@@ -233,8 +233,8 @@ const char* const FIRST_CLASSES[FLEET_FIRST_WRITTEN] = {
     "Heavy Cruiser", "Heavy Cruiser", "Star Cruiser", "Star Cruiser", "Nova",  "Vanguard",      "Experimental",
     "Stealth"};
 const char* const FIRST_NAMES[FLEET_FIRST_WRITTEN] = {
-    "Valiant", "Resolute", "Intrepid", "Dauntless",  "Sentinel", "Endeavour",   "Horizon", "Defiant",
-    "Guardian", "Odyssey", "Constellation", "Nova Prime", "Bastion", "Prototype X", "Shadow"};
+    "Valiant", "Resolute", "Fearless", "Dauntless",  "Sentinel", "Venture",   "Horizon", "Stalwart",
+    "Guardian", "Odyssey", "Starwright", "Nova Prime", "Bastion", "Prototype X", "Shadow"};
 
 Table fleetRow(const FleetStats& s, const std::string& cls, const std::string& name, bool owned) {
   Table row = Table::array({cls, name, owned ? "yes" : "no"});
@@ -335,9 +335,9 @@ std::vector<double> prestigeLevels() {
 Table freshSettings() {
   Table s = {{"rank", 1},        {"sector", 1},      {"crystals", 10},   {"credits", 7000},   {"prestige", 0},
              {"currentship", 1}, {"playername", ""}, {"password", ""},   {"language", ""},    {"music", 1},
-             {"timesrun", 0},    {"upgradelevel", 0}, {"morephasers", 0}, {"battletime", 4},  {"sounds", 1},
+             {"timesrun", 0},    {"upgradelevel", 0}, {"morelances", 0}, {"battletime", 4},  {"sounds", 1},
              {"googleid", ""},   {"country", ""},    {"region", ""}};
-  for (const char* k : {"morephotons", "moreenergy", "moreshields", "moretime", "deathraynofail", "morebattletime",
+  for (const char* k : {"moretorpedoes", "moreenergy", "moreshields", "moretime", "deathraynofail", "morebattletime",
                         "score", "globalrank", "regionalrank", "top100", "mission"})
     s[k] = 0;
   for (int i = 1; i <= 10; ++i) s["achievement" + std::to_string(i)] = false;

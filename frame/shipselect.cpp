@@ -60,7 +60,7 @@ constexpr std::array<Figure, 10> FIGURES = {{
     {"lblShields", "Shields", ship::SHIELDS},
     {"lblWarp", "Max Warp", ship::WARP},
     {"lblTorpedoes", "Torpedoes", ship::TORPEDOES},
-    {"lblPhasers", "Laser Level", ship::LASER},
+    {"lblLances", "Laser Level", ship::LASER},
     {"lblRate", "Rate of Fire", ship::RATE_OF_FIRE},
     {"lblBattleComp", "Battle Computer", ship::BATTLE_COMPUTER},
     {"lblImpulse", "Max Impulse", ship::IMPULSE},

@@ -307,7 +307,7 @@ void buildFreshSector() {
   loadShipSettings();
   int rank = currentRank();
   s.timeleft = 10 + (rank > 2 ? 1 : 2);
-  s.stardate = 2260 + 10 * rank;
+  s.epoch = 2260 + 10 * rank;
 
   int m = currentMission();
   place(*r, "starbase", missionField(frame::mission::STARBASES), "starbase", "starbases");
@@ -325,14 +325,14 @@ void buildFreshSector() {
   place(*r, "fleetcommander", s.fleetcommanders, "fleetcommander", "enemy");
   place(*r, "wraith", s.wraiths, "raider", "enemy");
 
-  s.events = {{"tractor", s.stardate + s.timeleft * 0.03, 0},
-              {"starbaseunderattack", s.stardate + s.timeleft * 0.05, 0}};
+  s.events = {{"tractor", s.epoch + s.timeleft * 0.03, 0},
+              {"starbaseunderattack", s.epoch + s.timeleft * 0.05, 0}};
 }
 
 void resetMissionValues(SectorState& s) {
   s.damage = {};
   s.chart = {};
-  s.stardate = 2260;
+  s.epoch = 2260;
   s.energy = 5000;
   s.shields = 2500;
   s.raidersleft = 0;

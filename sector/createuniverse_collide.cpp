@@ -217,7 +217,7 @@ void addDamage(double amount) {
     }
   }
   if (s.shields > 100 && !s.shieldsup) shieldRaise();
-  if (s.energy < 550 && s.shields < 200) enterpriseDamage();
+  if (s.energy < 550 && s.shields < 200) crewDamage();
   if (s.energy <= 0 && !s.theygotme) {
     s.theygotme = true;
     after(800, explodePlayer);
@@ -225,7 +225,7 @@ void addDamage(double amount) {
   }
 }
 
-void enterpriseDamage() {
+void crewDamage() {
   auto& s = sectorState();
   auto& rnd = eng::rt().random();
   eng::rt().vibrate();
@@ -249,7 +249,7 @@ void relocateplayer() {
     r->tileMap->glideTo(s.helper, float(to.x - 96), float(to.y - 96), 1);
   }
   double d = double(eng::rt().random().range(1, 20)) * 0.02;
-  s.stardate -= d;
+  s.epoch -= d;
   s.timeleft += d;
   s.holeSound = 0;
   blackholecomplete();

@@ -78,7 +78,7 @@ void letsDock() {
     bool asked = n > 0;
     if (asked)
       repairDamage(frame::tr("It will take") + " " + eng::formatNumber(0.15 * n) + " " +
-                   frame::tr("stardates to repair damage, proceed") + " " + rankName() + "?");
+                   frame::tr("epochs to repair damage, proceed") + " " + rankName() + "?");
     if (s.usedcargospace > 0) {
       int c = s.usedcargospace * int(eng::rt().random().range(1, 4));
       setCrystals(crystals() + c);
@@ -152,7 +152,7 @@ bool onTapPlanet(const eng::TouchEvent& e) {
   double px = pl.x, py = pl.y;
   r->tileMap->glideTo(s.player, float(first.x), float(first.y), 2400, eng::easing::linear,
                       [px, py] { letsOrbit(px, py); });
-  s.stardate += 0.04;
+  s.epoch += 0.04;
   s.timeleft -= 0.04;
   s.energy -= 100;
   return true;

@@ -100,7 +100,7 @@ void enemyTorpedo(SectorRes& r, const SectorObject& e, eng::Vec2 ep, eng::Vec2 p
 
 void enemyBeam(SectorRes& r, const SectorObject& e) {
   auto& s = sectorState();
-  playNamed(e.id == "wraith" || e.id == "behemoth" ? "corsairshot" : "kphaser");
+  playNamed(e.id == "wraith" || e.id == "behemoth" ? "corsairshot" : "klance");
   if (!s.docked) {
     if (s.shields < 100) {
       s.shields = 0;
@@ -111,7 +111,7 @@ void enemyBeam(SectorRes& r, const SectorObject& e) {
       addDamage(beamDamage(currentMission(), currentShip(), difficulty()));
       if (s.energy < s.maxenergy / 4) {
         playNamed("crunch");
-        enterpriseDamage();
+        crewDamage();
       }
       if (s.energy <= 0) s.energy = 0;
     }
@@ -132,12 +132,12 @@ void warnLowEnergy() {
   else if (s.energy < 2000) playNamed("warning", looping(1));
 }
 
-void tapPhasers(SectorRes& r, const ObjPtr& e) {
+void tapLances(SectorRes& r, const ObjPtr& e) {
   auto& s = sectorState();
-  playNamed("phaserSound");
-  s.energy -= tapPhaserCost(currentRank(), currentShip(), difficulty());
+  playNamed("lanceSound");
+  s.energy -= tapLanceCost(currentRank(), currentShip(), difficulty());
   addRow(*e);
-  e->strength -= 200 + 100 * frame::numKey(frame::app().mySettings, "morephasers", 0);
+  e->strength -= 200 + 100 * frame::numKey(frame::app().mySettings, "morelances", 0);
   auto ep = *e->pos();
   tinyexplosion(ep.x, ep.y);
   if (e->healthBar1) e->healthBar1->xScale = float(e->strength / e->originalstrength + 0.01);
@@ -150,7 +150,7 @@ void tapPhasers(SectorRes& r, const ObjPtr& e) {
   }
   if (auto pp = shipPos()) lines(r.tileMap->layerGroup(3), pp->x, pp->y, ep.x, ep.y, {0, 0, 1, 1}, 100);
   tinyexplosion(ep.x, ep.y);
-  if (e->strength <= 0) killEnemy(e->index, KillKind::PhaserTap);
+  if (e->strength <= 0) killEnemy(e->index, KillKind::LanceTap);
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ double beamDamage(int m, int ship, const std::string& diff) {
   return 30.0 * ship + 120 + 10.0 * m;
 }
 
-double tapPhaserCost(int rank, int ship, const std::string& diff) {
+double tapLanceCost(int rank, int ship, const std::string& diff) {
   if (diff == "easy") return (10 + 5.0 * ship + 5.0 * rank) / 2;
   if (diff == "hard") return (10 + 5.0 * ship + 4.0 * rank) * 1.5;
   return 10 + 5.0 * ship + 4.0 * rank;
@@ -386,11 +386,11 @@ void shootraider(int slot) {
     }
   } else {
     if (s.energy < 300) {
-      updateStatus(frame::tr("Not enough energy to charge phaser banks") + "!");
+      updateStatus(frame::tr("Not enough energy to charge lance banks") + "!");
       return;
     }
-    if (s.damage[2] >= 3) gui::setCaption("cmd", frame::tr("Phaser Banks Damaged") + " " + rankName() + "! ");
-    else tapPhasers(*r, e);
+    if (s.damage[2] >= 3) gui::setCaption("cmd", frame::tr("Lance Banks Damaged") + " " + rankName() + "! ");
+    else tapLances(*r, e);
   }
   warnLowEnergy();
 }

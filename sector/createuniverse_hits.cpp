@@ -146,7 +146,7 @@ void killEnemy(int slot, KillKind how) {
     std::erase(s.autoarray, slot);
   e->isdead = true;
 
-  bool delayed = how == KillKind::Ram || how == KillKind::PhaserTap || how == KillKind::Phaser;
+  bool delayed = how == KillKind::Ram || how == KillKind::LanceTap || how == KillKind::Lance;
   bool bossBlast = boss && how != KillKind::Mine && how != KillKind::Supernova && how != KillKind::Ram;
   auto blast = [bossBlast, last] {
     if (bossBlast) explodeBehemoth(last.x, last.y);

@@ -35,7 +35,7 @@ double warpGlideTime(double rating) {
   return i <= 13 ? TIMES[i - 1] : 10;
 }
 
-double warpStardateCost(double engineDamage) {
+double warpEpochCost(double engineDamage) {
   if (engineDamage >= 3) return 0.54;
   if (engineDamage >= 2) return 0.43;
   if (engineDamage >= 1) return 0.32;
@@ -255,8 +255,8 @@ void engageWarp() {
   s.docked = s.orbiting = false;
   s.warpdrive = true;
   r->tileMap->followWithView(s.player);
-  double cost = warpStardateCost(s.damage[0]);
-  s.stardate += cost;
+  double cost = warpEpochCost(s.damage[0]);
+  s.epoch += cost;
   s.timeleft -= cost;
   s.warpx *= 2048;
   s.warpy *= 2048;

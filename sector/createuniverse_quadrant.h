@@ -19,8 +19,8 @@ int quadrantOf(double position);
 void chartAround(std::array<std::array<int, 8>, 8>& chart, int qx, int qy);
 // The warp's glide time in ms for a warp rating.
 double warpGlideTime(double rating);
-// The warp's stardate cost for the engine damage (slot 1).
-double warpStardateCost(double engineDamage);
+// The warp's epoch cost for the engine damage (slot 1).
+double warpEpochCost(double engineDamage);
 // A free arrival point in the half of the quadrant towards its far corner
 // (farX, farY in map units), clear of every sprite by 150 on some axis and of
 // the map's 100-unit rim; the quadrant's centre after MAX_WARP_DRAWS draws.

@@ -1,4 +1,4 @@
-// Repairs paid in stardates and the helper ship paid in crystals.
+// Repairs paid in epochs and the helper ship paid in crystals.
 #include "sector/createuniverse_repair.h"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ void letsRepairDamge() {
   double price = repairPrice(s.damage);
   if (price <= 0) return;
   s.timeleft = std::max(0.0, s.timeleft - price);
-  s.stardate += price;
+  s.epoch += price;
   for (int i = 0; i < 5; ++i) s.damage[size_t(i)] = 0;
 }
 

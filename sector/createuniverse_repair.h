@@ -10,7 +10,7 @@ int helperTorpedoLoad(int m);
 int helpCallPrice(int m);
 // Whether a call is answered, given the calls already answered this mission.
 bool helpCallAnswered(int m, int callsMade, int raidersleft);
-// Stardates a repair of damage slots 1 to 5 takes.
+// Epochs a repair of damage slots 1 to 5 takes.
 double repairPrice(const std::array<double, 10>& damage);
 
 }  // namespace sector

@@ -109,7 +109,7 @@ frame::Table saveRecord() {
   t["shields"] = s.shields;
   t["docked"] = s.docked;
   t["orbiting"] = s.orbiting;
-  t["stardate"] = s.stardate;
+  t["epoch"] = s.epoch;
   t["raidersleft"] = s.raidersleft;
   t["torpedoes"] = s.torpedoes;
   t["rank"] = currentRank();
@@ -231,7 +231,7 @@ void loadGame(const std::string& fileName) {
   gui::setCaption("lblTorps", eng::formatNumber(s.torpedoes));
   restoreIf(t, "battletime", s.battletime);
   restoreIf(t, "timeleft", s.timeleft);
-  restoreIf(t, "stardate", s.stardate);
+  restoreIf(t, "epoch", s.epoch);
 
   int rank = currentRank(), m = currentMission(), behemoths = 0;
   const frame::Table& sp = t.at("sprites");
@@ -285,8 +285,8 @@ void loadGame(const std::string& fileName) {
       Point p = generatemapcoords("mine");
       spawn({"mine", p.x, p.y, 0, 0, 0, "mines"});
     }
-  s.events = {{"tractor", s.stardate + s.timeleft * 0.03, 0},
-              {"starbaseunderattack", s.stardate + s.timeleft * 0.05, 0}};
+  s.events = {{"tractor", s.epoch + s.timeleft * 0.03, 0},
+              {"starbaseunderattack", s.epoch + s.timeleft * 0.05, 0}};
 }
 
 }  // namespace sector

@@ -57,7 +57,7 @@ bool mapTapMove(const eng::TapEvent& e) {
     r->tileMap->glideTo(s.helper, target.x - 96, target.y - 96, t, eng::easing::inOutSine);
   }
   if (lengthOf(pp.x, pp.y, target.x, target.y) > 200) {
-    s.stardate += 0.01;
+    s.epoch += 0.01;
     s.timeleft -= 0.01;
     s.energy -= currentShip() * 10;
   }

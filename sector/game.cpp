@@ -48,7 +48,7 @@ void hud(SectorState& s) {
   auto& a = frame::app();
   gui::setCaption("kg", frame::tr("Enemies") + ": " + std::to_string(s.raidersleft) + "  " + frame::tr("Quantium") +
                             ": " + eng::formatNumber(frame::numKey(a.mySettings, "crystals", 0)));
-  gui::setCaption("sd", frame::tr("Stardate") + " " + eng::formatNumber(round(s.stardate, 2)) + "  " +
+  gui::setCaption("sd", frame::tr("Epoch") + " " + eng::formatNumber(round(s.epoch, 2)) + "  " +
                             sectorName() + " Q(" + std::to_string(s.qx) + "," + std::to_string(s.qy) + ")");
 }
 
@@ -91,7 +91,7 @@ void starbaseAttack(SectorState& s) {
         l->setStrokeColor(1, 0, 0);
         l->strokeWidth = 3;
       }
-      playNamed("kphaser");
+      playNamed("klance");
       tinyexplosion(bp->x, bp->y);
       after(100, [l1, l2] {
         l1->removeSelf();
@@ -151,20 +151,20 @@ void guidedTorpedoes(SectorState& s) {
 void timedEvents(SectorState& s, int m) {
   for (size_t i = 0; i < s.events.size(); ++i) {
     auto& row = s.events[i];
-    if (!(row.timefromnow < s.stardate)) continue;
+    if (!(row.timefromnow < s.epoch)) continue;
     if (row.name == "tractor") {
       if (m <= 1 || s.deathrays || row.counter >= 4) continue;
       if (s.showchart || s.orbiting || s.docked || s.warpdrive) {
-        row.timefromnow = s.stardate + 0.2;
+        row.timefromnow = s.epoch + 0.2;
         continue;
       }
-      row.timefromnow = s.stardate + s.timeleft * 0.5;
+      row.timefromnow = s.epoch + s.timeleft * 0.5;
       row.counter += 1;
       tractorbeam(int(i) + 1);
     } else if (row.name == "starbaseunderattack") {
       if (row.counter >= 1) continue;
       if (s.showchart || s.warpdrive) {
-        row.timefromnow = s.stardate + 0.25;
+        row.timefromnow = s.epoch + 0.25;
         continue;
       }
       row.counter += 1;
@@ -210,7 +210,7 @@ void heavyHalf(SectorState& s) {
   bool tick = false;
   if (s.secondspassed > 40) {                                           // H10
     s.secondspassed = 0;
-    s.stardate += 0.02;
+    s.epoch += 0.02;
     s.timeleft -= 0.02;
     tick = true;
     if (s.battleComputer && s.battletime > 0) battleComputerClockStep();
@@ -397,7 +397,7 @@ frame::Table missionResult(bool win) {
   t["rank"] = currentRank();
   t["mission"] = currentMission();
   t["ship"] = a.shipselect;
-  t["stardate"] = s.stardate;
+  t["epoch"] = s.epoch;
   t["casualties"] = s.casualties;
   t["callsforhelp"] = s.callsforhelp;
   t["starsdestroyed"] = s.starsdestroyed;
@@ -413,7 +413,7 @@ frame::Table missionResult(bool win) {
   t["exploded"] = s.exploded;
   t["raidersleft"] = s.raidersleft;
   t["torpedoesfired"] = s.torpedoesfired;
-  t["phasersfired"] = s.phasersfired;
+  t["lancesfired"] = s.lancesfired;
   t["bossdestroyed"] = 0;
   t["starbasesdestroyed"] = s.starbasesdestroyed;
   t["starbasesSaved"] = s.starbasesSaved;
@@ -426,13 +426,13 @@ void saveZeroResult() {
   frame::Table t = frame::Table::object();
   for (const char* k : {"casualties", "callsforhelp", "starsdestroyed", "raiders", "raidersdestroyed", "commanders",
                         "commandersdestroyed", "fleetcommanders", "fleetcommandersdestroyed", "corsairs",
-                        "corsairsdestroyed", "raidersleft", "torpedoesfired", "phasersfired", "bossdestroyed",
+                        "corsairsdestroyed", "raidersleft", "torpedoesfired", "lancesfired", "bossdestroyed",
                         "starbasesdestroyed", "starbasesSaved", "totalenemy", "itemsfound", "win", "exploded"})
     t[k] = 0;
   t["rank"] = frame::numKey(frame::app().mySettings, "rank", 1);
   t["mission"] = frame::app().missionselect;
   t["ship"] = frame::app().shipselect;
-  t["stardate"] = 2700;
+  t["epoch"] = 2700;
   frame::saveTable2(t, "missionend.json");
 }
 

@@ -1,4 +1,4 @@
-// The fire button's shot: phasers strike at once along a ray of the weapon's
+// The fire button's shot: lances strike at once along a ray of the weapon's
 // range; torpedoes fly to the end of the range and the hit rules resolve
 // them when they touch something. Positions are map units.
 #include <cmath>
@@ -20,7 +20,7 @@ namespace sector {
 
 namespace {
 
-bool phaserTarget(const std::string& id) {
+bool lanceTarget(const std::string& id) {
   return id == "raider" || id == "commander" || id == "fleetcommander" || id == "wraith" || id == "behemoth" ||
          id == "sun" || id == "mine" || id == "starbase";
 }
@@ -54,10 +54,10 @@ void beam(double x1, double y1, double x2, double y2, bool green) {
   });
 }
 
-void phaserHitEnemy(const ObjPtr& e, double ex, double ey) {
+void lanceHitEnemy(const ObjPtr& e, double ex, double ey) {
   auto& s = sectorState();
-  int morephasers = int(frame::numKey(frame::app().mySettings, "morephasers", 0));
-  e->strength -= phaserShotDamage(currentShip(), morephasers);
+  int morelances = int(frame::numKey(frame::app().mySettings, "morelances", 0));
+  e->strength -= lanceShotDamage(currentShip(), morelances);
   tinyexplosion(ex, ey);
   bool known = false;
   for (auto& c : s.contacts) known = known || c.enemy == e->index;
@@ -74,22 +74,22 @@ void phaserHitEnemy(const ObjPtr& e, double ex, double ey) {
     eng::transitionTo(e->sprite, p, eng::Owners(res()->session));
     playNamed("corsairdecloak");
   }
-  if (e->strength <= 0) killEnemy(e->index, KillKind::Phaser);
+  if (e->strength <= 0) killEnemy(e->index, KillKind::Lance);
 }
 
-void firePhasers(SectorState& s, eng::Vec2 ship, double vx, double vy) {
+void fireLances(SectorState& s, eng::Vec2 ship, double vx, double vy) {
   if (s.energy < 500) {
-    gui::setCaption("cmd", frame::tr("Not enough energy to charge phaser banks") + "!");
+    gui::setCaption("cmd", frame::tr("Not enough energy to charge lance banks") + "!");
     return;
   }
   if (s.damage[2] > 2) {
-    gui::setCaption("cmd", frame::tr("Phaser Banks Damaged") + " " + rankName() + "! ");
+    gui::setCaption("cmd", frame::tr("Lance Banks Damaged") + " " + rankName() + "! ");
     return;
   }
-  s.phasersfired += 1;
-  playNamed("phaserSound");
+  s.lancesfired += 1;
+  playNamed("lanceSound");
   auto diff = frame::textKey(frame::app().mySettings, "difficulty", "normal");
-  s.energy -= phaserShotCost(diff, currentShip());
+  s.energy -= lanceShotCost(diff, currentShip());
   double endX = ship.x + vx, endY = ship.y + vy;
   RayResult hit = shoot_ray(ship.x, ship.y, endX, endY);
   if (hit.x != 0 && hit.object && hit.object->position()) {
@@ -123,7 +123,7 @@ void firePhasers(SectorState& s, eng::Vec2 ship, double vx, double vy) {
         after(500, [slot] { supernova(slot); });
       }
     } else if (o && o->alive()) {
-      phaserHitEnemy(o, endX, endY);
+      lanceHitEnemy(o, endX, endY);
     }
   }
   double rot = s.player->rotation * M_PI / 180;
@@ -132,7 +132,7 @@ void firePhasers(SectorState& s, eng::Vec2 ship, double vx, double vy) {
 
 void fireTorpedo(SectorState& s, SectorRes& r, eng::Vec2 ship, double vx, double vy) {
   if (s.torpedoes <= 0) {
-    updateStatus(frame::tr("We're all out of Torpedoes switching to Phasers") + "!");
+    updateStatus(frame::tr("We're all out of Torpedoes switching to Lances") + "!");
     if (r.button5) r.button5->isVisible = false;
     if (r.button6) {
       r.button6->isVisible = true;
@@ -171,13 +171,13 @@ void fireTorpedo(SectorState& s, SectorRes& r, eng::Vec2 ship, double vx, double
 
 }  // namespace
 
-double phaserShotCost(const std::string& difficulty, int ship) {
+double lanceShotCost(const std::string& difficulty, int ship) {
   if (difficulty == "easy") return (10 + 3.0 * ship) / 3;
   if (difficulty == "hard") return (10 + 6.0 * ship) * 1.5;
   return 10 + 6.0 * ship;
 }
 
-double phaserShotDamage(int ship, int morephasers) { return 150 + 3.0 * morephasers + 30.0 * ship; }
+double lanceShotDamage(int ship, int morelances) { return 150 + 3.0 * morelances + 30.0 * ship; }
 
 RayResult shoot_ray(double x1, double y1, double x2, double y2) {
   RayResult out;
@@ -187,7 +187,7 @@ RayResult shoot_ray(double x1, double y1, double x2, double y2) {
   const eng::DisplayObject* self = s.player.get();
   // Hulls only: never a sensor ring, a torpedo, a black hole, a pod or the ship itself.
   auto filter = [self](const eng::DisplayObject& o, int element) {
-    return &o != self && element == 1 && phaserTarget(idOf(o));
+    return &o != self && element == 1 && lanceTarget(idOf(o));
   };
   auto hits = r->world->rayCastAll(float(x1), float(y1), float(x2), float(y2), filter);
   if (hits.empty()) return out;
@@ -208,7 +208,7 @@ void shootNow() {
   double a = aim * M_PI / 180;
   double vx = std::cos(a) * s.playerRange, vy = std::sin(a) * s.playerRange;
   auto ship = *s.player->position();
-  if (s.weapons == 2) firePhasers(s, ship, vx, vy);
+  if (s.weapons == 2) fireLances(s, ship, vx, vy);
   else fireTorpedo(s, *r, ship, vx, vy);
 }
 

@@ -64,7 +64,7 @@ void glideTorpedo(const eng::SpritePtr& t, double x, double y, double ms, double
 }
 
 // Two blue lines from the ship to the target, gone after 100 ms.
-void phaserLines(const eng::Vec2& from, const eng::Vec2& to) {
+void lanceLines(const eng::Vec2& from, const eng::Vec2& to) {
   SectorRes* r = res();
   eng::Group* g = r->tileMap->layerGroup(3);
   auto l1 = eng::newLine(g, from.x, from.y, to.x, to.y);
@@ -101,7 +101,7 @@ void dropContacts(int slot) {
     if (c[size_t(i - 1)].enemy == slot) removeEnemyContact(i);
 }
 
-// The battle computer's phaser kill.
+// The battle computer's lance kill.
 void killEnemy(int slot) {
   auto& s = sectorState();
   SectorRes* r = res();
@@ -164,28 +164,28 @@ void torpedoVolley(const std::vector<int>& targets) {
   }
 }
 
-void phaserVolley(const std::vector<int>& targets) {
+void lanceVolley(const std::vector<int>& targets) {
   auto& s = sectorState();
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
     int slot = *it;
     ObjPtr e = enemyAt(slot);
     if (!e || e->isdead || !e->alive() || !inRange(e, s.playerRange)) return;
     if (s.energy < 300) {
-      updateStatus(frame::tr("Not enough energy to charge phaser banks") + "!");
+      updateStatus(frame::tr("Not enough energy to charge lance banks") + "!");
       return;
     }
     if (s.damage[2] > 2) {
-      updateStatus(frame::tr("Phaser Banks Damaged") + " " + rankName() + "! ");
+      updateStatus(frame::tr("Lance Banks Damaged") + " " + rankName() + "! ");
       continue;
     }
-    playNamed("phaserSound");
+    playNamed("lanceSound");
     s.energy -= currentShip() * 10;
-    e->strength -= 300 + frame::numKey(frame::app().mySettings, "morephasers", 0) * 100;
+    e->strength -= 300 + frame::numKey(frame::app().mySettings, "morelances", 0) * 100;
     if (e->healthBar1 && e->originalstrength > 0)
       e->healthBar1->xScale = float(e->strength / e->originalstrength + 0.01);
     auto pp = *playerPos();
     auto ep = *e->pos();
-    phaserLines(pp, ep);
+    lanceLines(pp, ep);
     tinyexplosion(ep.x, ep.y);
     if (e->strength <= 0) killEnemy(slot);
   }
@@ -202,7 +202,7 @@ void torpedoAt(const eng::Vec2& target) {
   glideTorpedo(t, target.x, target.y, 1000);
 }
 
-double minePhaserCost() {
+double mineLanceCost() {
   auto& a = frame::app();
   std::string d = frame::textKey(a.mySettings, "difficulty", "normal");
   double sh = currentShip(), rk = currentRank();
@@ -284,7 +284,7 @@ void swapBattleComp() {
       r->button7->toFront();
       s.comptones = playNamed("tones", looping(-1));
       updateStatus(frame::tr("BATTLE COMPUTER ENGAGED FOR") + " ." + eng::formatNumber(s.battletime) + " " +
-                   frame::tr("STARDATES"));
+                   frame::tr("EPOCHS"));
       s.battleTimer = eng::performWithDelay(
           s.shootDelay + 100, [](const eng::TimerEvent&) { autofire(); }, 0, eng::Owners(r->session));
     }
@@ -321,7 +321,7 @@ void battleComputerClockStep() {
   // The drain stops at an empty store: crystals never go below zero.
   setCrystals(std::max(0.0, crystals() - 0.5));
   updateStatus(frame::tr("BATTLE COMPUTER ACTIVE FOR") + " .0" + eng::formatNumber(s.battletime * 10) + " " +
-               frame::tr("STARDATES"));
+               frame::tr("EPOCHS"));
   if (s.battletime < 1) battlecomputerOff();
 }
 
@@ -332,7 +332,7 @@ void autofire() {
   // A copy: a kill edits the list while the volley walks it.
   std::vector<int> targets = s.autoarray;
   if (s.chooseweapon == 1) torpedoVolley(targets);
-  else phaserVolley(targets);
+  else lanceVolley(targets);
 }
 
 void helperfire() {
@@ -396,14 +396,14 @@ void shootmine(const eng::TouchEvent& e) {
     if (s.weapons == 1) {
       if (s.torpedoes > 0) torpedoAt(*mine->pos());
     } else if (s.energy < 300) {
-      updateStatus(frame::tr("Not enough energy to charge phaser banks") + "!");
+      updateStatus(frame::tr("Not enough energy to charge lance banks") + "!");
     } else if (s.damage[2] > 2) {
-      gui::setCaption("cmd", frame::tr("Phaser Banks Damaged") + " " + rankName() + "! ");
+      gui::setCaption("cmd", frame::tr("Lance Banks Damaged") + " " + rankName() + "! ");
     } else {
-      playNamed("phaserSound");
-      s.energy -= minePhaserCost();
+      playNamed("lanceSound");
+      s.energy -= mineLanceCost();
       auto mp = *mine->pos();
-      phaserLines(*pp, mp);
+      lanceLines(*pp, mp);
       tinyexplosion(mp.x, mp.y);
       r->world->removeBody(*mine->sprite);
       r->tileMap->removeFromMap(mine->sprite, true);

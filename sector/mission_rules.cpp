@@ -60,7 +60,7 @@ std::vector<std::string> briefingLines(const Table& m, int rank, const std::vect
   namespace f = frame::mission;
   auto num = [](double v) { return eng::formatNumber(v); };
   std::vector<std::string> l(7);
-  l[0] = tr("Stardate") + " " + num(2260 + 10.0 * rank) + ". " + frame::textField(m, f::SECTOR_NAME) + " " +
+  l[0] = tr("Epoch") + " " + num(2260 + 10.0 * rank) + ". " + frame::textField(m, f::SECTOR_NAME) + " " +
          tr("Sector has been invaded!");
   l[1] = "  " + tr("Most of our fleet has been destroyed!");
   l[2] = tr("Entire planetary systems have been wiped out!");
@@ -177,11 +177,11 @@ Table freshMissionResult(int rank, int mission, int ship) {
   t["rank"] = rank;
   t["mission"] = mission;
   t["ship"] = ship;
-  t["stardate"] = 2700;
+  t["epoch"] = 2700;
   for (const char* k : {"casualties", "callsforhelp", "starsdestroyed", "torpedoesfired", "raiders",
                         "raidersdestroyed", "commanders", "commandersdestroyed", "fleetcommanders",
                         "fleetcommandersdestroyed", "corsairs", "corsairsdestroyed", "win", "survived", "raidersleft",
-                        "phasersfired", "bossdestroyed", "starbasesdestroyed", "starbasessaved", "itemsfound",
+                        "lancesfired", "bossdestroyed", "starbasesdestroyed", "starbasessaved", "itemsfound",
                         "starbasesSaved"})
     t[k] = 0;
   return t;

@@ -98,8 +98,8 @@ void MissionEndScene::create() {
     d.x = 14 * g;
     d.y = y + 14 * g;
     d.fontSize = FONT;
-    double stardate = frame::numKey(result_, "stardate");
-    d.caption = tr("It is StarDate") + " " + num(std::floor(stardate * 10 + 0.5) / 10);
+    double epoch = frame::numKey(result_, "epoch");
+    d.caption = tr("It is Epoch") + " " + num(std::floor(epoch * 10 + 0.5) / 10);
     gui::newLabel("t1", view(), d);
   }
 

@@ -122,22 +122,22 @@ struct RayResult {
   double x = 0, y = 0;  // the hit point; x 0 means no hit
   eng::DisplayPtr object;
 };
-// The farthest fixture the segment crosses of the kinds a phaser strikes.
+// The farthest fixture the segment crosses of the kinds a lance strikes.
 RayResult shoot_ray(double x1, double y1, double x2, double y2);
 void shootNow();
-double phaserShotCost(const std::string& difficulty, int ship);
-double phaserShotDamage(int ship, int morephasers);
+double lanceShotCost(const std::string& difficulty, int ship);
+double lanceShotDamage(int ship, int morelances);
 
 // Damage model (createuniverse_collide.cpp).
 void addDamage(double amount);
-void enterpriseDamage();
+void crewDamage();
 void relocateplayer();
 void blackholecomplete();
 void shieldRaise();
 double enemyTorpedoDamage(int mission, int ship, const std::string& difficulty);
 
 // Hits and kills (createuniverse_hits.cpp).
-enum class KillKind { Mine, Supernova, Torpedo, Ram, PhaserTap, Phaser };
+enum class KillKind { Mine, Supernova, Torpedo, Ram, LanceTap, Lance };
 void healthBarStep(SectorObject& e);
 bool stillCloaked(const SectorObject& e);
 void starbaseSavedCheck(int slot);
@@ -165,7 +165,7 @@ struct ApproachLeg {
 ApproachLeg approachLeg(double ex, double ey, double px, double py, double offX, double offY, int mission,
                         const std::string& difficulty, int pass);
 double beamDamage(int mission, int ship, const std::string& difficulty);
-double tapPhaserCost(int rank, int ship, const std::string& difficulty);
+double tapLanceCost(int rank, int ship, const std::string& difficulty);
 double enemyFireRange(bool boss, int mission);
 // Delay range in ms of an enemy's next shot.
 std::pair<int, int> enemyFireDelay(bool boss, int mission, int rank);

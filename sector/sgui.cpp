@@ -193,7 +193,7 @@ void showWindowStarbaseUnderAttack() {
       where = "(" + std::to_string(eng::mapCellOf(p->x)) + "," + std::to_string(eng::mapCellOf(p->y)) + ")";
   }
   const std::string lines[4] = {
-      frame::tr("STARDATE") + ": " + eng::formatNumber(s.stardate) + ". " + frame::tr("CURRENT LOCATION") + ": " +
+      frame::tr("EPOCH") + ": " + eng::formatNumber(s.epoch) + ". " + frame::tr("CURRENT LOCATION") + ": " +
           sectorName() + " SECTOR. ",
       frame::tr("A STARBASE IS UNDER ATTACK IN THE IN THE FOLLOWING QUADRANT") + ":",
       where,

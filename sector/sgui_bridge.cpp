@@ -1,4 +1,4 @@
-// The bridge window: a view through the bridge with the stardate, the
+// The bridge window: a view through the bridge with the epoch, the
 // sector's name and a small chart, and eight orders. Play is not paused
 // behind it; the chart and a notice may lie over it.
 #include "sector/sgui_bridge.h"
@@ -71,7 +71,7 @@ void buildBridge(SectorRes& r) {
   t.width = "20%";
   t.align = "center";
   t.opacity = 0.7f;
-  t.caption = "SD: " + eng::formatNumber(s.stardate);
+  t.caption = "SD: " + eng::formatNumber(s.epoch);
   gui::newLabel("lblTime", "WIN_COMMANDS", t);
   gui::LabelOptions sec = t;
   sec.x = "5%";

@@ -26,10 +26,10 @@ std::shared_ptr<SectorRes> current;
 // Every sound the scene loads, by handle.
 const std::pair<const char*, const char*> SOUNDS[] = {
     {"welcome", "sounds/welcome.mp3"},         {"theme3", "sounds/treturninghome.mp3"},
-    {"commandSound", "sounds/command2.mp3"},   {"phaserSound", "sounds/phasershort.mp3"},
+    {"commandSound", "sounds/command2.mp3"},   {"lanceSound", "sounds/lanceshort.mp3"},
     {"torpedosound", "sounds/torpedo.mp3"},    {"engineSound", "sounds/engine.mp3"},
     {"kexplode", "sounds/kexplode2.mp3"},      {"explode", "sounds/explosion.mp3"},
-    {"kphaser", "sounds/kphaser.mp3"},         {"corsairshot", "sounds/corsairshot.mp3"},
+    {"klance", "sounds/klance.mp3"},         {"corsairshot", "sounds/corsairshot.mp3"},
     {"corsairdecloak", "sounds/corsairdecloak.mp3"}, {"warning", "sounds/warning.mp3"},
     {"blackhole", "sounds/blackhole.mp3"},     {"radiation", "sounds/radiation.mp3"},
     {"warpstop", "sounds/warpstop.mp3"},       {"crunch", "sounds/crunch.mp3"},
@@ -225,7 +225,7 @@ void makeHud(SectorRes& r, float W, float H) {
   sd.y = "top";
   sd.width = "50%";
   sd.borderGroup = "group1";
-  sd.caption = frame::tr("Stardate") + " " + eng::formatNumber(s.stardate) + "  " + sectorName() + " (" +
+  sd.caption = frame::tr("Epoch") + " " + eng::formatNumber(s.epoch) + "  " + sectorName() + " (" +
                std::to_string(s.qx) + "," + std::to_string(s.qy) + ")";
   gui::newLabel("sd", r.GuiGroup, sd);
   gui::LabelOptions kg;

@@ -48,7 +48,7 @@ using ObjList = std::vector<ObjPtr>;  // slot i is element i - 1
 // One timed mission event: "tractor" or "starbaseunderattack".
 struct SectorEventRow {
   std::string name;
-  double timefromnow = 0;  // the stardate at which the row is due
+  double timefromnow = 0;  // the epoch at which the row is due
   int counter = 0;
 };
 
@@ -68,7 +68,7 @@ struct ContactRow {
 
 struct SectorState {
   // Mission clock, position and counters.
-  double stardate = 2260;
+  double epoch = 2260;
   double timeleft = 2;
   int qx = 1, qy = 1;
   std::array<std::array<int, 8>, 8> chart{};  // chart[column][row], 1 = charted
@@ -82,7 +82,7 @@ struct SectorState {
   double shields = 0;
   bool shieldsup = false;
   int torpedoes = 0;
-  int weapons = 1;  // 1 torpedoes, 2 phasers
+  int weapons = 1;  // 1 torpedoes, 2 lances
   std::array<double, 10> damage{};
   bool docked = false;
   bool orbiting = false;
@@ -133,7 +133,7 @@ struct SectorState {
   int callsforhelp = 0;
   int starbasesdestroyed = 0;
   int starsdestroyed = 0;
-  int torpedoesfired = 0, phasersfired = 0;
+  int torpedoesfired = 0, lancesfired = 0;
   int itemsfound = 0;
   int starbasesSaved = 0;
 
@@ -179,7 +179,7 @@ struct SectorState {
   // ---- services ----
   eng::TimerHandle battleTimer = 0;  // the battle computer's volley timer
   int comptones = 0;                 // channel of its looping tones
-  int chooseweapon = 0;              // weapon of the current volley, 1 torpedoes, 2 phasers
+  int chooseweapon = 0;              // weapon of the current volley, 1 torpedoes, 2 lances
   int orbitsound = 0;                // channel of the orbit drone
   int warpx = 0, warpy = 0;          // chosen warp quadrant; map units once a warp starts
   eng::SpritePtr dr;                 // the death ray's flash while a ray is under way

@@ -46,7 +46,7 @@ public:
 
     // A border group framing two status labels.
     LabelOptions sl;
-    sl.caption = "Stardate 2260  Sol (1,1)";
+    sl.caption = "Epoch 2260  Sol (1,1)";
     sl.borderGroup = "galGroup";
     sl.x = "52%";
     sl.fontSize = 13;
@@ -88,13 +88,13 @@ public:
     newShapeButton("galDisabled", win, b);
 
     b = {};
-    b.caption = "Phasers";
+    b.caption = "Lances";
     b.toggleGroup = "galWeapons";
     b.selected = true;
     b.width = "31%";
     b.y = "20%";
     b.x = 0;
-    newShapeButton("galPhasers", win, b);
+    newShapeButton("galLances", win, b);
     b.caption = "Torpedoes";
     b.selected = false;
     b.x = "34%";

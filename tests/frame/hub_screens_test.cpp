@@ -34,7 +34,7 @@ TEST_P(ScenarioFrameHubScreens, HubChoiceAndHelp) {
   ASSERT_TRUE(bar);
   auto ship = h->find("ship2")->contentBounds();
   ASSERT_TRUE(ship);
-  std::vector<std::string> labels = {"lblEnergy", "lblShields", "lblWarp",  "lblTorpedoes", "lblPhasers",
+  std::vector<std::string> labels = {"lblEnergy", "lblShields", "lblWarp",  "lblTorpedoes", "lblLances",
                                      "lblRate",   "lblBattleComp", "lblImpulse", "lblRange", "lblCargo"};
   for (auto& n : labels) {
     auto b = gui::bounds(n);

@@ -64,7 +64,7 @@ TEST(UnitFrameHub, FigureCaptionsAddBaseAndBonus) {
       {{{IMPULSE, 1}}, "lblImpulse", "Max Impulse:  1"},
       {{{IMPULSE, 1}, {bonusField(8), 0.25}}, "lblImpulse", "Max Impulse:  1.25"},
       {{{CARGO, 2}, {bonusField(10), 3}}, "lblCargo", "Cargo Space: 5"},
-      {{{LASER, 120}}, "lblPhasers", "Laser Level: 120"},
+      {{{LASER, 120}}, "lblLances", "Laser Level: 120"},
       {{{BATTLE_COMPUTER, 1}}, "lblBattleComp", "Battle Computer: 1"},
   };
   for (auto& c : cases) {

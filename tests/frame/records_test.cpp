@@ -36,10 +36,10 @@ const FleetRow FINAL_FLEET[20] = {
     {"Zephyr", "Swift Wind", 220000},      {"Medium Cruiser", "Perseverance", 280000},
     {"Medium Cruiser", "Horizon", 360000}, {"Aquila", "Talon", 540000},
     {"Heavy Cruiser", "Bulwark", 920000},  {"Pathfinder", "Compass", 1600000},
-    {"Monarch", "Sovereign", 2100000},     {"Nova", "Nova Prime", 3800000},
+    {"Monarch", "Regent", 2100000},     {"Nova", "Nova Prime", 3800000},
     {"Vanguard", "Bastion", 2900000},      {"Experimental", "Prototype X", 3800000},
     {"Battlecruiser", "Nightfall", 4600000}, {"Nimbus", "Apollo", 1200000},
-    {"Cruiser", "Excalibur", 3200000},     {"Nova B", "Tempest", 5600000},
+    {"Cruiser", "Brightblade", 3200000},     {"Nova B", "Tempest", 5600000},
 };
 
 class RecordsTest : public ::testing::Test {
@@ -95,8 +95,8 @@ protected:
       t.push_back(row);
     }
     t[0][2] = "yes";
-    const std::map<int, const char*> before = {{5, "PX"},      {6, "Sentinel"}, {7, "Kestrel"},  {8, "Endeavour"},
-                                               {10, "Defiant"}, {11, "Warden"},  {12, "Wayfarer"}, {19, "Durendal"}};
+    const std::map<int, const char*> before = {{5, "PX"},      {6, "Sentinel"}, {7, "Kestrel"},  {8, "Venture"},
+                                               {10, "Stalwart"}, {11, "Warden"},  {12, "Wayfarer"}, {19, "Durendal"}};
     for (auto& [row, name] : before) t[size_t(row - 1)][1] = name;
     return t;
   }
@@ -386,7 +386,7 @@ TEST_F(UnitFrameRecords, LanguageSettles) {
   };
   std::vector<Case> cases = {
       {"fr-FR", "", "fr", "Français"}, {"fr", "", "fr", "Français"}, {"xx", "", "en", "English"},
-      {"", "", "en", "English"},       {"de", "Klingon", "en", "Klingon"},
+      {"", "", "en", "English"},       {"de", "Vashtari", "en", "Vashtari"},
   };
   const auto& names = frame::languageNames();
   const auto& codes = frame::languageCodes();

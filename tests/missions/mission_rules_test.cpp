@@ -74,8 +74,8 @@ TEST_F(UnitMissionsRules, BriefingLinesFromMissionFieldsRankAndLanguage) {
     int line;  // 1..7
     std::string expected;
   } cases[] = {
-      {"en", 3, 10, 2, 0, 5, 1, 1, "Stardate 2270. Rigel Sector has been invaded!"},
-      {"en", 3, 10, 2, 0, 5, 5, 1, "Stardate 2310. Rigel Sector has been invaded!"},
+      {"en", 3, 10, 2, 0, 5, 1, 1, "Epoch 2270. Rigel Sector has been invaded!"},
+      {"en", 3, 10, 2, 0, 5, 5, 1, "Epoch 2310. Rigel Sector has been invaded!"},
       {"en", 3, 10, 2, 0, 5, 1, 2, "  Most of our fleet has been destroyed!"},
       // Cloaked and other ships are not counted.
       {"en", 3, 10, 2, 1, 5, 1, 4, "There are 13 Enemies and an unknown number of Others."},

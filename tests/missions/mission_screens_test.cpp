@@ -102,7 +102,7 @@ public:
     r["raidersdestroyed"] = k;
     r["commandersdestroyed"] = c;
     r["starbasesdestroyed"] = starbases;
-    r["stardate"] = 2263.4567;
+    r["epoch"] = 2263.4567;
     r["casualties"] = 17;
     return r;
   }
@@ -142,7 +142,7 @@ TEST_F(ScenarioMissions, ListOpensAtTheHighestOpenPageAndOnlyOpenTilesAnswer) {
   EXPECT_EQ(frame::app().missionselect, 5);
   EXPECT_FALSE(h.rt().scenes().isLoaded("battle"));
   std::string sectorName = frame::textField(frame::rowAt(frame::app().myMissions, 5), frame::mission::SECTOR_NAME);
-  EXPECT_EQ(gui::caption("lblMission1"), "Stardate 2270. " + sectorName + " Sector has been invaded!");
+  EXPECT_EQ(gui::caption("lblMission1"), "Epoch 2270. " + sectorName + " Sector has been invaded!");
   EXPECT_EQ(gui::caption("lblShadow1"), gui::caption("lblMission1"));
   EXPECT_EQ(gui::caption("lblMission7"), "You are our last hope Ensign!");
   ASSERT_EQ(plays("sounds/klaxon.mp3"), 1);
@@ -217,7 +217,7 @@ TEST_F(ScenarioMissions, WinningMissionOneShowsItsFiguresUnlocksTwoAndReturnsToT
   enter("missionend");
 
   EXPECT_EQ(gui::caption("lblComplete2"), "Mission Complete");
-  EXPECT_EQ(gui::caption("t1"), "It is StarDate 2263.5");
+  EXPECT_EQ(gui::caption("t1"), "It is Epoch 2263.5");
   EXPECT_EQ(gui::caption("lblEnd2"), "Incredible!!! The Enemy Fleet has been totally destroyed!!!");
   EXPECT_EQ(gui::caption("lblEnd3"), "Enemies Destroyed : 10");
   EXPECT_EQ(gui::caption("lblEnd4"), "Commanders Destroyed : 2");
@@ -299,7 +299,7 @@ TEST_F(ScenarioMissions, MissingOrStaleResultPaysNothing) {
     EXPECT_FALSE(frame::missionCompleted(frame::rowAt(*frame::loadTable2("ms.json"), 4))) << c.what;
     Table saved = *frame::loadTable2("missionend.json");
     EXPECT_EQ(frame::numKey(saved, "mission"), 4) << c.what << ": the fresh record is saved";
-    EXPECT_EQ(frame::numKey(saved, "stardate"), 2700) << c.what;
+    EXPECT_EQ(frame::numKey(saved, "epoch"), 2700) << c.what;
     EXPECT_EQ(frame::numKey(saved, "win", -1), 0) << c.what;
   }
 }

@@ -117,7 +117,7 @@ TEST_F(ScenarioRoad, SavedFromTheBridgeAndContinuedWhereItStood) {
   h->step();
   ASSERT_TRUE(gui::exists("WIN_COMMANDS"));
   h->screenshot("road-bridge.png");
-  const double stardate = s.stardate, energy = s.energy;
+  const double epoch = s.epoch, energy = s.energy;
   const int left = s.raidersleft;
   const auto at = shipAt();
   harness::tapWidget(*h, "CMD_SaveExit");
@@ -131,7 +131,7 @@ TEST_F(ScenarioRoad, SavedFromTheBridgeAndContinuedWhereItStood) {
   h->screenshot("road-continue.png");
   harness::tapWidget(*h, "WIN_RESPONSE2:1");
   untilPlay();
-  EXPECT_NEAR(s.stardate, stardate, 0.05);
+  EXPECT_NEAR(s.epoch, epoch, 0.05);
   EXPECT_EQ(s.raidersleft, left);
   int alive = 0;
   for (auto& e : s.enemy) alive += e && !e->isdead && e->pos();

@@ -96,7 +96,7 @@ TEST_F(ScenarioSectorCombatCollide, DamageStepThroughShieldsHullAndCrew) {
   double raised = 0;
   for (double d : s.damage) raised += d;
   EXPECT_EQ(raised, 1);
-  for (int i = 0; i < 40; ++i) sector::enterpriseDamage();
+  for (int i = 0; i < 40; ++i) sector::crewDamage();
   for (int i = 0; i < 10; ++i) EXPECT_LE(s.damage[size_t(i)], i < 5 ? 3 : 0);
 
   // Raised shields take the same hit without crew damage.
@@ -142,13 +142,13 @@ TEST_F(ScenarioSectorCombatCollide, BlackHoleThrowsTheShipAndPutsTheClockBack) {
   emptySector(1);
   auto& s = st();
   auto hole = put("hole", 8400, 8000);
-  double sd = s.stardate, tl = s.timeleft;
+  double sd = s.epoch, tl = s.timeleft;
   putShip(8450, 8000);
   h->runUntil([&] { return s.holecollision; }, 1000, "the ship meets the hole");
   EXPECT_FALSE(sector::res()->joystickListening);
   h->advance(1600);
   EXPECT_GT(std::abs(ship().x - 8400) + std::abs(ship().y - 8000), 300);
-  double d = sd - s.stardate;
+  double d = sd - s.epoch;
   EXPECT_GE(d, 0.02 - 1e-9);
   EXPECT_LE(d, 0.40 + 1e-9);
   EXPECT_NEAR(s.timeleft - tl, d, 1e-9);

@@ -56,7 +56,7 @@ TEST_F(ScenarioSectorServicesDock, DockingStopsRefillsAsksForRepairsAndSellsTheC
   EXPECT_EQ(harness::widgetCaption(*h, "lblTorps"), std::to_string(full));
   EXPECT_NE(s.sbsound, 0);
   ASSERT_TRUE(gui::exists("WIN_REPAIR"));
-  EXPECT_EQ(gui::caption("WIN_REPAIR"), "It will take 0.45 stardates to repair damage, proceed " +
+  EXPECT_EQ(gui::caption("WIN_REPAIR"), "It will take 0.45 epochs to repair damage, proceed " +
                                             frame::rankTitle(1) + "?");
   EXPECT_TRUE(s.pausemap);
   // The pods are sold at once and saved; the notice waits for the question.
@@ -74,12 +74,12 @@ TEST_F(ScenarioSectorServicesDock, DockingStopsRefillsAsksForRepairsAndSellsTheC
   s.torpedoes = torps;
 
   h->advance(600);
-  double stardate = s.stardate, timeleft = s.timeleft;
+  double epoch = s.epoch, timeleft = s.timeleft;
   harness::tapWidget(*h, "WIN_REPAIR:1");
   EXPECT_TRUE(s.pausemap);
   h->advance(450);
   EXPECT_FALSE(s.pausemap);
-  EXPECT_NEAR(s.stardate - stardate, 0.45, 1e-9);
+  EXPECT_NEAR(s.epoch - epoch, 0.45, 1e-9);
   EXPECT_NEAR(timeleft - s.timeleft, 0.45, 1e-9);
   EXPECT_EQ(s.damage[0] + s.damage[2], 0);
   EXPECT_EQ(s.damage[7], 3) << "slots 6 to 10 are not repaired";
@@ -124,13 +124,13 @@ TEST_F(ScenarioSectorServicesDock, PlanetApproachOrbitAndAMiningLap) {
   // The ship 1200 below the planet.
   sector::res()->tileMap->placeOnMap(s.player, sector::layer1(), pp.x, pp.y + 1200, 120, 120);
   s.docked = true;
-  double energy = s.energy, stardate = s.stardate, before = crystals();
+  double energy = s.energy, epoch = s.epoch, before = crystals();
   EXPECT_TRUE(sector::onTapPlanet(touchOn(planet)));
   EXPECT_FALSE(s.docked);
   EXPECT_EQ(s.planet, planet->index);
   EXPECT_TRUE(s.planettapped);
   EXPECT_DOUBLE_EQ(energy - s.energy, 100);
-  EXPECT_NEAR(s.stardate - stardate, 0.04, 1e-9);
+  EXPECT_NEAR(s.epoch - epoch, 0.04, 1e-9);
   // The later events of the press find the approach under way.
   EXPECT_TRUE(sector::onTapPlanet(touchOn(planet, eng::TouchPhase::Ended)));
   EXPECT_TRUE(s.planettapped);
@@ -210,12 +210,12 @@ TEST_F(ScenarioSectorServicesRepair, RepairNeverTakesTimeBelowZeroAndCostsNothin
   auto& s = st();
   s.damage = {3, 2, 0, 1, 0, 1, 0, 0, 0, 0};
   s.timeleft = 0.5;
-  double stardate = s.stardate;
+  double epoch = s.epoch;
   sector::letsRepairDamge();
   EXPECT_EQ(s.timeleft, 0);
-  EXPECT_NEAR(s.stardate - stardate, 0.9, 1e-9);
+  EXPECT_NEAR(s.epoch - epoch, 0.9, 1e-9);
   sector::letsRepairDamge();
-  EXPECT_NEAR(s.stardate - stardate, 0.9, 1e-9);
+  EXPECT_NEAR(s.epoch - epoch, 0.9, 1e-9);
 }
 
 TEST_F(ScenarioSectorServicesRepair, HelperCallCostsCrystalsAndComesWithItsLoad) {

@@ -12,7 +12,7 @@ protected:
   // Enemy torpedoes and beams heard so far (the player fires nothing here).
   int shots() {
     int n = 0;
-    for (auto& p : h->sounds()) n += p.path == "sounds/kphaser.mp3" || p.path == "sounds/torpedo.mp3";
+    for (auto& p : h->sounds()) n += p.path == "sounds/klance.mp3" || p.path == "sounds/torpedo.mp3";
     return n;
   }
 };
@@ -84,7 +84,7 @@ TEST_F(ScenarioSectorCombatEnemy, TapAttackFiresOncePerDelayAndRespectsDockAndRa
   h->advance(340);
   h->touch(at.x + 1, at.y, TouchPhase::Ended, 4);
   EXPECT_DOUBLE_EQ(raider->strength, 4600) << "every touch event outside the cooldown fires";
-  EXPECT_NEAR(s.energy, 5000 - 2 * sector::tapPhaserCost(1, 1, "normal"), 1e-9);
+  EXPECT_NEAR(s.energy, 5000 - 2 * sector::tapLanceCost(1, 1, "normal"), 1e-9);
 
   h->advance(340);
   s.docked = true;
@@ -113,5 +113,5 @@ TEST_F(ScenarioSectorCombatEnemy, TapAttackFiresOncePerDelayAndRespectsDockAndRa
   h->advance(340);
   at = onScreen(raider->sprite);
   h->tap(at.x, at.y);
-  EXPECT_EQ(s.weapons, 2) << "empty: the switch to phasers";
+  EXPECT_EQ(s.weapons, 2) << "empty: the switch to lances";
 }

@@ -39,9 +39,9 @@ TEST_F(ScenarioSectorCombatEnd, KillCountsTextsAndPodsByKindAndWeapon) {
       {"raider", KillKind::Mine, 1, 0, 0, 0, 0, ""},
       {"commander", KillKind::Ram, 0, 1, 0, 0, 0, "Commander Destroyed!"},
       {"fleetcommander", KillKind::Torpedo, 0, 0, 1, 0, 1, "Incredible!: Fleet Commander Destroyed!!!"},
-      {"fleetcommander", KillKind::PhaserTap, 0, 0, 1, 0, 0, "Incredible!: Fleet Commander Destroyed!!!"},
+      {"fleetcommander", KillKind::LanceTap, 0, 0, 1, 0, 0, "Incredible!: Fleet Commander Destroyed!!!"},
       {"wraith", KillKind::Supernova, 0, 0, 0, 1, 0, ""},
-      {"behemoth", KillKind::Phaser, 1, 0, 0, 0, 0, ""},
+      {"behemoth", KillKind::Lance, 1, 0, 0, 0, 0, ""},
   };
   emptySector(1);
   auto& s = st();
@@ -74,7 +74,7 @@ TEST_F(ScenarioSectorCombatEnd, KillCountsTextsAndPodsByKindAndWeapon) {
   h->advance(600);
   EXPECT_EQ(s.cargoes.size(), pods0);
   for (int i = 0; i < 30; ++i) sector::killEnemy(put("commander", 9000, 9000)->index, KillKind::Torpedo);
-  for (int i = 0; i < 30; ++i) sector::killEnemy(put("commander", 9000, 9000)->index, KillKind::PhaserTap);
+  for (int i = 0; i < 30; ++i) sector::killEnemy(put("commander", 9000, 9000)->index, KillKind::LanceTap);
   h->advance(600);
   size_t pods = s.cargoes.size() - pods0;
   EXPECT_GT(pods, 3u);

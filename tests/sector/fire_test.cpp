@@ -1,4 +1,4 @@
-// The player's phasers and torpedoes: what the ray strikes, the refusals,
+// The player's lances and torpedoes: what the ray strikes, the refusals,
 // torpedo hits and misses, and a torpedo that touches two hulls at once.
 #include "sector/combat_fixture.h"
 
@@ -8,14 +8,14 @@ using sectortest::CombatFixture;
 
 class ScenarioSectorCombatFire : public CombatFixture {
 protected:
-  void phasers() {
+  void lances() {
     st().weapons = 2;
     st().energy = 5000;
     sector::shootNow();
   }
 };
 
-TEST_F(ScenarioSectorCombatFire, PhaserRayStrikesTheFarthestHullWithinRange) {
+TEST_F(ScenarioSectorCombatFire, LanceRayStrikesTheFarthestHullWithinRange) {
   emptySector(1);
   auto& s = st();
   s.playerRange = 900;
@@ -24,11 +24,11 @@ TEST_F(ScenarioSectorCombatFire, PhaserRayStrikesTheFarthestHullWithinRange) {
   auto base = put("starbase", 8800, 8000, 10000);
   h->step();
   s.pausemap = true;  // nothing moves or fires back; the ray sees the bodies as placed
-  phasers();
+  lances();
   EXPECT_DOUBLE_EQ(base->strength, 9300);
   EXPECT_DOUBLE_EQ(raider->strength, 610);
-  EXPECT_EQ(s.phasersfired, 1);
-  EXPECT_TRUE(h->soundPlayed("sounds/phasershort.mp3"));
+  EXPECT_EQ(s.lancesfired, 1);
+  EXPECT_TRUE(h->soundPlayed("sounds/lanceshort.mp3"));
 
   // A raider off the line whose sensor ring crosses it, a black hole and a pod on it: no hit.
   base->strength = 10000;
@@ -37,7 +37,7 @@ TEST_F(ScenarioSectorCombatFire, PhaserRayStrikesTheFarthestHullWithinRange) {
   put("hole", 8000, 8500);
   put("cargo", 8000, 8300);
   h->step();
-  phasers();
+  lances();
   EXPECT_DOUBLE_EQ(aside->strength, 610) << "a sensor ring is not struck";
   EXPECT_NEAR(s.energy, 5000 - 16, 1e-9) << "a miss still costs the shot";
 
@@ -46,67 +46,67 @@ TEST_F(ScenarioSectorCombatFire, PhaserRayStrikesTheFarthestHullWithinRange) {
   sector::res()->tileMap->removeFromMap(base->sprite, true);
   raider->sprite->x = 8000 + 900 + 48 + 2;
   h->step();
-  phasers();
+  lances();
   EXPECT_DOUBLE_EQ(raider->strength, 610);
   raider->sprite->x = 8000 + 800;
   h->step();
-  phasers();
+  lances();
   EXPECT_DOUBLE_EQ(raider->strength, 430);
   ASSERT_FALSE(s.contacts.empty());
   EXPECT_EQ(s.contacts.back().enemy, raider->index);
   // The fourth hit of ship 1 kills a 610 raider.
-  phasers();
-  phasers();
+  lances();
+  lances();
   EXPECT_FALSE(raider->isdead);
-  phasers();
+  lances();
   EXPECT_TRUE(raider->isdead);
   EXPECT_EQ(s.raidersdestroyed, 1);
   EXPECT_FALSE(raider->alive());
 }
 
-TEST_F(ScenarioSectorCombatFire, PhasersRefuseBelowFiveHundredOrWithBanksDamaged) {
+TEST_F(ScenarioSectorCombatFire, LancesRefuseBelowFiveHundredOrWithBanksDamaged) {
   emptySector(1);
   auto& s = st();
   s.weapons = 2;
   s.energy = 499;
   sector::shootNow();
-  EXPECT_EQ(s.phasersfired, 0);
-  EXPECT_EQ(harness::widgetCaption(*h, "cmd"), "Not enough energy to charge phaser banks!");
+  EXPECT_EQ(s.lancesfired, 0);
+  EXPECT_EQ(harness::widgetCaption(*h, "cmd"), "Not enough energy to charge lance banks!");
   EXPECT_DOUBLE_EQ(s.energy, 499);
   s.energy = 500;
   sector::shootNow();
-  EXPECT_EQ(s.phasersfired, 1);
+  EXPECT_EQ(s.lancesfired, 1);
   s.energy = 5000;
   s.damage[2] = 3;
   sector::shootNow();
-  EXPECT_EQ(s.phasersfired, 1);
-  EXPECT_EQ(harness::widgetCaption(*h, "cmd").rfind("Phaser Banks Damaged", 0), 0u);
+  EXPECT_EQ(s.lancesfired, 1);
+  EXPECT_EQ(harness::widgetCaption(*h, "cmd").rfind("Lance Banks Damaged", 0), 0u);
   s.docked = true;
   s.damage[2] = 0;
   sector::shootNow();
-  EXPECT_EQ(s.phasersfired, 1) << "docked: nothing";
+  EXPECT_EQ(s.lancesfired, 1) << "docked: nothing";
 }
 
-TEST_F(ScenarioSectorCombatFire, SunCollapsesAtTheThirtySecondPhaserHitAndIsCountedOnce) {
+TEST_F(ScenarioSectorCombatFire, SunCollapsesAtTheThirtySecondLanceHitAndIsCountedOnce) {
   emptySector(1);
   auto& s = st();
   s.playerRange = 900;
   auto sun = put("sun", 8500, 8000, 1600);
   h->step();
-  for (int i = 0; i < 31; ++i) phasers();
+  for (int i = 0; i < 31; ++i) lances();
   EXPECT_FALSE(sun->supernova);
-  phasers();
+  lances();
   EXPECT_TRUE(sun->supernova);
   EXPECT_EQ(s.starsdestroyed, 1);
   h->advance(600);
   EXPECT_TRUE(sector::res()->world->hasBody(*sun->sprite)) << "the supernova's sensor replaces the body";
   int lines = int(sector::res()->tileMap->layerGroup(4)->numChildren());
-  phasers();
+  lances();
   EXPECT_EQ(s.starsdestroyed, 1);
   EXPECT_EQ(int(sector::res()->tileMap->layerGroup(4)->numChildren()), lines) << "no beam at a collapsed star";
 }
 
-TEST_F(ScenarioSectorCombatFire, TorpedoHitsOnceMissesPassAndTheLastOneSwitchesToPhasers) {
+TEST_F(ScenarioSectorCombatFire, TorpedoHitsOnceMissesPassAndTheLastOneSwitchesToLances) {
   emptySector(1);
   auto& s = st();
   s.playerRange = 900;
@@ -139,7 +139,7 @@ TEST_F(ScenarioSectorCombatFire, TorpedoHitsOnceMissesPassAndTheLastOneSwitchesT
   EXPECT_TRUE(sector::res()->button6->isVisible);
   EXPECT_FALSE(sector::res()->button5->isVisible);
   sector::shootNow();
-  EXPECT_EQ(s.phasersfired, 1);
+  EXPECT_EQ(s.lancesfired, 1);
 }
 
 TEST_F(ScenarioSectorCombatFire, TorpedoHitsOnSunsMinesAndStarbases) {

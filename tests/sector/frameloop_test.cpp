@@ -30,29 +30,29 @@ TEST_F(ScenarioSectorFrameLoop, ClockAdvancesEveryEightyOneHeavyTicksAndRegenera
   s.secondspassed = 0;
   s.energy = s.maxenergy - 1000;
   s.shields = s.maxshields - 1000;
-  double e0 = s.energy, sh0 = s.shields, sd0 = s.stardate;
+  double e0 = s.energy, sh0 = s.shields, sd0 = s.epoch;
   int t0 = s.heavyTicks;
   h->runUntil([&] { return s.heavyTicks == t0 + 80; }, 10000, "80 heavy ticks");
-  EXPECT_DOUBLE_EQ(s.stardate, sd0);
+  EXPECT_DOUBLE_EQ(s.epoch, sd0);
   EXPECT_DOUBLE_EQ(s.secondspassed, 40);
   h->runUntil([&] { return s.heavyTicks == t0 + 81; }, 1000, "the 81st");
-  EXPECT_NEAR(s.stardate, sd0 + 0.02, 1e-9);
+  EXPECT_NEAR(s.epoch, sd0 + 0.02, 1e-9);
   EXPECT_DOUBLE_EQ(s.secondspassed, 0);
   // Ship 1: + 9 shields and + 5 energy a step, 20 steps a cycle.
   EXPECT_DOUBLE_EQ(s.shields, sh0 + 20 * 9);
   EXPECT_DOUBLE_EQ(s.energy, e0 + 20 * 5);
 }
 
-TEST_F(ScenarioSectorFrameLoop, TimedEventsActAtTheirStardates) {
+TEST_F(ScenarioSectorFrameLoop, TimedEventsActAtTheirEpochs) {
   play(2);
   auto& s = st();
   // An enemy beside the first starbase makes the attack report come up.
   auto base = *s.starbases[0]->pos();
   sector::spawn({"raider", base.x + 1000, base.y, 600, 500, 150, "enemy"});
-  s.events[1].timefromnow = s.stardate + 0.01;
+  s.events[1].timefromnow = s.epoch + 0.01;
   h->step(4);
   EXPECT_EQ(s.events[1].counter, 0) << "not yet due";
-  s.events[1].timefromnow = s.stardate - 0.001;
+  s.events[1].timefromnow = s.epoch - 0.001;
   h->step(2);
   EXPECT_EQ(s.events[1].counter, 1);
   EXPECT_TRUE(gui::exists("WIN_STARBASE_ATTACK"));
@@ -67,15 +67,15 @@ TEST_F(ScenarioSectorFrameLoop, TimedEventsActAtTheirStardates) {
 
   // The tractor row waits while the chart is open, then acts and is due again later.
   s.showchart = true;
-  s.events[0].timefromnow = s.stardate - 0.001;
+  s.events[0].timefromnow = s.epoch - 0.001;
   h->step(2);
-  EXPECT_NEAR(s.events[0].timefromnow, s.stardate + 0.2, 1e-9);
+  EXPECT_NEAR(s.events[0].timefromnow, s.epoch + 0.2, 1e-9);
   EXPECT_EQ(s.events[0].counter, 0);
   s.showchart = false;
-  s.events[0].timefromnow = s.stardate - 0.001;
+  s.events[0].timefromnow = s.epoch - 0.001;
   h->step(2);
   EXPECT_EQ(s.events[0].counter, 1);
-  EXPECT_NEAR(s.events[0].timefromnow, s.stardate + s.timeleft * 0.5, 1e-9);
+  EXPECT_NEAR(s.events[0].timefromnow, s.epoch + s.timeleft * 0.5, 1e-9);
   EXPECT_TRUE(h->soundPlayed("sounds/klaxon.mp3"));
   h->step(2);
   EXPECT_EQ(s.events[1].counter, 1) << "the attack report acts once";

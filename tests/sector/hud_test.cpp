@@ -34,10 +34,10 @@ TEST_F(ScenarioSectorServicesHud, BattleComputerFiresTheOtherWeaponAndAKillDrops
   s.autoarray = {2, 1, 1};
   sector::swapBattleComp();
   ASSERT_TRUE(s.battleComputer);
-  EXPECT_EQ(harness::widgetCaption(*h, "cmd"), "BATTLE COMPUTER ENGAGED FOR .2 STARDATES");
+  EXPECT_EQ(harness::widgetCaption(*h, "cmd"), "BATTLE COMPUTER ENGAGED FOR .2 EPOCHS");
   int torps = s.torpedoes;
   double energy = s.energy;
-  sector::autofire();  // torpedoes selected: phasers
+  sector::autofire();  // torpedoes selected: lances
   EXPECT_EQ(s.chooseweapon, 2);
   EXPECT_EQ(s.torpedoes, torps);
   EXPECT_TRUE(e.isdead);
@@ -46,7 +46,7 @@ TEST_F(ScenarioSectorServicesHud, BattleComputerFiresTheOtherWeaponAndAKillDrops
   EXPECT_DOUBLE_EQ(energy - s.energy, 10) << "one shot: the dead enemy's second entry ends the volley";
   EXPECT_EQ(s.raidersdestroyed, e.id == "raider" ? 1 : 0);
   s.weapons = 2;
-  sector::autofire();  // phasers selected: torpedoes
+  sector::autofire();  // lances selected: torpedoes
   EXPECT_EQ(s.torpedoes, torps - 1);
   sector::swapBattleComp();
   EXPECT_FALSE(s.battleComputer);
@@ -76,7 +76,7 @@ TEST_F(ScenarioSectorServicesHud, BattleComputerRefusalsAndItsDrainStopAtZeroCry
   sector::battleComputerClockStep();
   EXPECT_DOUBLE_EQ(s.battletime, 1.5);
   EXPECT_EQ(crystals(), 0) << "the drain never takes crystals below zero";
-  EXPECT_EQ(harness::widgetCaption(*h, "cmd"), "BATTLE COMPUTER ACTIVE FOR .015 STARDATES");
+  EXPECT_EQ(harness::widgetCaption(*h, "cmd"), "BATTLE COMPUTER ACTIVE FOR .015 EPOCHS");
   sector::battleComputerClockStep();
   EXPECT_TRUE(s.battleComputer) << "one unit of charge left";
   sector::battleComputerClockStep();

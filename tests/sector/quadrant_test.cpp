@@ -32,10 +32,10 @@ TEST(UnitSectorServicesQuadrant, ChartingClipsTheBlockAtTheEdges) {
 }
 
 TEST(UnitSectorServicesQuadrant, WarpCostsAndGlideTimes) {
-  EXPECT_DOUBLE_EQ(sector::warpStardateCost(0), 0.21);
-  EXPECT_DOUBLE_EQ(sector::warpStardateCost(1), 0.32);
-  EXPECT_DOUBLE_EQ(sector::warpStardateCost(2), 0.43);
-  EXPECT_DOUBLE_EQ(sector::warpStardateCost(5), 0.54);
+  EXPECT_DOUBLE_EQ(sector::warpEpochCost(0), 0.21);
+  EXPECT_DOUBLE_EQ(sector::warpEpochCost(1), 0.32);
+  EXPECT_DOUBLE_EQ(sector::warpEpochCost(2), 0.43);
+  EXPECT_DOUBLE_EQ(sector::warpEpochCost(5), 0.54);
   EXPECT_EQ(sector::warpGlideTime(1), 2000);
   EXPECT_EQ(sector::warpGlideTime(12), 50);
   EXPECT_EQ(sector::warpGlideTime(13), 25);
@@ -86,13 +86,13 @@ TEST_F(ScenarioSectorServicesWarp, WarpFromTheChartArrivesInTheChosenQuadrant) {
   ASSERT_TRUE(b);
   h->tap(b->x + b->w / 2, b->y + b->h / 2);
   ASSERT_TRUE(harness::widgetEnabled(*h, "CMD_WARP"));
-  double stardate = s.stardate;
+  double epoch = s.epoch;
   harness::tapWidget(*h, "CMD_WARP");
   EXPECT_FALSE(gui::exists("WIN_CHART"));
   EXPECT_TRUE(s.warpdrive);
   EXPECT_TRUE(s.showchart) << "kept until the ship has turned";
   EXPECT_DOUBLE_EQ(s.energy, 51);
-  EXPECT_NEAR(s.stardate - stardate, 0.21, 1e-9);
+  EXPECT_NEAR(s.epoch - epoch, 0.21, 1e-9);
   h->runUntil([&] { return !s.warpdrive; }, 6000, "the warp's arrival");
   EXPECT_FALSE(s.showchart);
   auto p = *s.player->position();

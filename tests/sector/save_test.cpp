@@ -31,7 +31,7 @@ TEST_F(ScenarioSectorServicesSave, SaveAndExitThenContinueRestoresTheMissionWher
   s.torpedoes = 7;
   s.battletime = 2.5;
   s.timeleft = 9.5;
-  s.stardate = 2275.5;
+  s.epoch = 2275.5;
   s.damage = {1, 0, 2, 0, 0, 0, 3, 0, 0, 0};
   s.chart = {};
   s.chart[6][1] = 1;
@@ -83,7 +83,7 @@ TEST_F(ScenarioSectorServicesSave, SaveAndExitThenContinueRestoresTheMissionWher
   EXPECT_EQ(harness::widgetCaption(*h, "lblTorps"), "7");
   EXPECT_DOUBLE_EQ(s.battletime, 2.5);
   EXPECT_NEAR(s.timeleft, 9.5, 0.05);
-  EXPECT_NEAR(s.stardate, 2275.5, 0.05);
+  EXPECT_NEAR(s.epoch, 2275.5, 0.05);
   EXPECT_EQ(s.damage[2], 2);
   EXPECT_EQ(s.damage[6], 3);
   EXPECT_EQ(s.chart[6][1], 1);

@@ -76,7 +76,7 @@ TEST_F(ScenarioSectorSetup, ShipStartsBesideTheFirstStarbaseAndPlayStartsTwoSeco
   auto& s = st();
   EXPECT_TRUE(s.pausemap);
   EXPECT_DOUBLE_EQ(s.timeleft, 12);
-  EXPECT_DOUBLE_EQ(s.stardate, 2270);
+  EXPECT_DOUBLE_EQ(s.epoch, 2270);
   ASSERT_EQ(s.events.size(), 2u);
   EXPECT_NEAR(s.events[0].timefromnow, 2270.36, 1e-9);
   EXPECT_NEAR(s.events[1].timefromnow, 2270.6, 1e-9);
@@ -105,7 +105,7 @@ TEST_F(ScenarioSectorSetup, ShipAndRankOutsideTheirRangesReadAsValidRows) {
     enter(1);
     auto& row = frame::rowAt(frame::app().myShips, c.shipRead);
     EXPECT_DOUBLE_EQ(st().maxenergy, frame::numField(row, 5) + frame::numField(row, 15));
-    EXPECT_DOUBLE_EQ(st().stardate, 2260 + 10 * c.rankRead);
+    EXPECT_DOUBLE_EQ(st().epoch, 2260 + 10 * c.rankRead);
     EXPECT_EQ(sector::rankName(), frame::rankTitle(c.rankRead));
     sector::removeScene();
     h->step(2);

@@ -136,20 +136,20 @@ TEST(UnitButtons, ActOnReleaseInsideAndAToggleGroupShowsOnePressed) {
     o.onRelease = [&log, name](const gui::Event&) { log.push_back(name + ":release"); };
     gui::newShapeButton(name, {}, o);
   };
-  make("btnPhasers", 100);
+  make("btnLances", 100);
   make("btnTorps", 400);
-  harness::tapWidget(h, "btnPhasers");
-  EXPECT_TRUE(gui::isOn("btnPhasers"));
+  harness::tapWidget(h, "btnLances");
+  EXPECT_TRUE(gui::isOn("btnLances"));
   harness::tapWidget(h, "btnTorps");
   EXPECT_TRUE(gui::isOn("btnTorps"));
-  EXPECT_FALSE(gui::isOn("btnPhasers"));
+  EXPECT_FALSE(gui::isOn("btnLances"));
   // Dragged off before release: pressed, never released.
-  auto b = *gui::bounds("btnPhasers");
+  auto b = *gui::bounds("btnLances");
   h.touch(b.x + 5, b.y + 5, TouchPhase::Began);
   h.touch(b.x + 300, b.y + 200, TouchPhase::Moved);
   h.touch(b.x + 300, b.y + 200, TouchPhase::Ended);
-  EXPECT_EQ(log, (std::vector<std::string>{"btnPhasers:press", "btnPhasers:release", "btnTorps:press", "btnTorps:release",
-                                           "btnPhasers:press"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"btnLances:press", "btnLances:release", "btnTorps:press", "btnTorps:release",
+                                           "btnLances:press"}));
   EXPECT_TRUE(gui::isOn("btnTorps"));
 }
 
@@ -217,7 +217,7 @@ TEST(UnitBorders, ABorderGroupFramesItsLabelsAndRefitsOnRequest) {
   Harness h;
   gui::LabelOptions o;
   o.borderGroup = "group1";
-  o.caption = "Stardate 2260";
+  o.caption = "Epoch 2260";
   o.x = 10;
   o.y = 10;
   gui::newLabel("sd", {}, o);

@@ -109,7 +109,7 @@ TEST(UnitList, SelectionReportsPlaceCaptionAndDataAndRowsChangeAsAWhole) {
   std::vector<gui::Event> picks;
   gui::ListOptions o;
   o.caption = "Cargo";
-  o.rows = {{129, "Dilithium", "d1"}, {130, "Spice", "s7"}, {131, "Ore", "o2"}};
+  o.rows = {{129, "Spindrite", "d1"}, {130, "Spice", "s7"}, {131, "Ore", "o2"}};
   o.width = 300;
   o.height = 300;
   o.onSelect = [&](const gui::Event& e) { picks.push_back(e); };

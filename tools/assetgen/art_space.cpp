@@ -237,8 +237,8 @@ static void drawBlackHole(Image& img, V2 c, float rh, RGBA hot, RGBA cool, uint6
       float lens = std::exp(-std::pow((d - 1.25f) / 0.12f, 2.f)) * (0.4f + 0.6f * smooth(0.2f, -0.9f, v / std::max(d, 0.01f)));
       img.add(x, y, mix(hot, hex(0xffffff), 0.4f), lens * 0.9f);
       if (d < 1.05f) img.over(x, y, rgb(0, 0, 0), clamp01((1 - d) * rh + 0.5f));
-      float photon = std::exp(-std::pow((d - 1.03f) / 0.03f, 2.f));
-      img.add(x, y, hex(0xfff0d0), photon * 0.9f);
+      float rimGlow = std::exp(-std::pow((d - 1.03f) / 0.03f, 2.f));
+      img.add(x, y, hex(0xfff0d0), rimGlow * 0.9f);
       if (v >= 0) {
         RGBA col = disk(u, v, a);
         img.over(x, y, col, a);

@@ -88,7 +88,7 @@ inline std::vector<AssetSpec> manifest() {
     snd(s, true);
   for (const char* s : {"blackhole", "button", "buy", "chart", "commsbeep", "commsbeep2", "corsairdecloak",
                         "corsairshot", "crunch", "deathray", "engine", "explosion", "incoming_trans", "kexplode2",
-                        "kphaser", "nopower", "phasershort", "quickwarp", "scan", "shields", "tolvi_critical",
+                        "klance", "nopower", "lanceshort", "quickwarp", "scan", "shields", "tolvi_critical",
                         "tolvi_recharged", "torpedo", "tractorbeam", "uikey", "uitoggle", "victory", "warp", "warpstop",
                         "welcome", "win"})
     snd(s);

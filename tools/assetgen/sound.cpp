@@ -341,15 +341,15 @@ Sound synthesize(const std::string& path, bool loops) {
     if (name == "incoming_trans")
       addAt(b, samples(0.2f), noiseBurst(0.5f, 3, [](float) { return 5000.f; }, [](float t) { return 0.4f * (1 - t / 0.5f) * (0.5f + 0.5f * std::sin(t * 90)); }), 0.6f);
     echo(b, 0.12f, 0.25f, 0.25f);
-  } else if (name == "phasershort" || name == "kphaser" || name == "corsairshot" || name == "laser2") {
-    float f0 = name == "phasershort" ? 1300 : name == "kphaser" ? 520 : 340;
-    float dur = name == "phasershort" ? 0.45f : 0.8f;
+  } else if (name == "lanceshort" || name == "klance" || name == "corsairshot" || name == "laser2") {
+    float f0 = name == "lanceshort" ? 1300 : name == "klance" ? 520 : 340;
+    float dur = name == "lanceshort" ? 0.45f : 0.8f;
     Bq bq;
     b = tone(dur, [&](float t, Osc& o) {
       float f = f0 * (1 - 0.3f * t / dur) * (1 + 0.02f * std::sin(kTau * 38 * t));
       float v = o.saw(f) * 0.6f + 0.6f * std::sin(kTau * f * 1.5f * t);
       if (name == "corsairshot") v *= std::sin(kTau * 70 * t) > 0 ? 1.f : 0.3f;
-      if (name == "kphaser") v *= 0.6f + 0.4f * std::sin(kTau * 22 * t);
+      if (name == "klance") v *= 0.6f + 0.4f * std::sin(kTau * 22 * t);
       float e = std::min(1.f, t / 0.01f) * std::exp(-t * 3 / dur);
       return bq.band(v, f * 1.6f, 2.5f) * e * 2;
     });
