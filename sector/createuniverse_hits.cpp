@@ -3,6 +3,7 @@
 // its slot with no position, body or further events.
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
+#include "frame/player_records.h"
 #include "frame/app_state.h"
 #include "frame/records.h"
 #include "frame/translations.h"
@@ -134,8 +135,8 @@ void killEnemy(int slot, KillKind how) {
     } else if (kind == "fleetcommander") {
       s.fleetcommandersdestroyed += 1;
       if (how == KillKind::Torpedo) {
-        auto& set = frame::app().mySettings;
-        set["crystals"] = frame::numKey(set, "crystals", 0) + 1;
+        auto keys = frame::records().settings();
+        keys.setCrystals(keys.crystals() + 1);
       }
       updateStatus(frame::tr("Incredible!: Fleet Commander Destroyed") + "!!!");
     } else if (kind == "wraith") {

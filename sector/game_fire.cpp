@@ -6,12 +6,13 @@
 #include "engine/format.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
+#include "frame/player_records.h"
 #include "frame/app_state.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
 #include "sector/game.h"
-#include "sector/geometry.h"
+#include "frame/geometry.h"
 #include "sector/operations.h"
 #include "sector/startup.h"
 #include "sector/state.h"
@@ -56,7 +57,7 @@ void beam(double x1, double y1, double x2, double y2, bool green) {
 
 void phaserHitEnemy(const ObjPtr& e, double ex, double ey) {
   auto& s = sectorState();
-  int morephasers = int(frame::numKey(frame::app().mySettings, "morephasers", 0));
+  int morephasers = frame::checkedInt(frame::app().mySettings, "morephasers", 0);
   e->strength -= phaserShotDamage(currentShip(), morephasers);
   tinyexplosion(ex, ey);
   bool known = false;
@@ -88,7 +89,7 @@ void firePhasers(SectorState& s, eng::Vec2 ship, double vx, double vy) {
   }
   s.phasersfired += 1;
   playNamed("phaserSound");
-  auto diff = frame::textKey(frame::app().mySettings, "difficulty", "normal");
+  auto diff = frame::SettingsView(frame::app().mySettings).difficulty();
   s.energy -= phaserShotCost(diff, currentShip());
   double endX = ship.x + vx, endY = ship.y + vy;
   RayResult hit = shoot_ray(ship.x, ship.y, endX, endY);
@@ -204,7 +205,7 @@ void shootNow() {
   if (!r || s.docked || !s.player || !s.player->position()) return;
   double aim = s.player->rotation;
   if (s.fireAiming && r->fireButton && r->fireButtonBase)
-    aim = angleOf({r->fireButton->x - r->fireButtonBase->x, r->fireButton->y - r->fireButtonBase->y});
+    aim = frame::angleOf({r->fireButton->x - r->fireButtonBase->x, r->fireButton->y - r->fireButtonBase->y});
   double a = aim * M_PI / 180;
   double vx = std::cos(a) * s.playerRange, vy = std::sin(a) * s.playerRange;
   auto ship = *s.player->position();

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/runtime.h"
-#include "frame/main.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) {
   eng::RuntimeOptions opt;
@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
       runtime.requestQuit();
     }, eng::Owners(runtime.appOwner()));
   }
-  frame::startGame();
+  app::startGame();
   return runtime.runWindowed();
 }

@@ -1,11 +1,12 @@
 #pragma once
-// What the mission screens share: the row of the player's prestige, credits
-// and crystals at the top, and the one way each screen leaves.
+// What the spoke scenes (the mission screens, the shops) share: the row of
+// the player's prestige, credits and crystals at the top, and the one way
+// each screen leaves.
 #include <string>
 
 #include "engine/display.h"
 
-namespace sector {
+namespace frame {
 
 struct Currencies {
   std::string prestige = "0", credits = "0", crystals = "0";
@@ -26,4 +27,4 @@ float headerHeight();
 // is not registered (not built yet) is not left for a blank screen.
 void leaveScene(const std::string& from, const std::string& to);
 
-}  // namespace sector
+}  // namespace frame

@@ -1,12 +1,13 @@
-#include "sector/mission_header.h"
+#include "frame/spoke_header.h"
 
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 
-namespace sector {
+namespace frame {
 
 namespace {
 constexpr float LABEL_W = 118;  // units
@@ -15,11 +16,12 @@ constexpr float FONT = 17;
 
 Currencies storedCurrencies() {
   Currencies c;
-  auto s = frame::loadTable2("st2.json");
-  if (!s || !frame::hasKey(*s, "crystals")) return c;
-  c.prestige = eng::formatNumber(frame::numKey(*s, "prestige"));
-  c.credits = eng::formatNumber(frame::numKey(*s, "credits"));
-  c.crystals = eng::formatNumber(frame::numKey(*s, "crystals"));
+  auto s = PlayerRecords::fresh(Record::settings);
+  if (!s || !hasKey(*s, "crystals")) return c;
+  SettingsView keys(*s);
+  c.prestige = eng::formatNumber(keys.prestige());
+  c.credits = eng::formatNumber(keys.credits());
+  c.crystals = eng::formatNumber(keys.crystals());
   return c;
 }
 
@@ -58,4 +60,4 @@ void leaveScene(const std::string& from, const std::string& to) {
   eng::gotoScene(to, {"fade", 1});
 }
 
-}  // namespace sector
+}  // namespace frame
