@@ -4,8 +4,8 @@
 #include <string>
 #include <algorithm>
 
-#include "engine/runtime.h"
 #include "app/app.h"
+#include "engine/runtime.h"
 
 int main(int argc, char** argv) {
   eng::RuntimeOptions opt;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "engine/runtime.h"
 #include "frame/app_state.h"
 #include "frame/hub_load.h"
-#include "app/app.h"
 #include "frame/main.h"
 #include "frame/translations.h"
 #include "harness/harness.h"

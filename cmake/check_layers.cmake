@@ -4,6 +4,7 @@
 # system and library headers pass.
 cmake_minimum_required(VERSION 3.20)
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+list(REMOVE_ITEM ALLOWED "")
 set(CHECKED engine frame sector meta galactic app harness tests)
 file(GLOB_RECURSE files "${ROOT}/${LAYER}/*.cpp" "${ROOT}/${LAYER}/*.h")
 set(bad "")

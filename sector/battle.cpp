@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/widgets/widgets.h"
-#include "frame/player_records.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
-#include "frame/translations.h"
 #include "frame/spoke_header.h"
+#include "frame/translations.h"
 #include "sector/mission_rules.h"
 #include "sector/mission_screens.h"
 

@@ -3,8 +3,8 @@
 // its slot with no position, body or further events.
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
-#include "frame/player_records.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"

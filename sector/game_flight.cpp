@@ -7,8 +7,8 @@
 
 #include "engine/runtime.h"
 #include "frame/app_state.h"
-#include "sector/createuniverse.h"
 #include "frame/geometry.h"
+#include "sector/createuniverse.h"
 #include "sector/operations.h"
 #include "sector/startup.h"
 #include "sector/state.h"

@@ -5,11 +5,11 @@
 
 #include "engine/widgets/dialogs.h"
 #include "engine/widgets/widgets.h"
-#include "frame/player_records.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
-#include "frame/translations.h"
 #include "frame/spoke_header.h"
+#include "frame/translations.h"
 #include "sector/mission_rules.h"
 #include "sector/mission_screens.h"
 

@@ -6,11 +6,11 @@
 
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
-#include "frame/player_records.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
-#include "frame/translations.h"
 #include "frame/spoke_header.h"
+#include "frame/translations.h"
 #include "sector/mission_screens.h"
 #include "sector/score_upload.h"
 

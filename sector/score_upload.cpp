@@ -4,9 +4,9 @@
 #include "engine/format.h"
 #include "engine/net/http.h"
 #include "engine/net/query.h"
+#include "frame/country.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
-#include "frame/country.h"
 
 namespace sector {
 

@@ -7,9 +7,9 @@
 
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
-#include "frame/player_records.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
+#include "frame/player_records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
 #include "sector/operations.h"

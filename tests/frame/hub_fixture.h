@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "app/app.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
-#include "app/app.h"
 #include "frame/main.h"
 #include "harness/harness.h"
 #include "harness/widget_harness.h"

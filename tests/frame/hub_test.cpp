@@ -9,10 +9,10 @@
 #include "engine/runtime.h"
 #include "frame/choose.h"
 #include "frame/hub_fixture.h"
+#include "frame/play_mode.h"
 #include "frame/records.h"
 #include "frame/shipselect.h"
 #include "frame/text_keys.h"
-#include "frame/play_mode.h"
 #include "frame/translations.h"
 #include "sector/startup.h"
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app.h"
 #include "engine/log.h"
 #include "engine/storage.h"
 #include "engine/widgets/widgets.h"
-#include "frame/app_state.h"
 #include "engine/widgets/widgets.h"
-#include "app/app.h"
+#include "frame/app_state.h"
 #include "frame/main.h"
 #include "frame/splash.h"
 #include "frame/translations.h"

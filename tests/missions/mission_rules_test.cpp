@@ -7,10 +7,10 @@
 
 #include "engine/format.h"
 #include "frame/app_state.h"
+#include "frame/country.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "harness/harness.h"
-#include "frame/country.h"
 #include "sector/mission_rules.h"
 
 namespace {

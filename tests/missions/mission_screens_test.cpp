@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/app.h"
 #include "engine/net/http.h"
 #include "engine/storage.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/hub_load.h"
-#include "app/app.h"
 #include "frame/main.h"
 #include "frame/records.h"
 #include "frame/translations.h"

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/hub_load.h"
-#include "app/app.h"
 #include "frame/main.h"
 #include "frame/records.h"
 #include "harness/harness.h"

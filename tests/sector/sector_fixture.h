@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "app/app.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/hub_load.h"
-#include "app/app.h"
 #include "frame/main.h"
 #include "frame/translations.h"
 #include "harness/harness.h"

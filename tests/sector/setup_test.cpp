@@ -6,8 +6,8 @@
 
 #include "frame/file.h"
 #include "frame/records.h"
-#include "sector/createuniverse.h"
 #include "harness/widget_harness.h"
+#include "sector/createuniverse.h"
 
 using sectortest::SectorFixture;
 

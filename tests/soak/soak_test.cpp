@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/app.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/hub_load.h"
-#include "app/app.h"
 #include "frame/main.h"
 #include "harness/harness.h"
 #include "harness/widget_harness.h"
