@@ -1,5 +1,7 @@
 # Fails when a file of one layer includes a header of a layer it may not use.
-# Run as a build step: cmake -DLAYER=<folder> -DALLOWED=<folders, comma-separated> -DROOT=<source dir> -DSTAMP=<file> -P check_layers.cmake
+# Run as a build step:
+#   cmake -DLAYER=<folder> -DALLOWED=<folders, comma-separated> -DROOT=<source dir>
+#         -DSTAMP=<file> -P check_layers.cmake
 # Only quoted or bracketed includes that start with a game folder are checked;
 # system and library headers pass.
 cmake_minimum_required(VERSION 3.20)

@@ -444,8 +444,9 @@ void buildStarbaseList() {
       auto& e = s.enemy[size_t(j - 1)];
       if (!e) continue;
       auto ep = e->pos();
-      double d = frame::lengthOf(bp ? frame::Num(bp->x) : frame::Num(), bp ? frame::Num(bp->y) : frame::Num(), ep ? frame::Num(ep->x) : frame::Num(),
-                          ep ? frame::Num(ep->y) : frame::Num());
+      using frame::Num;
+      double d = frame::lengthOf(bp ? Num(bp->x) : Num(), bp ? Num(bp->y) : Num(), ep ? Num(ep->x) : Num(),
+                                 ep ? Num(ep->y) : Num());
       if (d > 0 && d < 3500) {
         s.starbasesUnderAttack = b->index;
         s.starbasesAttackingEnemy = j;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "frame/app_state.h"
 #include "frame/file.h"
@@ -68,9 +69,11 @@ TEST_F(UnitFramePlayerRecords, NumbersThatCannotBeWhatTheyClaimReadAsTheDefault)
     Table t = Table::object();
     t[c.key] = c.value;
     frame::SettingsView v(t);
+    const std::map<std::string, double> read = {{"rank", v.rank()},         {"currentship", v.currentShip()},
+                                                {"taptofire", v.controlMode()}, {"crystals", v.crystals()},
+                                                {"credits", v.credits()},   {"prestige", v.prestige()}};
+    double got = read.at(c.key);
     std::string key = c.key;
-    double got = key == "rank" ? v.rank() : key == "currentship" ? v.currentShip() : key == "taptofire" ? v.controlMode()
-               : key == "crystals" ? v.crystals() : key == "credits" ? v.credits() : v.prestige();
     EXPECT_EQ(got, c.want) << key << " = " << c.value.dump();
     EXPECT_EQ(t[c.key], c.value) << "reading never rewrites the stored value";
   }
