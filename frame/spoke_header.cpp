@@ -27,6 +27,18 @@ Currencies storedCurrencies() {
 
 float headerHeight() { return 44 * gui::GUIScale(); }
 
+void addCrystalButton(eng::Group& parent, const std::string& suffix, float x, std::function<void()> onRelease) {
+  gui::ButtonOptions o;
+  o.x = x;
+  o.y = 4 * gui::GUIScale();
+  o.width = 40;
+  o.height = 40;
+  o.icon = 89;
+  o.iconSize = 32;
+  o.onRelease = [onRelease = std::move(onRelease)](const gui::Event&) { onRelease(); };
+  gui::newShapeButton("btnGetCrystals" + suffix, parent, o);
+}
+
 float addCurrencyLabels(eng::Group& parent, const std::string& suffix, float rightEdge, const Currencies& c) {
   float w = LABEL_W * gui::GUIScale();
   const std::pair<const char*, int> labels[] = {{"lblPrestige", 82}, {"lblCredits", 83}, {"lblCrystals", 84}};

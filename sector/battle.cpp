@@ -53,17 +53,7 @@ void BattleScene::create() {
   }
   float btn = 40 * g;
   frame::addCurrencyLabels(view(), "1", W - btn - 14 * g, frame::storedCurrencies());
-  {
-    gui::ButtonOptions o;
-    o.x = W - btn - 8 * g;
-    o.y = 4 * g;
-    o.width = 40;
-    o.height = 40;
-    o.icon = 89;
-    o.iconSize = 32;
-    o.onRelease = [this](const gui::Event&) { leave("buy"); };
-    gui::newShapeButton("btnGetCrystals1", view(), o);
-  }
+  frame::addCrystalButton(view(), "1", W - btn - 8 * g, [this] { leave("buy"); });
 
   // The view is 1000 x 410 units at the GUI scale, shrunk with its tiles
   // where that would not fit between the header and the BACK bar.

@@ -6,7 +6,7 @@
 
 using namespace frame;
 
-TEST(UnitSectorGeometry, DistancesAndMissingValues) {
+TEST(UnitFrameGeometry, DistancesAndMissingValues) {
   EXPECT_DOUBLE_EQ(frame::lengthOf(0, 0, 3, 4), 5);
   EXPECT_DOUBLE_EQ(frame::lengthOf(std::nullopt, 0, 3, 4), 0);
   EXPECT_DOUBLE_EQ(frame::lengthOf(0, 0, 3, std::nullopt), 0);
@@ -14,7 +14,7 @@ TEST(UnitSectorGeometry, DistancesAndMissingValues) {
   EXPECT_DOUBLE_EQ(frame::distanceBetween(0, 0, 3, 4), 1);
 }
 
-TEST(UnitSectorGeometry, ExtrudeBeyondShortOfAndOnTheTarget) {
+TEST(UnitFrameGeometry, ExtrudeBeyondShortOfAndOnTheTarget) {
   struct Case { double x1, y1, x2, y2, len, ex, ey; };
   for (auto c : {Case{0, 0, 10, 0, 25, 25, 0}, Case{0, 0, 10, 0, 4, 4, 0}, Case{5, 5, 5, 5, 100, 5, 5},
                  Case{0, 0, 0, -10, 3, 0, -3}}) {
@@ -27,7 +27,7 @@ TEST(UnitSectorGeometry, ExtrudeBeyondShortOfAndOnTheTarget) {
   EXPECT_DOUBLE_EQ(*my, 1);
 }
 
-TEST(UnitSectorGeometry, BearingsAndTurns) {
+TEST(UnitFrameGeometry, BearingsAndTurns) {
   EXPECT_DOUBLE_EQ(frame::getImageRotation(0, 0, 0, 1), 90);
   EXPECT_DOUBLE_EQ(frame::getImageRotation(0, 0, -1, 0), 180);
   EXPECT_DOUBLE_EQ(frame::getImageRotation(0, 0, 0, -1), -90);
@@ -41,7 +41,7 @@ TEST(UnitSectorGeometry, BearingsAndTurns) {
   EXPECT_DOUBLE_EQ(frame::angleOf({-1, 0}), 180);
 }
 
-TEST(UnitSectorGeometry, OrbitCircleRunsFromBelowTheCentre) {
+TEST(UnitFrameGeometry, OrbitCircleRunsFromBelowTheCentre) {
   auto pts = frame::makeCircle({400, 400}, {1000, 1000}, 0, 360);
   ASSERT_EQ(pts.size(), 181u);
   struct At { size_t i; double x, y; };
@@ -51,7 +51,7 @@ TEST(UnitSectorGeometry, OrbitCircleRunsFromBelowTheCentre) {
   }
 }
 
-TEST(UnitSectorGeometry, RoundingAndShortestText) {
+TEST(UnitFrameGeometry, RoundingAndShortestText) {
   EXPECT_DOUBLE_EQ(frame::round(2260.4567, 2), 2260.46);
   EXPECT_EQ(eng::formatNumber(frame::round(2261, 2)), "2261");
   EXPECT_DOUBLE_EQ(frame::round(7.6), 8);
