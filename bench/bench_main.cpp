@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "engine/runtime.h"
 #include "frame/app_state.h"
 #include "frame/hub_load.h"
@@ -46,13 +47,12 @@ Stats stats(std::vector<double> v) {
 int main(int argc, char** argv) {
   int frames = argc > 1 ? std::max(30, std::atoi(argv[1])) : 600;
   int mission = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 76) : 76;
-  frame::resetApp();
   harness::Harness h;
   h.rt().setSystemTimeBase(1767225600);
   frame::loadTranslations();
   frame::app().lang = "en";
   frame::setRankTitles();
-  frame::registerFrameScenes();
+  app::registerScenes();
   sector::registerSectorScenes();
   frame::hubLoad();
   frame::app().missionselect = mission;

@@ -115,9 +115,14 @@ Runtime::Runtime(RuntimeOptions opt) : opt_(std::move(opt)) {
 }
 
 Runtime::~Runtime() {
+  // A runtime made before this one ended may already be current; the scenes'
+  // teardown must still reach this one.
+  Runtime* outer = g_current;
+  g_current = this;
   scenes_->removeAll();
   app_->end();
   services_.clear();
+  gameState_.reset();
   frames_.clear();
   hooks_.clear();
   overlay_->clear();
@@ -127,7 +132,7 @@ Runtime::~Runtime() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
-  if (g_current == this) g_current = nullptr;
+  g_current = outer == this ? nullptr : outer;
 }
 
 void Runtime::initTarget() {

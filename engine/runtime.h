@@ -107,6 +107,10 @@ public:
   // keyed by the module's name. Dropped early in the runtime's teardown,
   // while the renderer still exists, so held pictures are freed safely.
   std::shared_ptr<void>& service(const std::string& key) { return services_[key]; }
+  // The game's own state for this run, which the engine holds without knowing
+  // its type (a slot rather than a keyed service, since the game reads it on
+  // every call). Dropped with the services.
+  std::shared_ptr<void>& gameState() { return gameState_; }
 
   // ---- owners ----
   const OwnerRef& appOwner() const { return app_; }
@@ -178,6 +182,7 @@ private:
   std::vector<std::pair<std::function<void(const std::string&)>, Owners>> appListeners_;
   int mouseDown_ = 0;
   std::map<std::string, std::shared_ptr<void>> services_;
+  std::shared_ptr<void> gameState_;
 };
 
 Runtime& rt();

@@ -2,13 +2,16 @@
 // State that lives for the whole run of the app, in one place: the layout
 // values of the GUI, the translation table and language, the rank titles,
 // the title music's channel and the player's records as the hub last loaded
-// them. Play modes keep their own state elsewhere.
+// them. Play modes keep their own state elsewhere. One per runtime: the
+// runtime owns it (its game-state slot), so nothing of it outlives a run.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/file.h"
+#include "frame/play_mode.h"
 
 namespace frame {
 
@@ -42,10 +45,16 @@ struct AppState {
   std::vector<double> levels;
   int shipselect = 1;
   int missionselect = 1;
+
+  // ---- the play mode running, if any (see play_mode.h) ----
+  std::optional<RunningPlay> runningPlay;
 };
 
+// The app state of the current runtime; made on first use, dropped with the
+// runtime.
 AppState& app();
-// A fresh state, for a new run (tests start each case with one).
+// Empties the current runtime's app state in place, as a new run of the app
+// over the same saved records would find it.
 void resetApp();
 
 }  // namespace frame

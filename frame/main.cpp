@@ -9,15 +9,12 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
-#include "frame/file.h"
 #include "frame/choose.h"
+#include "frame/file.h"
 #include "frame/help.h"
 #include "frame/shipselect.h"
 #include "frame/splash.h"
-#include "frame/standins.h"
 #include "frame/translations.h"
-#include "sector/mission_screens.h"
-#include "sector/startup.h"
 
 namespace frame {
 
@@ -64,9 +61,6 @@ void registerFrameScenes() {
   registerShipselectScene();
   registerChooseScene();
   registerHelpScene();
-  sector::registerMissionScreens();
-  sector::registerSectorScenes();
-  registerStandInScenes();
 }
 
 void entryStep() {
@@ -106,11 +100,6 @@ void entryStep() {
 
   initStorage();
   eng::gotoScene("splash", {"fade", 500});
-}
-
-void startGame() {
-  registerFrameScenes();
-  entryStep();
 }
 
 }  // namespace frame

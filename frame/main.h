@@ -21,11 +21,10 @@ struct ScreenClass {
 };
 ScreenClass classifyScreen(int pixelWidth, int pixelHeight);
 
-// Registers the game's scenes and runs the entry step, which ends by going
-// to the splash.
-void startGame();
-// The entry step alone (the scenes must be registered).
+// The entry step, which ends by going to the splash; the game's scenes must
+// be registered first (app::startGame does both).
 void entryStep();
+// The scenes of frame/ itself: splash, hub, mode choice and help.
 void registerFrameScenes();
 
 }  // namespace frame

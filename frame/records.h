@@ -1,11 +1,11 @@
 #pragma once
-// The player's records: the mission list "ms.json", the sector fleet
-// "sh.json", the galactic fleet "shg.json", the settings "st2.json" and the
-// cargo hold "cg.json". Positional records are JSON arrays of rows, and a
-// row's fields are numbered from 1 as the saved format numbers them; keyed
-// records are JSON objects. Read and write fields through the accessors here:
-// a short row, a field of the wrong type or a missing row reads as the
-// field's default, so a damaged record never crashes a reader.
+// The layout of the player's records: the mission list, the sector and
+// galactic fleets, the settings and the cargo hold (their files, loading and
+// saving are in player_records.h). Positional records are JSON arrays of
+// rows, and a row's fields are numbered from 1 as the saved format numbers
+// them; keyed records are JSON objects. Read and write fields through the
+// accessors here: a short row, a field of the wrong type or a missing row
+// reads as the field's default, so a damaged record never crashes a reader.
 #include <string>
 #include <vector>
 

@@ -9,9 +9,10 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/hub_load.h"
+#include "frame/play_mode.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/state.h"
 
 namespace frame {
 
@@ -263,7 +264,7 @@ void ShipselectScene::create() {
   gui::LabelOptions rank = name;
   rank.y = name.y.value + lineH;
   rank.bold = false;
-  rank.caption = tr("Rank") + ": " + rankTitle(int(numKey(a.mySettings, "rank", 1)));
+  rank.caption = tr("Rank") + ": " + rankTitle(SettingsView(a.mySettings).rank());
   rank.color = gui::Color{1.0f, 0.78f, 0.35f, 1};
   gui::newLabel("lblFleet", shipgroup, rank);
 
@@ -303,7 +304,7 @@ void ShipselectScene::create() {
     int icon;
     float iconSize, width;
   };
-  int badge = 240 + int(numKey(a.mySettings, "rank", 1));
+  int badge = 240 + SettingsView(a.mySettings).rank();
   const Currency row[] = {{"lblCrystals", 84, 0, 120}, {"lblCredits", 83, 0, 160}, {"lblPrestige", badge, 40, 170}};
   float right = bx - 14;
   for (auto& c : row) {
@@ -325,8 +326,7 @@ void ShipselectScene::create() {
     right -= c.width * L.header + 12;
   }
 
-  auto stored = loadTable2("st2.json");
-  Table st = stored && stored->is_object() ? *stored : Table::object();
+  Table st = PlayerRecords::fresh(Record::settings).value_or(Table::object());
   a.shipselect = sectorShipIndex(numKey(st, "currentship", 1), a.myShips);
   loadShip(a.shipselect);
   setCurrencies(st);
@@ -360,9 +360,10 @@ void ShipselectScene::fitPanels() {
 
 void ShipselectScene::setCurrencies(const Table& st) {
   bool has = hasKey(st, "crystals");
-  gui::setCaption("lblCrystals", has ? eng::formatNumber(numKey(st, "crystals")) : "0");
-  gui::setCaption("lblCredits", has ? eng::formatNumber(numKey(st, "credits")) : "0");
-  gui::setCaption("lblPrestige", has ? eng::formatNumber(numKey(st, "prestige")) : "0");
+  SettingsView keys(st);
+  gui::setCaption("lblCrystals", has ? eng::formatNumber(keys.crystals()) : "0");
+  gui::setCaption("lblCredits", has ? eng::formatNumber(keys.credits()) : "0");
+  gui::setCaption("lblPrestige", has ? eng::formatNumber(keys.prestige()) : "0");
 }
 
 void ShipselectScene::glideShipIn() {
@@ -421,7 +422,7 @@ void ShipselectScene::show(eng::Phase phase) {
   }
   // A record that reads as nothing keeps the one in memory rather than
   // leaving every reader without settings.
-  if (auto st = loadTable2("st2.json"); st && st->is_object()) a.mySettings = std::move(*st);
+  PlayerRecords(a).reload(Record::settings);
   setCurrencies(a.mySettings);
 }
 
@@ -439,8 +440,9 @@ void ShipselectScene::pressStore() {
 
 void ShipselectScene::flyOut() {
   AppState& a = app();
-  a.mySettings["currentship"] = a.shipselect;
-  saveTable2(a.mySettings, "st2.json");
+  PlayerRecords rec(a);
+  rec.settings().setCurrentShip(a.shipselect);
+  rec.save(Record::settings);
   if (!ship2) {
     eng::gotoScene("choose", {"fade", 1});
     return;
@@ -471,7 +473,7 @@ void stepAndShow(int dir) {
   if (!h || h->leaving) return;
   AppState& a = app();
   // Ships bought elsewhere appear.
-  if (auto ships = loadTable2("sh.json"); ships && ships->is_array()) a.myShips = std::move(*ships);
+  PlayerRecords(a).reload(Record::fleet);
   a.shipselect = stepOwnedShip(a.myShips, a.shipselect, dir);
   loadShip(a.shipselect);
 }
@@ -572,7 +574,7 @@ void switchFleet() {
   std::string next = terran ? "Auroran" : "Terran";
   gui::setCaption("cmdFleet", tr("Fleet") + ": " + next);
   a.mySettings["fleet"] = next;
-  saveTable2(a.mySettings, "st2.json");
+  PlayerRecords(a).save(Record::settings);
   loadShip(a.shipselect);
 }
 
@@ -599,10 +601,11 @@ void menuPressed(int i) {
 }
 
 bool showExitResponse() {
-  auto& state = sector::sectorState();
   bool open = gui::exists("WIN_EXIT");
-  if (!open) run().exitWasPaused = state.pausemap;
-  state.pausemap = true;
+  if (const RunningPlay* play = runningPlay()) {
+    if (!open) run().exitWasPaused = play->isPaused();
+    play->setPaused(true);
+  }
   if (open) return true;
   gui::ConfirmOptions o;
   o.width = "65%";
@@ -615,10 +618,10 @@ bool showExitResponse() {
   o.onButton = [](int button) {
     if (button == 1) {
       eng::rt().requestQuit();
-    } else if (!run().exitWasPaused) {
+    } else if (const RunningPlay* play = runningPlay(); play && !run().exitWasPaused) {
       // Only a pause this box made is lifted: play another window paused
       // stays paused.
-      sector::sectorState().pausemap = false;
+      play->setPaused(false);
     }
   };
   gui::newConfirmBox("WIN_EXIT", o);

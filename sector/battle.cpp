@@ -5,9 +5,10 @@
 
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/spoke_header.h"
 #include "frame/translations.h"
-#include "sector/mission_header.h"
 #include "sector/mission_rules.h"
 #include "sector/mission_screens.h"
 
@@ -23,7 +24,7 @@ constexpr float VIEW_MARGIN = 1;
 BattleScene::BattleScene() {
   button_ = eng::loadSound("sounds/button.mp3");
   auto& a = frame::app();
-  if (auto m = frame::loadTable2("ms.json")) a.myMissions = *m;
+  frame::PlayerRecords(a).reload(frame::Record::missions);
   a.missionselect = 1;
 }
 
@@ -37,7 +38,7 @@ void BattleScene::create() {
   bg->x = W / 2;
   bg->y = H / 2;
 
-  if (auto s = frame::loadTable2("sh.json")) a.myShips = *s;
+  frame::PlayerRecords(a).reload(frame::Record::fleet);
   const auto& ship = frame::rowAt(a.myShips, a.shipselect >= 1 && a.shipselect <= frame::FLEET_COUNT ? a.shipselect : 1);
   {
     gui::LabelOptions o;
@@ -51,22 +52,12 @@ void BattleScene::create() {
     gui::newLabel("lblName1", view(), o);
   }
   float btn = 40 * g;
-  addCurrencyLabels(view(), "1", W - btn - 14 * g, storedCurrencies());
-  {
-    gui::ButtonOptions o;
-    o.x = W - btn - 8 * g;
-    o.y = 4 * g;
-    o.width = 40;
-    o.height = 40;
-    o.icon = 89;
-    o.iconSize = 32;
-    o.onRelease = [this](const gui::Event&) { leave("buy"); };
-    gui::newShapeButton("btnGetCrystals1", view(), o);
-  }
+  frame::addCurrencyLabels(view(), "1", W - btn - 14 * g, frame::storedCurrencies());
+  frame::addCrystalButton(view(), "1", W - btn - 8 * g, [this] { leave("buy"); });
 
   // The view is 1000 x 410 units at the GUI scale, shrunk with its tiles
   // where that would not fit between the header and the BACK bar.
-  float top = headerHeight() + 6 * g, bottom = H - BACK_H * g - 6 * g;
+  float top = frame::headerHeight() + 6 * g, bottom = H - BACK_H * g - 6 * g;
   float viewW = std::min({VIEW_W * g, W - 16 * g, (bottom - top) * VIEW_W / VIEW_H});
   float viewH = viewW * VIEW_H / VIEW_W;
   tileW_ = (viewW - 2 * VIEW_MARGIN) / TILES_PER_PAGE;
@@ -128,7 +119,7 @@ void BattleScene::tapimage(int tile) {
     for (auto& c : static_cast<eng::Group&>(*strip).children())
       if (c->name == "tile" + std::to_string(tile)) t = c;
   if (!t) {
-    leaveScene("battle", "mission");
+    frame::leaveScene("battle", "mission");
     return;
   }
   eng::TransitionParams in;
@@ -138,7 +129,7 @@ void BattleScene::tapimage(int tile) {
     eng::TransitionParams out;
     out.xScale = out.yScale = 1.f;
     out.time = 75;
-    out.onComplete = [](eng::DisplayObject&) { leaveScene("battle", "mission"); };
+    out.onComplete = [](eng::DisplayObject&) { frame::leaveScene("battle", "mission"); };
     eng::transitionTo(obj.shared_from_this(), out);
   };
   eng::transitionTo(t, in);
@@ -147,7 +138,7 @@ void BattleScene::tapimage(int tile) {
 void BattleScene::leave(const std::string& to) {
   if (leaving_ || !eng::rt().scenes().isRegistered(to)) return;
   leaving_ = true;
-  leaveScene("battle", to);
+  frame::leaveScene("battle", to);
   // Nothing after this line: the scene is gone when the change began.
 }
 

@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/game.h"
@@ -22,8 +23,8 @@ using eng::physics::BodyDef;
 using eng::physics::BodyType;
 using eng::physics::FixtureDef;
 
-frame::Table& missionRow() {
-  static frame::Table empty = frame::Table::array();
+const frame::Table& missionRow() {
+  static const frame::Table empty = frame::Table::array();
   auto& list = frame::app().myMissions;
   int m = currentMission();
   if (!list.is_array() || size_t(m) > list.size()) return empty;
@@ -32,7 +33,7 @@ frame::Table& missionRow() {
 
 int missionField(int f) { return int(frame::numField(missionRow(), f, 0)); }
 
-std::string difficulty() { return frame::textKey(frame::app().mySettings, "difficulty", "normal"); }
+std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 eng::SpritePtr makeSprite(const eng::SheetPtr& sheet, const std::vector<eng::SpriteSequence>& seqs,
                           const std::string& sequence, int frame) {
@@ -68,7 +69,7 @@ void place(SectorRes& r, const std::string& kind, int count, const std::string& 
   auto& s = sectorState();
   int rank = currentRank(), m = currentMission();
   for (int i = 0; i < count; ++i) {
-    Point p = generatemapcoords(spacing);
+    frame::Point p = generatemapcoords(spacing);
     SpawnArgs a{kind, p.x, p.y, 0, 0, 0, list};
     if (kind == "starbase") a.strength = 10000, a.shields = 5000, a.firepower = 50;
     else if (kind == "planet") a.strength = 50000;
@@ -93,7 +94,7 @@ double spacingOf(const std::string& kind) {
   return 0;
 }
 
-Point generatemapcoords(const std::string& kind) {
+frame::Point generatemapcoords(const std::string& kind) {
   auto& rnd = eng::rt().random();
   std::vector<eng::Vec2> others;
   if (SectorRes* r = res(); r && r->tileMap)
@@ -101,7 +102,7 @@ Point generatemapcoords(const std::string& kind) {
       if (auto p = o->position()) others.push_back(*p);
   bool player = kind == "player";
   double d = spacingOf(kind);
-  Point pt;
+  frame::Point pt;
   for (int draw = 0; draw < MAX_PLACEMENT_DRAWS; ++draw) {
     pt.x = double(rnd.range(400, 15900));
     pt.y = double(rnd.range(400, 15900));
@@ -288,8 +289,8 @@ void buildFreshSector() {
   SectorRes* r = res();
   if (!r) return;
   eng::stopSound(0);
-  if (auto t = frame::loadTable2("ms.json")) a.myMissions = *t;
-  if (auto t = frame::loadTable2("sh.json")) a.myShips = *t;
+  frame::PlayerRecords(a).reload(frame::Record::missions);
+  frame::PlayerRecords(a).reload(frame::Record::fleet);
 
   for (ObjList* l : {&s.enemy, &s.starbases, &s.planets, &s.suns, &s.mines, &s.cargoes}) l->clear();
   s.torpedotable.clear();
@@ -361,7 +362,7 @@ void startgame() {
   SectorRes& r = *rp;
   s.death = s.exploded = s.theygotme = s.deathbyray = false;
 
-  Point start;
+  frame::Point start;
   if (s.playerx && s.playery) {
     start = {*s.playerx, *s.playery};
   } else if (!s.starbases.empty() && s.starbases[0]->alive()) {
@@ -415,7 +416,7 @@ void startgame() {
 }
 
 void welcomeBehemoth() {
-  Point p = generatemapcoords("sun");
+  frame::Point p = generatemapcoords("sun");
   auto f = enemyFigures("behemoth", currentRank(), currentMission(), difficulty());
   spawn({"behemoth", p.x, p.y, f.strength, f.shields, f.firepower, "enemy"});
   after(500, findBehemoth);
@@ -443,8 +444,9 @@ void buildStarbaseList() {
       auto& e = s.enemy[size_t(j - 1)];
       if (!e) continue;
       auto ep = e->pos();
-      double d = lengthOf(bp ? Num(bp->x) : Num(), bp ? Num(bp->y) : Num(), ep ? Num(ep->x) : Num(),
-                          ep ? Num(ep->y) : Num());
+      using frame::Num;
+      double d = frame::lengthOf(bp ? Num(bp->x) : Num(), bp ? Num(bp->y) : Num(), ep ? Num(ep->x) : Num(),
+                                 ep ? Num(ep->y) : Num());
       if (d > 0 && d < 3500) {
         s.starbasesUnderAttack = b->index;
         s.starbasesAttackingEnemy = j;

@@ -6,7 +6,7 @@
 // checked without a scene.
 #include <string>
 
-#include "sector/geometry.h"
+#include "frame/geometry.h"
 #include "sector/state.h"
 
 namespace sector {
@@ -27,7 +27,7 @@ struct SpawnArgs {
 ObjPtr spawn(const SpawnArgs& a);
 // A random map position that keeps the kind's distance from every object
 // on the map.
-Point generatemapcoords(const std::string& kind);
+frame::Point generatemapcoords(const std::string& kind);
 // Half-width of a kind's exclusion box; 0 for kinds that take any point.
 double spacingOf(const std::string& kind);
 

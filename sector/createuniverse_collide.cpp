@@ -8,11 +8,12 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/geometry.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
 #include "sector/game.h"
-#include "sector/geometry.h"
 #include "sector/operations.h"
 #include "sector/startup.h"
 #include "sector/state.h"
@@ -21,7 +22,7 @@ namespace sector {
 
 namespace {
 
-std::string difficulty() { return frame::textKey(frame::app().mySettings, "difficulty", "normal"); }
+std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 std::optional<eng::Vec2> shipPos() {
   auto& s = sectorState();
@@ -241,7 +242,7 @@ void relocateplayer() {
   SectorRes* r = res();
   s.holecollision = false;
   if (!r || !s.player || s.player->removed()) return;
-  Point to = generatemapcoords("player");
+  frame::Point to = generatemapcoords("player");
   r->tileMap->stopGlide(s.player);
   r->tileMap->glideTo(s.player, float(to.x), float(to.y), 1);
   if (s.helpership && s.helper && !s.helper->removed() && s.helper->num["torpedoes"] > 0) {

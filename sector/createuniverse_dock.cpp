@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/file.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
@@ -82,7 +83,7 @@ void letsDock() {
     if (s.usedcargospace > 0) {
       int c = s.usedcargospace * int(eng::rt().random().range(1, 4));
       setCrystals(crystals() + c);
-      frame::saveTable2(frame::app().mySettings, "st2.json");
+      frame::records().save(frame::Record::settings);
       std::string text = frame::tr("Cargo sold for") + " " + std::to_string(c) + " " + frame::tr("Quantium Crystals");
       if (asked) after(4000, [text] { showMessage(text); });
       else showMessage(text);
@@ -129,7 +130,7 @@ bool onTapPlanet(const eng::TouchEvent& e) {
   s.planet = planet->index;
   auto pp = *s.player->position();
   auto pl = *planet->pos();
-  if (lengthOf(pp.x, pp.y, pl.x, pl.y) > 1500) {
+  if (frame::lengthOf(pp.x, pp.y, pl.x, pl.y) > 1500) {
     if (!underWay) s.planettapped = false;
     return true;
   }
@@ -141,10 +142,10 @@ bool onTapPlanet(const eng::TouchEvent& e) {
   updateStatus(frame::tr("Entering Planetary Orbit") + " " + std::to_string(planet->crystals) + " " +
                frame::tr("Crystals Located"));
   playNamed("engineSound");
-  auto path = makeCircle({400, 400}, {pl.x, pl.y}, 0, 360);
-  const Point first = path.front();
-  double bearing = getImageRotation(pp.x, pp.y, first.x, first.y);
-  double diff = smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
+  auto path = frame::makeCircle({400, 400}, {pl.x, pl.y}, 0, 360);
+  const frame::Point first = path.front();
+  double bearing = frame::getImageRotation(pp.x, pp.y, first.x, first.y);
+  double diff = frame::smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
   eng::TransitionParams turn;
   turn.rotation = float(s.player->rotation - diff);
   turn.time = 500;
@@ -164,7 +165,7 @@ void letsOrbit(double x, double y) {
   battlecomputerOff();
   if (s.orbitsound) eng::stopSound(s.orbitsound);
   s.orbitsound = playNamed("drone", looping(-1));
-  s.orbit = makeCircle({400, 400}, {x, y}, 0, 360);
+  s.orbit = frame::makeCircle({400, 400}, {x, y}, 0, 360);
   s.int_ = 1;
   s.orbiting = true;
   s.orbitcounter = 0;

@@ -10,11 +10,12 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/geometry.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
 #include "sector/game.h"
-#include "sector/geometry.h"
 #include "sector/operations.h"
 #include "sector/startup.h"
 #include "sector/state.h"
@@ -23,7 +24,7 @@ namespace sector {
 
 namespace {
 
-std::string difficulty() { return frame::textKey(frame::app().mySettings, "difficulty", "normal"); }
+std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 ObjPtr enemyAt(int slot) {
   auto& s = sectorState();
@@ -47,8 +48,8 @@ void addRow(const SectorObject& e) {
 }
 
 void turnToward(const SectorObject& e, eng::Vec2 ep, eng::Vec2 pp, double ms) {
-  double bearing = getImageRotation(ep.x, ep.y, pp.x, pp.y);
-  double diff = smallestAngleDiff(double(e.sprite->rotation), bearing).value_or(0);
+  double bearing = frame::getImageRotation(ep.x, ep.y, pp.x, pp.y);
+  double diff = frame::smallestAngleDiff(double(e.sprite->rotation), bearing).value_or(0);
   eng::TransitionParams p;
   p.rotation = float(e.sprite->rotation - diff);
   p.time = ms;
@@ -90,7 +91,7 @@ void enemyTorpedo(SectorRes& r, const SectorObject& e, eng::Vec2 ep, eng::Vec2 p
   using eng::physics::FixtureDef;
   r.world->addBody(t, {eng::physics::BodyType::Dynamic, {FixtureDef::circle(16, 1, 1, 0, true)}});
   playNamed("torpedosound");
-  bool close = lengthOf(ep.x, ep.y, pp.x, pp.y) < 300;
+  bool close = frame::lengthOf(ep.x, ep.y, pp.x, pp.y) < 300;
   eng::TransitionParams spin;
   spin.rotation = 2000;
   spin.time = close ? 600 : 1200;
@@ -158,7 +159,7 @@ void tapLances(SectorRes& r, const ObjPtr& e) {
 ApproachLeg approachLeg(double ex, double ey, double px, double py, double offX, double offY, int m,
                         const std::string& diff, int pass) {
   ApproachLeg leg;
-  double d = lengthOf(px, py, ex, ey);
+  double d = frame::lengthOf(px, py, ex, ey);
   if (d < 280) {
     leg.stand = true;
     return leg;
@@ -170,7 +171,7 @@ ApproachLeg approachLeg(double ex, double ey, double px, double py, double offX,
     len = pass;
     ms = std::abs(pass + 1500 - 18.0 * m);
   }
-  auto [tx, ty] = extrudeToLen(ex, ey, px + offX, py + offY, len);
+  auto [tx, ty] = frame::extrudeToLen(ex, ey, px + offX, py + offY, len);
   leg.x = tx.value_or(ex);
   leg.y = ty.value_or(ey);
   if (diff == "easy") ms *= 2;
@@ -283,7 +284,7 @@ void accelerateBehemoth(int slot) {
   if (!r || !ep || !pp) return;
   turnToward(*e, *ep, *pp, 700);
   if (s.docked) return;
-  double d = lengthOf(pp->x, pp->y, ep->x, ep->y);
+  double d = frame::lengthOf(pp->x, pp->y, ep->x, ep->y);
   if (d < 400) {
     r->tileMap->stopGlide(e->sprite);
     if (e->healthBar1) r->tileMap->stopGlide(e->healthBar1);
@@ -307,7 +308,7 @@ void repeatfire(int slot) {
   if (!e || s.theend || e->isdead || !s.player || !res()) return;
   auto ep = e->pos();
   auto pp = shipPos();
-  double d = ep && pp ? lengthOf(ep->x, ep->y, pp->x, pp->y) : 0;
+  double d = ep && pp ? frame::lengthOf(ep->x, ep->y, pp->x, pp->y) : 0;
   bool boss = e->id == "behemoth";
   if (d > enemyFireRange(boss, currentMission())) return;
   raidershoot(slot);
@@ -324,7 +325,7 @@ void raidershoot(int slot) {
   auto ep = e->pos();
   auto pp = shipPos();
   if (!ep || !pp) return;
-  if (e->id != "behemoth" && lengthOf(ep->x, ep->y, pp->x, pp->y) > 800) return;
+  if (e->id != "behemoth" && frame::lengthOf(ep->x, ep->y, pp->x, pp->y) > 800) return;
   if (s.energy <= 0) return;
   if (eng::rt().random().range(1, 3) < 3) enemyTorpedo(*r, *e, *ep, *pp);
   else enemyBeam(*r, *e);
@@ -354,7 +355,7 @@ void shootraider(int slot) {
   auto ep = e ? e->pos() : std::nullopt;
   auto pp = shipPos();
   if (!r || s.docked || !e || e->isdead || !ep || !pp) return;
-  if (lengthOf(pp->x, pp->y, ep->x, ep->y) > s.playerRange) {
+  if (frame::lengthOf(pp->x, pp->y, ep->x, ep->y) > s.playerRange) {
     updateStatus(frame::tr("ENEMY IS OUT OF RANGE") + " " + rankName() + "!");
     return;
   }

@@ -4,6 +4,7 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
@@ -134,8 +135,8 @@ void killEnemy(int slot, KillKind how) {
     } else if (kind == "fleetcommander") {
       s.fleetcommandersdestroyed += 1;
       if (how == KillKind::Torpedo) {
-        auto& set = frame::app().mySettings;
-        set["crystals"] = frame::numKey(set, "crystals", 0) + 1;
+        auto keys = frame::records().settings();
+        keys.setCrystals(keys.crystals() + 1);
       }
       updateStatus(frame::tr("Incredible!: Fleet Commander Destroyed") + "!!!");
     } else if (kind == "wraith") {

@@ -42,7 +42,7 @@ double warpEpochCost(double engineDamage) {
   return 0.21;
 }
 
-Point warpArrival(int farX, int farY, const std::vector<eng::Vec2>& sprites, eng::Random& rnd) {
+frame::Point warpArrival(int farX, int farY, const std::vector<eng::Vec2>& sprites, eng::Random& rnd) {
   auto blocked = [&](double x, double y) {
     for (auto& sp : sprites) {
       bool bx = (sp.x - 150 < x && x < sp.x + 150) || x < 100 || x > 16184;
@@ -52,7 +52,7 @@ Point warpArrival(int farX, int farY, const std::vector<eng::Vec2>& sprites, eng
     return false;
   };
   for (int draw = 0; draw < MAX_WARP_DRAWS; ++draw) {
-    Point p{double(rnd.range(farX - 1024, farX)), double(rnd.range(farY - 1024, farY))};
+    frame::Point p{double(rnd.range(farX - 1024, farX)), double(rnd.range(farY - 1024, farY))};
     if (!blocked(p.x, p.y)) return p;
   }
   // A crowded quadrant: its centre, rather than drawing for ever.
@@ -264,7 +264,7 @@ void engageWarp() {
   std::vector<eng::Vec2> others;
   for (auto& o : r->tileMap->listMapSprites())
     if (auto p = o->position()) others.push_back(*p);
-  Point to = warpArrival(s.warpx, s.warpy, others, eng::rt().random());
+  frame::Point to = warpArrival(s.warpx, s.warpy, others, eng::rt().random());
   playNamed("warpsound");
   s.energy -= 350;
   gui::destroy("WIN_CHART");
@@ -274,12 +274,12 @@ void engageWarp() {
   double glide = warpGlideTime(s.playerWarp);
 
   // Turn, stretch, shrink, then the glide; the helper, when armed, mirrors it.
-  auto sequence = [glide](const eng::DisplayPtr& ship, Point target, std::function<void()> arrived) {
+  auto sequence = [glide](const eng::DisplayPtr& ship, frame::Point target, std::function<void()> arrived) {
     SectorRes* rr = res();
     auto pos = ship->position();
     if (!rr || !pos) return;
-    double bearing = getImageRotation(pos->x, pos->y, target.x, target.y);
-    double diff = smallestAngleDiff(double(ship->rotation), bearing).value_or(0);
+    double bearing = frame::getImageRotation(pos->x, pos->y, target.x, target.y);
+    double diff = frame::smallestAngleDiff(double(ship->rotation), bearing).value_or(0);
     eng::TransitionParams turn;
     turn.rotation = float(ship->rotation - diff);
     turn.time = 1200;

@@ -6,7 +6,7 @@
 
 #include "engine/geometry.h"
 #include "engine/random.h"
-#include "sector/geometry.h"
+#include "frame/geometry.h"
 
 namespace sector {
 
@@ -24,7 +24,7 @@ double warpEpochCost(double engineDamage);
 // A free arrival point in the half of the quadrant towards its far corner
 // (farX, farY in map units), clear of every sprite by 150 on some axis and of
 // the map's 100-unit rim; the quadrant's centre after MAX_WARP_DRAWS draws.
-Point warpArrival(int farX, int farY, const std::vector<eng::Vec2>& sprites, eng::Random& rnd);
+frame::Point warpArrival(int farX, int farY, const std::vector<eng::Vec2>& sprites, eng::Random& rnd);
 
 // What the map holds per quadrant, [column - 1][row - 1], and the ship's quadrant.
 struct ChartCounts {

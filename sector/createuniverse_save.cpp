@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/game.h"
@@ -56,7 +57,7 @@ void appendObjects(frame::Table& out, const ObjList& list, bool enemies) {
   }
 }
 
-std::string difficulty() { return frame::textKey(frame::app().mySettings, "difficulty", "normal"); }
+std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 template <class T>
 void restoreIf(const frame::Table& t, const char* key, T& into) {
@@ -84,7 +85,7 @@ int liveSlot(const ObjList& list, int slot, bool enemy) {
 }
 }  // namespace
 
-std::string savedGameName(int m) { return std::to_string(m) + "stplayer.json"; }
+std::string savedGameName(int m) { return frame::files::sectorSavedGame(m); }
 
 EnemyFigures restoredEnemyFigures(const std::string& kind, int r, int m, const std::string& difficulty) {
   EnemyFigures f;
@@ -282,7 +283,7 @@ void loadGame(const std::string& fileName) {
 
   if (m >= 4)
     for (int i = 0; i < 10 + m; ++i) {
-      Point p = generatemapcoords("mine");
+      frame::Point p = generatemapcoords("mine");
       spawn({"mine", p.x, p.y, 0, 0, 0, "mines"});
     }
   s.events = {{"tractor", s.epoch + s.timeleft * 0.03, 0},

@@ -4,8 +4,8 @@
 
 #include "engine/runtime.h"
 #include "frame/app_state.h"
+#include "frame/geometry.h"
 #include "sector/createuniverse.h"
-#include "sector/geometry.h"
 #include "sector/operations.h"
 #include "sector/startup.h"
 #include "sector/state.h"
@@ -38,8 +38,8 @@ bool mapTapMove(const eng::TapEvent& e) {
   }
   playNamed("engineSound");
   auto pp = *s.player->position();
-  double bearing = getImageRotation(pp.x, pp.y, target.x, target.y);
-  double diff = smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
+  double bearing = frame::getImageRotation(pp.x, pp.y, target.x, target.y);
+  double diff = frame::smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
   eng::TransitionParams turn;
   turn.rotation = float(s.player->rotation - diff);
   turn.time = 400;
@@ -56,7 +56,7 @@ bool mapTapMove(const eng::TapEvent& e) {
     r->tileMap->stopGlide(s.helper);
     r->tileMap->glideTo(s.helper, target.x - 96, target.y - 96, t, eng::easing::inOutSine);
   }
-  if (lengthOf(pp.x, pp.y, target.x, target.y) > 200) {
+  if (frame::lengthOf(pp.x, pp.y, target.x, target.y) > 200) {
     s.epoch += 0.01;
     s.timeleft -= 0.01;
     s.energy -= currentShip() * 10;

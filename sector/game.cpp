@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
@@ -21,8 +22,8 @@ namespace {
 // Formation offsets of the pursuing contacts by their place in the list.
 const double OFFSETS[7][2] = {{0, 0}, {250, 250}, {-250, 250}, {450, 450}, {-450, 450}, {600, 600}, {-600, 600}};
 
-Num nx(const std::optional<eng::Vec2>& p) { return p ? Num(p->x) : Num(); }
-Num ny(const std::optional<eng::Vec2>& p) { return p ? Num(p->y) : Num(); }
+frame::Num nx(const std::optional<eng::Vec2>& p) { return p ? frame::Num(p->x) : frame::Num(); }
+frame::Num ny(const std::optional<eng::Vec2>& p) { return p ? frame::Num(p->y) : frame::Num(); }
 
 std::optional<eng::Vec2> playerPos() {
   auto& s = sectorState();
@@ -47,8 +48,8 @@ void hud(SectorState& s) {
   gui::setWidth("shieldbar", shieldBarWidth(s.shields, s.maxshields));
   auto& a = frame::app();
   gui::setCaption("kg", frame::tr("Enemies") + ": " + std::to_string(s.raidersleft) + "  " + frame::tr("Quantium") +
-                            ": " + eng::formatNumber(frame::numKey(a.mySettings, "crystals", 0)));
-  gui::setCaption("sd", frame::tr("Epoch") + " " + eng::formatNumber(round(s.epoch, 2)) + "  " +
+                            ": " + eng::formatNumber(frame::SettingsView(a.mySettings).crystals()));
+  gui::setCaption("sd", frame::tr("Epoch") + " " + eng::formatNumber(frame::round(s.epoch, 2)) + "  " +
                             sectorName() + " Q(" + std::to_string(s.qx) + "," + std::to_string(s.qy) + ")");
 }
 
@@ -58,7 +59,7 @@ void pursuit(SectorState& s, int m) {
     ContactRow row = s.contacts[size_t(i - 1)];
     if (row.enemy < 1 || size_t(row.enemy) > s.enemy.size()) continue;
     auto& e = s.enemy[size_t(row.enemy - 1)];
-    double d = lengthOf(nx(pp), ny(pp), row.x, row.y);
+    double d = frame::lengthOf(nx(pp), ny(pp), row.x, row.y);
     if (d > 3000 && e->id != "behemoth") {
       if (e->timer) eng::cancelTimer(e->timer);
       e->timer = 0;
@@ -125,7 +126,7 @@ void guidedTorpedoes(SectorState& s) {
       }
       spin(t.obj);
       auto tp = *t.obj->position();
-      double d = lengthOf(nx(pp), ny(pp), tp.x, tp.y);
+      double d = frame::lengthOf(nx(pp), ny(pp), tp.x, tp.y);
       if (d > 200) d = 350;
       r->tileMap->stopGlide(t.obj);
       if (pp) r->tileMap->glideTo(t.obj, pp->x, pp->y, d + 10);
@@ -140,7 +141,7 @@ void guidedTorpedoes(SectorState& s) {
       std::optional<eng::Vec2> target;
       if (size_t(t.enemyid) <= s.enemy.size()) target = s.enemy[size_t(t.enemyid - 1)]->pos();
       auto tp = *t.obj->position();
-      double d = lengthOf(nx(target), ny(target), tp.x, tp.y);
+      double d = frame::lengthOf(nx(target), ny(target), tp.x, tp.y);
       if (d > 200) d = 350;
       r->tileMap->stopGlide(t.obj);
       if (target) r->tileMap->glideTo(t.obj, target->x, target->y, d + 10);
@@ -267,16 +268,16 @@ void orbitplayer() {
   s.orbitcounter += 1;
   if (s.int_ <= int(s.orbit.size()) - 2) {
     auto pp = s.player->position();
-    const Point& next = s.orbit[size_t(s.int_)];  // point int + 1
-    double bearing = getImageRotation(nx(pp), ny(pp), next.x, next.y);
-    double diff = smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
+    const frame::Point& next = s.orbit[size_t(s.int_)];  // point int + 1
+    double bearing = frame::getImageRotation(nx(pp), ny(pp), next.x, next.y);
+    double diff = frame::smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
     double turn = std::abs(diff) < 30 ? 175 : 1;
     r->tileMap->stopGlide(s.player);
     eng::TransitionParams p;
     p.rotation = float(s.player->rotation - (diff + 10));
     p.time = turn;
     eng::transitionTo(s.player, p, eng::Owners(r->session));
-    const Point& here = s.orbit[size_t(s.int_ - 1)];
+    const frame::Point& here = s.orbit[size_t(s.int_ - 1)];
     r->tileMap->glideTo(s.player, float(here.x), float(here.y), 50);
     s.int_ += 1;
     return;
@@ -285,7 +286,8 @@ void orbitplayer() {
     auto& pl = s.planets[size_t(s.planet - 1)];
     auto& a = frame::app();
     if (pl->crystals > 0) {
-      a.mySettings["crystals"] = frame::numKey(a.mySettings, "crystals", 0) + pl->crystals;
+      frame::SettingsKeys keys(a.mySettings);
+      keys.setCrystals(keys.crystals() + pl->crystals);
       pl->crystals = 0;
       updateStatus(" " + std::to_string(pl->crystals) + " " + frame::tr("Quantium Crystals Remaining") + ".");
       playNamed("scan");
@@ -334,7 +336,7 @@ void tractorbeam(int i) {
     for (auto& e : s.enemy) {
       if (!e || e->id != kind || e->isdead) continue;
       auto ep = e->pos();
-      if (ep && lengthOf(nx(pp), ny(pp), ep->x, ep->y) > 800) {
+      if (ep && frame::lengthOf(nx(pp), ny(pp), ep->x, ep->y) > 800) {
         puller = e;
         break;
       }
@@ -348,15 +350,15 @@ void tractorbeam(int i) {
   playNamed("commsbeep");
   updateStatus(rankName() + "!!! " + frame::tr("We're caught in a Tractor Beam") + "!!!");
   auto ep = *puller->pos();
-  double d = lengthOf(pp->x, pp->y, ep.x, ep.y);
-  auto [tx, ty] = extrudeToLen(pp->x, pp->y, ep.x, ep.y, d - 200);
+  double d = frame::lengthOf(pp->x, pp->y, ep.x, ep.y);
+  auto [tx, ty] = frame::extrudeToLen(pp->x, pp->y, ep.x, ep.y, d - 200);
   r->world->removeBody(*s.player);
   auto beam = eng::newLine(r->tileMap->layerGroup(3), pp->x, pp->y, float(*tx), float(*ty));
   beam->setStrokeColor(0, 0.1f, 0.9f);
   beam->strokeWidth = 30;
   beam->alpha = 0.25f;
-  double bearing = getImageRotation(ep.x, ep.y, pp->x, pp->y);
-  double diff = smallestAngleDiff(double(puller->sprite->rotation), bearing).value_or(0);
+  double bearing = frame::getImageRotation(ep.x, ep.y, pp->x, pp->y);
+  double diff = frame::smallestAngleDiff(double(puller->sprite->rotation), bearing).value_or(0);
   eng::TransitionParams turn;
   turn.rotation = float(puller->sprite->rotation - diff);
   turn.time = 400;
@@ -429,11 +431,11 @@ void saveZeroResult() {
                         "corsairsdestroyed", "raidersleft", "torpedoesfired", "lancesfired", "bossdestroyed",
                         "starbasesdestroyed", "starbasesSaved", "totalenemy", "itemsfound", "win", "exploded"})
     t[k] = 0;
-  t["rank"] = frame::numKey(frame::app().mySettings, "rank", 1);
+  t["rank"] = frame::SettingsView(frame::app().mySettings).rank();
   t["mission"] = frame::app().missionselect;
   t["ship"] = frame::app().shipselect;
   t["epoch"] = 2700;
-  frame::saveTable2(t, "missionend.json");
+  frame::PlayerRecords::writeMissionResult(t);
 }
 
 }  // namespace sector

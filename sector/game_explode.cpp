@@ -8,6 +8,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
+#include "frame/player_records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
 #include "sector/game.h"
@@ -182,7 +183,7 @@ void theendding() {
   s.updatetimer = 0;
   stopListeners();
   s.win = s.raidersleft == 0;
-  frame::saveTable2(frame::app().mySettings, "st2.json");
+  frame::records().save(frame::Record::settings);
   if (r->mode == 0 && r->fireButton && r->fireButtonBase) {
     r->fireButton->x = r->fireButtonBase->x;
     r->fireButton->y = r->fireButtonBase->y;
@@ -239,7 +240,7 @@ void relocatePlayerDeath(int slot) {
 }
 
 void gotoEnding(bool win) {
-  frame::saveTable2(missionResult(win), "missionend.json");
+  frame::PlayerRecords::writeMissionResult(missionResult(win));
   garbageCollection();
   after(2000, [] {
     eng::stopSound(0);

@@ -7,11 +7,12 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/geometry.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
 #include "sector/game.h"
-#include "sector/geometry.h"
 #include "sector/operations.h"
 #include "sector/startup.h"
 #include "sector/state.h"
@@ -56,7 +57,7 @@ void beam(double x1, double y1, double x2, double y2, bool green) {
 
 void lanceHitEnemy(const ObjPtr& e, double ex, double ey) {
   auto& s = sectorState();
-  int morelances = int(frame::numKey(frame::app().mySettings, "morelances", 0));
+  int morelances = frame::checkedInt(frame::app().mySettings, "morelances", 0);
   e->strength -= lanceShotDamage(currentShip(), morelances);
   tinyexplosion(ex, ey);
   bool known = false;
@@ -88,7 +89,7 @@ void fireLances(SectorState& s, eng::Vec2 ship, double vx, double vy) {
   }
   s.lancesfired += 1;
   playNamed("lanceSound");
-  auto diff = frame::textKey(frame::app().mySettings, "difficulty", "normal");
+  auto diff = frame::SettingsView(frame::app().mySettings).difficulty();
   s.energy -= lanceShotCost(diff, currentShip());
   double endX = ship.x + vx, endY = ship.y + vy;
   RayResult hit = shoot_ray(ship.x, ship.y, endX, endY);
@@ -204,7 +205,7 @@ void shootNow() {
   if (!r || s.docked || !s.player || !s.player->position()) return;
   double aim = s.player->rotation;
   if (s.fireAiming && r->fireButton && r->fireButtonBase)
-    aim = angleOf({r->fireButton->x - r->fireButtonBase->x, r->fireButton->y - r->fireButtonBase->y});
+    aim = frame::angleOf({r->fireButton->x - r->fireButtonBase->x, r->fireButton->y - r->fireButtonBase->y});
   double a = aim * M_PI / 180;
   double vx = std::cos(a) * s.playerRange, vy = std::sin(a) * s.playerRange;
   auto ship = *s.player->position();

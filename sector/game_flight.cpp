@@ -7,8 +7,8 @@
 
 #include "engine/runtime.h"
 #include "frame/app_state.h"
+#include "frame/geometry.h"
 #include "sector/createuniverse.h"
-#include "sector/geometry.h"
 #include "sector/operations.h"
 #include "sector/startup.h"
 #include "sector/state.h"
@@ -107,7 +107,7 @@ void rotatePlayer(float x, float y) {
   double dx = x - r->joystickBase->x, dy = y - r->joystickBase->y;
   if (std::abs(dx) + std::abs(dy) <= 5) return;
   double bearing = std::atan2(dy, dx) * 180 / M_PI;
-  double diff = smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
+  double diff = frame::smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
   eng::TransitionParams p;
   p.rotation = float(s.player->rotation - diff);
   p.time = 1;
@@ -132,7 +132,7 @@ void movePlayer() {
   if (s.docked) {
     bool near = std::any_of(s.starbases.begin(), s.starbases.end(), [&](const ObjPtr& b) {
       auto bp = b ? b->pos() : std::nullopt;
-      return bp && distanceBetween(pp.x, bp->x, pp.y, bp->y) < 230;
+      return bp && frame::distanceBetween(pp.x, bp->x, pp.y, bp->y) < 230;
     });
     if (!near) {
       saveGameData();
@@ -240,7 +240,7 @@ void updateRadar() {
       auto op = o->position();
       auto it = o->str.find("id");
       if (!op || it == o->str.end() || !isRadarKind(it->second)) continue;
-      double d = lengthOf(pp->x, pp->y, op->x, op->y);
+      double d = frame::lengthOf(pp->x, pp->y, op->x, op->y);
       if (!(d < limit)) continue;
       float bx = float(cx - (pp->x - op->x) / 60), by = float(cy - (pp->y - op->y) / 60);
       eng::DisplayPtr blip;

@@ -7,6 +7,7 @@
 #include "engine/format.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
+#include "frame/player_records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
 #include "sector/game.h"
@@ -24,8 +25,8 @@ using eng::physics::BodyDef;
 using eng::physics::BodyType;
 using eng::physics::FixtureDef;
 
-Num nx(const std::optional<eng::Vec2>& p) { return p ? Num(p->x) : Num(); }
-Num ny(const std::optional<eng::Vec2>& p) { return p ? Num(p->y) : Num(); }
+frame::Num nx(const std::optional<eng::Vec2>& p) { return p ? frame::Num(p->x) : frame::Num(); }
+frame::Num ny(const std::optional<eng::Vec2>& p) { return p ? frame::Num(p->y) : frame::Num(); }
 
 // A torpedo sprite of the torpedo sheet, entered in `torpedotable` and
 // placed with its sensor body; it spins to 2000 over spinMs.
@@ -81,7 +82,7 @@ void lanceLines(const eng::Vec2& from, const eng::Vec2& to) {
 
 bool inRange(const ObjPtr& e, double reach) {
   auto pp = playerPos();
-  return lengthOf(nx(pp), ny(pp), nx(e->pos()), ny(e->pos())) <= reach;
+  return frame::lengthOf(nx(pp), ny(pp), nx(e->pos()), ny(e->pos())) <= reach;
 }
 
 ObjPtr enemyAt(int slot) {
@@ -159,7 +160,7 @@ void torpedoVolley(const std::vector<int>& targets) {
     auto pp = *playerPos();
     auto ep = *e->pos();
     auto t = newTorpedo(pp.x, pp.y, 48, currentShip() == 9 ? 2 : 1, 600);
-    double d = lengthOf(pp.x, pp.y, ep.x, ep.y);
+    double d = frame::lengthOf(pp.x, pp.y, ep.x, ep.y);
     glideTorpedo(t, ep.x, ep.y, d < 200 ? 400 : 600);
   }
 }
@@ -204,7 +205,7 @@ void torpedoAt(const eng::Vec2& target) {
 
 double mineLanceCost() {
   auto& a = frame::app();
-  std::string d = frame::textKey(a.mySettings, "difficulty", "normal");
+  std::string d = frame::SettingsView(a.mySettings).difficulty();
   double sh = currentShip(), rk = currentRank();
   if (d == "easy") return (10 + 5 * sh + 5 * rk) / 2;
   if (d == "hard") return (10 + 5 * sh + 4 * rk) * 1.5;
@@ -351,7 +352,7 @@ void helperfire() {
       auto pp = *playerPos();
       auto ep = *e->pos();
       auto t = newTorpedo(pp.x - 96, pp.y - 96, 48, 4, 600);
-      double d = lengthOf(pp.x, pp.y, ep.x, ep.y);
+      double d = frame::lengthOf(pp.x, pp.y, ep.x, ep.y);
       glideTorpedo(t, ep.x, ep.y, d < 400 ? 300 : 600, 50);
       continue;
     }

@@ -6,9 +6,10 @@
 #include "engine/widgets/dialogs.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/spoke_header.h"
 #include "frame/translations.h"
-#include "sector/mission_header.h"
 #include "sector/mission_rules.h"
 #include "sector/mission_screens.h"
 
@@ -63,15 +64,15 @@ void MissionScene::create() {
   bg->x = W / 2;
   bg->y = H / 2;
 
-  addCurrencyLabels(view(), "6", W - 12 * g, {});
+  frame::addCurrencyLabels(view(), "6", W - 12 * g, {});
 
   a.ranks = briefingRankTitles(a.lang);
 
-  int rank = int(frame::numKey(a.mySettings, "rank", 1));
+  int rank = frame::SettingsView(a.mySettings).rank();
   auto lines = briefingLines(frame::rowAt(a.myMissions, a.missionselect), rank, a.ranks);
   // Lines between the header and the bar; the first is set larger, and a
   // gap comes before the fourth.
-  float top = headerHeight() + 16 * g, bottom = H - BAR_H * g - 10 * g;
+  float top = frame::headerHeight() + 16 * g, bottom = H - BAR_H * g - 10 * g;
   float step = (bottom - top) / 8.2f;
   float y = top;
   for (int i = 0; i < 7; ++i) {
@@ -109,7 +110,7 @@ void MissionScene::create() {
   b.onRelease = [this](const gui::Event& e) { missionmenuPress(e.index); };
   gui::newIconBar("MBAR1", view(), b);
 
-  setCurrencyLabels("6", storedCurrencies());
+  frame::setCurrencyLabels("6", frame::storedCurrencies());
 }
 
 void MissionScene::missionmenuPress(int button) {
@@ -117,12 +118,12 @@ void MissionScene::missionmenuPress(int button) {
   if (button == 1) {
     leaving_ = true;
     eng::playSound(button_);
-    leaveScene("mission", "battle");
+    frame::leaveScene("mission", "battle");
   } else if (button == 2) {
     leaving_ = true;
     showMissionMessage(frame::tr("Loading Sector Information"), button_);
     eng::playSound(button_);
-    eng::performWithDelay(200, [](const eng::TimerEvent&) { leaveScene("mission", "startup"); });
+    eng::performWithDelay(200, [](const eng::TimerEvent&) { frame::leaveScene("mission", "startup"); });
   }
 }
 

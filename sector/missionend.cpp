@@ -7,15 +7,18 @@
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/spoke_header.h"
 #include "frame/translations.h"
-#include "sector/mission_header.h"
 #include "sector/mission_screens.h"
 #include "sector/score_upload.h"
 
 namespace sector {
 
 using frame::Table;
+using frame::PlayerRecords;
+using frame::Record;
 using frame::tr;
 
 namespace {
@@ -49,10 +52,10 @@ void shadowed(eng::Group& parent, const std::string& shadow, const std::string& 
 }  // namespace
 
 Table loadMissionResult(int mission, int storedRank, int ship) {
-  auto stored = frame::loadTable2("missionend.json");
-  if (stored && stored->is_object() && int(frame::numKey(*stored, "mission", -1)) == mission) return *stored;
+  auto stored = frame::PlayerRecords::freshMissionResult();
+  if (stored && frame::checkedInt(*stored, "mission", -1) == mission) return *stored;
   Table fresh = freshMissionResult(storedRank, mission, ship);
-  frame::saveTable2(fresh, "missionend.json");
+  frame::PlayerRecords::writeMissionResult(fresh);
   return fresh;
 }
 
@@ -60,9 +63,9 @@ MissionEndScene::MissionEndScene() {
   win_ = eng::loadSound("sounds/win.mp3");
   nopower_ = eng::loadSound("sounds/nopower.mp3");
   auto& a = frame::app();
-  settings_ = frame::loadTable2("st2.json").value_or(frame::freshSettings());
-  missions_ = frame::loadTable2("ms.json").value_or(a.myMissions);
-  result_ = loadMissionResult(a.missionselect, int(frame::numKey(settings_, "rank", 1)), a.shipselect);
+  settings_ = PlayerRecords::fresh(Record::settings).value_or(frame::freshSettings());
+  missions_ = PlayerRecords::fresh(Record::missions).value_or(a.myMissions);
+  result_ = loadMissionResult(a.missionselect, frame::SettingsView(settings_).rank(), a.shipselect);
 }
 
 void MissionEndScene::create() {
@@ -78,11 +81,11 @@ void MissionEndScene::create() {
   bg->x = W / 2;
   bg->y = H / 2;
 
-  addCurrencyLabels(view(), "6", W - 12 * g, {});
+  frame::addCurrencyLabels(view(), "6", W - 12 * g, {});
 
   // The board, the message and the table share what the title and the
   // farewell leave: about twelve lines.
-  float y = headerHeight() + 2 * g;
+  float y = frame::headerHeight() + 2 * g;
   float lineH = std::clamp((H - 34 * g - y - 54 * g - 12 * g) / 12.4f, 15 * g, 24 * g);
   {
     gui::LabelOptions o;
@@ -117,10 +120,10 @@ void MissionEndScene::create() {
   y += lineH * 5.4f + 6 * g;
 
   // Rewards and the rank change, on a fresh copy of the stored settings.
-  settings_ = frame::loadTable2("st2.json").value_or(settings_);
+  settings_ = PlayerRecords::fresh(Record::settings).value_or(settings_);
   double reward = frame::numField(frame::rowAt(missions_, mission), frame::mission::REWARD);
   rewards_ = computeRewards(result_, settings_, reward);
-  RankOutcome outcome = decideOutcome(result_, int(frame::numKey(settings_, "rank", 1)), mission, promotionTitles(a.lang));
+  RankOutcome outcome = decideOutcome(result_, frame::SettingsView(settings_).rank(), mission, promotionTitles(a.lang));
   {
     gui::LabelOptions o;
     o.x = 0;
@@ -148,20 +151,20 @@ void MissionEndScene::create() {
     gui::newLabel("t16", view(), o);
   }
 
-  settings_["credits"] = frame::numberValue(frame::numKey(settings_, "credits") + rewards_.totalrewardcredits);
-  settings_["prestige"] = frame::numberValue(frame::numKey(settings_, "prestige") + rewards_.totalrewardprestige);
-  settings_["crystals"] = frame::numberValue(frame::numKey(settings_, "crystals") + std::fabs(rewards_.rewardcrystals));
-  settings_["rank"] = outcome.rank;
-  frame::saveTable2(settings_, "st2.json");
-  setCurrencyLabels("6", {num(frame::numKey(settings_, "prestige")), num(frame::numKey(settings_, "credits")),
-                          num(frame::numKey(settings_, "crystals"))});
+  frame::SettingsKeys keys(settings_);
+  keys.setCredits(keys.credits() + rewards_.totalrewardcredits);
+  keys.setPrestige(keys.prestige() + rewards_.totalrewardprestige);
+  keys.setCrystals(keys.crystals() + std::fabs(rewards_.rewardcrystals));
+  keys.setRank(outcome.rank);
+  PlayerRecords::write(Record::settings, settings_);
+  frame::setCurrencyLabels("6", {num(keys.prestige()), num(keys.credits()), num(keys.crystals())});
 
   if (won) {
-    Table ms = frame::loadTable2("ms.json").value_or(missions_);
+    Table ms = PlayerRecords::fresh(Record::missions).value_or(missions_);
     if (ms.is_array() && mission >= 1 && mission <= int(ms.size()))
       frame::setField(ms[size_t(mission - 1)], frame::mission::COMPLETED, "yes");
-    frame::saveTable2(ms, "ms.json");
-    frame::deleteSave(std::to_string(mission) + "stplayer.json");
+    PlayerRecords::write(Record::missions, ms);
+    frame::deleteSave(frame::files::sectorSavedGame(mission));
   }
   eng::SoundPtr sound = won ? win_ : nopower_;
   soundTimer_ = eng::performWithDelay(500, [sound](const eng::TimerEvent&) { eng::playSound(sound); });
@@ -273,7 +276,7 @@ void MissionEndScene::missionmenuPress(int button) {
   if (soundTimer_) eng::cancelTimer(soundTimer_);
   eng::stopSound(0);
   frame::app().backgroundMusicChannel = 0;
-  eng::performWithDelay(1000, [](const eng::TimerEvent&) { leaveScene("missionend", "shipselect"); });
+  eng::performWithDelay(1000, [](const eng::TimerEvent&) { frame::leaveScene("missionend", "shipselect"); });
 }
 
 void MissionEndScene::destroy() {

@@ -7,6 +7,7 @@
 
 #include "engine/display.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "sector/startup.h"
 #include "sector/state.h"
@@ -15,8 +16,8 @@ namespace sector::services {
 
 // The player's quantium crystals; may be fractional (the battle computer
 // drains halves).
-inline double crystals() { return frame::numKey(frame::app().mySettings, "crystals", 0); }
-inline void setCrystals(double c) { frame::app().mySettings["crystals"] = c; }
+inline double crystals() { return frame::records().settings().crystals(); }
+inline void setCrystals(double c) { frame::records().settings().setCrystals(c); }
 
 // Play has started: the listeners are on (2000 ms after the ship is placed)
 // and have not been stopped for the end of play.

@@ -9,6 +9,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
@@ -233,10 +234,10 @@ void closeWindowStarbaseUnderAttack() {
 
 bool rateThis() {
   auto& a = frame::app();
-  int count = int(frame::numKey(a.mySettings, "timesrun", 0)) + 1;
+  int count = frame::checkedInt(a.mySettings, "timesrun", 0) + 1;
   a.mySettings["timesrun"] = count;
   if (count != 3) {
-    frame::saveTable2(a.mySettings, "st2.json");
+    frame::records().save(frame::Record::settings);
     return true;
   }
   gui::showAlert(frame::tr("Like Quorvane") + "?", frame::tr("Please let us know what you think"),
@@ -253,7 +254,7 @@ bool rateThis() {
                    } else {
                      app.mySettings["timesrun"] = 1;
                    }
-                   frame::saveTable2(app.mySettings, "st2.json");
+                   frame::PlayerRecords(app).save(frame::Record::settings);
                  });
   return true;
 }

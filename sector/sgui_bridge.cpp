@@ -9,6 +9,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
+#include "frame/player_records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
 #include "sector/operations.h"
@@ -34,7 +35,7 @@ void bridgeButton(const char* name, const std::string& caption, int row, int col
   gui::newButton(name, "WIN_COMMANDS", b);
 }
 
-void saveSettings() { frame::saveTable2(frame::app().mySettings, "st2.json"); }
+void saveSettings() { frame::records().save(frame::Record::settings); }
 
 void leavePlay() {
   eng::stopSound(0);

@@ -13,6 +13,7 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/operations.h"
@@ -131,8 +132,8 @@ void sendMessage() {
   auto& a = frame::app();
   SectorRes* r = res();
   if (!r) return;
-  std::string name = frame::textKey(a.mySettings, "playername");
-  std::string password = frame::textKey(a.mySettings, "password");
+  std::string name = frame::SettingsView(a.mySettings).playerName();
+  std::string password = frame::SettingsView(a.mySettings).password();
   if (name.empty() || password.empty()) {
     closeWindowSendMessage();
     showGUIMessage(frame::tr("To send a message, enter a name and a password in Settings"));

@@ -8,6 +8,8 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
+#include "frame/play_mode.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/createuniverse.h"
@@ -21,7 +23,10 @@ namespace sector {
 
 namespace {
 
-std::shared_ptr<SectorRes> current;
+// The resources of the scene now loaded, held by the runtime (never past its
+// run); set by the load step, dropped by destroy.
+std::shared_ptr<void>& currentSlot() { return eng::rt().service("sector.res"); }
+SectorRes* currentRes() { return static_cast<SectorRes*>(currentSlot().get()); }
 
 // Every sound the scene loads, by handle.
 const std::pair<const char*, const char*> SOUNDS[] = {
@@ -249,7 +254,8 @@ public:
   // The load step: runs on every entry, since leaving removes the scene.
   StartupScene() {
     auto r = std::make_shared<SectorRes>();
-    current = r;
+    currentSlot() = r;
+    frame::setRunningPlay(playHook());
     particleKit();  // the burning effect is made once per run
     eng::rt().input().setMultitouch(true);
     r->world = std::make_unique<eng::physics::World>(eng::physics::WorldOptions{.collisionResponse = false});
@@ -260,14 +266,14 @@ public:
     startValues(s);
     saveZeroResult();
     auto& a = frame::app();
-    if (auto t = frame::loadTable2("sh.json")) a.myShips = *t;
-    if (auto t = frame::loadTable2("ms.json")) a.myMissions = *t;
+    frame::PlayerRecords(a).reload(frame::Record::fleet);
+    frame::PlayerRecords(a).reload(frame::Record::missions);
   }
 
   void create() override {
-    SectorRes& r = *current;
+    SectorRes& r = *currentRes();
     auto& a = frame::app();
-    r.mode = int(frame::numKey(a.mySettings, "taptofire", 0));
+    r.mode = frame::SettingsView(a.mySettings).controlMode();
     auto& c = eng::rt().content();
     float W = float(c.width), H = float(c.height);
 
@@ -308,7 +314,7 @@ public:
 
     if (gui::exists("WIN_MESSAGE")) gui::destroy("WIN_MESSAGE");
 
-    std::string saved = std::to_string(currentMission()) + "stplayer.json";
+    std::string saved = frame::files::sectorSavedGame(currentMission());
     auto names = eng::listDocuments();
     // Only a record that decodes is offered; a bad file is kept and a fresh sector built.
     if (std::find(names.begin(), names.end(), saved) != names.end() && savedGameUsable(saved))
@@ -318,15 +324,17 @@ public:
   }
 
   void hide(eng::Phase p) override {
-    if (p == eng::Phase::Will && current && current->tileMap) current->tileMap->closeMap();
+    SectorRes* r = currentRes();
+    if (p == eng::Phase::Will && r && r->tileMap) r->tileMap->closeMap();
   }
 
   void destroy() override {
     eng::rt().input().setMultitouch(false);
     closeSectorWindows();
     for (const char* w : HUD_WIDGETS) gui::destroy(w);
-    if (!current) return;
-    SectorRes& r = *current;
+    frame::clearRunningPlay();
+    if (!currentRes()) return;
+    SectorRes& r = *currentRes();
     r.session->end();
     if (r.frameHandler) eng::removeEnterFrame(r.frameHandler);
     for (auto& [handle, snd] : r.sounds) eng::disposeSound(snd);
@@ -334,27 +342,35 @@ public:
     r.tileMap->closeMap();
     r.tileMap.reset();
     r.world.reset();
-    current.reset();
+    currentSlot().reset();
   }
 };
 
 }  // namespace
 
-SectorRes* res() { return current.get(); }
+SectorRes* res() { return currentRes(); }
 
-int layer1() { return current && current->tileMap ? current->tileMap->spriteLayerOfLevel(1) : 0; }
+int layer1() {
+  SectorRes* r = currentRes();
+  return r && r->tileMap ? r->tileMap->spriteLayerOfLevel(1) : 0;
+}
+
+frame::RunningPlay playHook() {
+  return {[] { return sectorState().pausemap; }, [](bool paused) { sectorState().pausemap = paused; }};
+}
 
 eng::TimerHandle after(double ms, std::function<void()> fn) {
-  if (!current) return 0;
+  if (!currentRes()) return 0;
   return eng::performWithDelay(ms, [fn = std::move(fn)](const eng::TimerEvent&) { fn(); }, 1,
-                               eng::Owners(current->session));
+                               eng::Owners(currentRes()->session));
 }
 
 int playNamed(const std::string& handle, eng::PlayOptions opt) {
-  if (!current) return 0;
-  auto it = current->sounds.find(handle);
-  if (it == current->sounds.end() || !it->second) return 0;
-  return eng::playSound(it->second, std::move(opt), eng::Owners(current->session));
+  SectorRes* r = currentRes();
+  if (!r) return 0;
+  auto it = r->sounds.find(handle);
+  if (it == r->sounds.end() || !it->second) return 0;
+  return eng::playSound(it->second, std::move(opt), eng::Owners(r->session));
 }
 
 eng::PlayOptions looping(int loops, int channel) {
@@ -373,7 +389,7 @@ int currentShip() {
   return s >= 1 && s <= frame::FLEET_COUNT ? s : 1;
 }
 
-int currentRank() { return std::clamp(int(frame::numKey(frame::app().mySettings, "rank", 1)), 1, 13); }
+int currentRank() { return std::clamp(frame::SettingsView(frame::app().mySettings).rank(), 1, 13); }
 
 void startListeners() {
   auto& s = sectorState();

@@ -17,6 +17,7 @@
 #include "engine/physics/world.h"
 #include "engine/runtime.h"
 #include "engine/tilemap/tilemap.h"
+#include "frame/play_mode.h"
 
 namespace sector {
 
@@ -62,6 +63,10 @@ int backgroundNumber(int mission);
 int currentMission();
 int currentShip();
 int currentRank();
+
+// What the play scene registers as the running play mode while it is
+// loaded: the sector state's pause flag.
+frame::RunningPlay playHook();
 
 void startListeners();
 void stopListeners();

@@ -15,7 +15,7 @@
 #include "engine/display.h"
 #include "engine/lifetime.h"
 #include "engine/timer.h"
-#include "sector/geometry.h"
+#include "frame/geometry.h"
 
 namespace sector {
 
@@ -171,7 +171,7 @@ struct SectorState {
   std::optional<double> playerx, playery;  // the restored ship position of a continued mission
   eng::SpritePtr player;
   eng::ImagePtr playershield;
-  std::vector<Point> orbit;
+  std::vector<frame::Point> orbit;
   int int_ = 1;  // the orbit path's current point (`int` in the rules' words)
   int orbitcounter = 0;
   int heavyTicks = 0;  // heavy halves run so far this run, for the schedule's tests

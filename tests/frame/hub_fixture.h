@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/app.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
@@ -17,15 +18,12 @@ namespace hubtest {
 
 class HubFixture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    frame::resetApp();
-  }
   void TearDown() override { h.reset(); }
 
   // Runs the game to the splash; records saved now are what the hub loads.
   void boot(harness::Options opt = {}) {
     h = std::make_unique<harness::Harness>(opt);
-    frame::startGame();
+    app::startGame();
     settle("splash");
   }
   void toHub() {

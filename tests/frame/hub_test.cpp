@@ -9,10 +9,12 @@
 #include "engine/runtime.h"
 #include "frame/choose.h"
 #include "frame/hub_fixture.h"
+#include "frame/play_mode.h"
 #include "frame/records.h"
 #include "frame/shipselect.h"
 #include "frame/text_keys.h"
 #include "frame/translations.h"
+#include "sector/startup.h"
 
 namespace {
 
@@ -48,7 +50,6 @@ Table shipRow(std::map<int, double> fields) {
 
 TEST(UnitFrameHub, FigureCaptionsAddBaseAndBonus) {
   harness::Harness h;
-  frame::resetApp();
   ASSERT_TRUE(frame::loadTranslations());
   frame::app().lang = "en";
   using namespace frame::ship;
@@ -144,8 +145,7 @@ protected:
 TEST_F(ScenarioFrameHub, SplashTapShowsTheSavedCurrentShip) {
   // Stored values and the row shown; past the sector fleet reads as row 1.
   for (auto [storedShip, row] : std::vector<std::pair<int, int>>{{3, 3}, {1, 1}, {25, 1}}) {
-    frame::resetApp();
-    boot();
+      boot();
     Table s = frame::freshSettings();
     s["currentship"] = storedShip;
     frame::saveTable2(s, "st2.json");
@@ -209,8 +209,7 @@ TEST_F(ScenarioFrameHub, ArrowsWrapOverOwnedRowsOnly) {
       {{1, 20}, "btnLeft", {20, 1}},
   };
   for (auto& c : cases) {
-    frame::resetApp();
-    start();
+      start();
     ownOnly(c.owned);  // the arrows read the fleet file afresh
     for (int want : c.rows) {
       int warps = plays("sounds/warpstop.mp3"), clicks = plays("sounds/button.mp3");
@@ -287,8 +286,7 @@ TEST_F(ScenarioFrameHub, MenuEntriesRemoveTheHubSoItLoadsAgain) {
   };
   for (Entry e : {Entry{1, "upgrade"}, Entry{2, "shipyard"}, Entry{3, "rank"}, Entry{4, "settings"}, Entry{5, "buy"},
                   Entry{6, "help"}}) {
-    frame::resetApp();
-    boot();
+      boot();
     std::string name = e.scene;
     if (name != "help") registerStandIn(name);
     toHub();
@@ -403,6 +401,7 @@ TEST_F(ScenarioFrameHub, FlyOutOfARemovedHubChangesNothing) {
 
 TEST_F(ScenarioFrameHub, BackKeyOpensOneExitBoxInAnyScene) {
   start();
+  frame::setRunningPlay(sector::playHook());  // as sector play registers it
   auto& state = sector::sectorState();
   state.pausemap = false;
   EXPECT_TRUE(h->key("back"));
@@ -447,6 +446,7 @@ TEST_F(ScenarioFrameHub, NoOnTheExitBoxLiftsOnlyItsOwnPause) {
       {false, true, false},
   };
   start();
+  frame::setRunningPlay(sector::playHook());
   auto& state = sector::sectorState();
   for (auto& c : cases) {
     state.pausemap = c.pausedAtOpen;
@@ -496,8 +496,7 @@ TEST_F(ScenarioFrameChoose, PicturePressShrinksAndReleaseHandsOver) {
     bool notice;
   };
   for (Case c : {Case{"IMG_SECTOR", "battle", false}, Case{"IMG_GALACTIC", "gstartup", true}}) {
-    frame::resetApp();
-    boot();
+      boot();
     registerStandIn("battle");
     registerStandIn("gstartup");
     toHub();

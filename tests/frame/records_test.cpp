@@ -45,7 +45,6 @@ const FleetRow FINAL_FLEET[20] = {
 class RecordsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    frame::resetApp();
     frame::loadTranslations();
     app().lang = "en";
     frame::setSaveObserver([this](const std::string& n) {

@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app.h"
 #include "engine/log.h"
 #include "engine/storage.h"
 #include "engine/widgets/widgets.h"
-#include "frame/app_state.h"
 #include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
 #include "frame/main.h"
 #include "frame/splash.h"
 #include "frame/translations.h"
@@ -56,10 +57,7 @@ bool hasLine(const std::string& line) {
   return std::find(l.begin(), l.end(), line) != l.end();
 }
 
-class ScenarioFrameStartup : public ::testing::Test {
-protected:
-  void SetUp() override { frame::resetApp(); }
-};
+class ScenarioFrameStartup : public ::testing::Test {};
 
 TEST(UnitFrameStartup, AndroidBarModeByVersion) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -104,16 +102,15 @@ TEST_F(ScenarioFrameStartup, EntryStepDeviceCallsInOrder) {
       {device("iPhone OS", "17.2"), {"hideStatusBar", "idleTimer:off"}},
   };
   for (auto& c : cases) {
-    frame::resetApp();
     harness::Harness h(c.opt);
-    frame::startGame();
+    app::startGame();
     EXPECT_EQ(h.deviceCalls(), c.calls) << c.opt.device.platformName << " " << c.opt.device.platformVersion;
   }
 }
 
 TEST_F(ScenarioFrameStartup, LayoutValuesAndConsole) {
   harness::Harness h(device("Android", "10", 1024, 600));
-  frame::startGame();
+  app::startGame();
   auto& a = frame::app();
   EXPECT_TRUE(a.isTablet);
   EXPECT_EQ(a.GUIScale, 1.25);
@@ -133,7 +130,7 @@ TEST_F(ScenarioFrameStartup, LayoutValuesAndConsole) {
 
 TEST_F(ScenarioFrameStartup, WidgetKitTakesTheGuiScale) {
   harness::Harness h(device("Linux", "", 1024, 768));
-  frame::startGame();
+  app::startGame();
   EXPECT_FLOAT_EQ(gui::GUIScale(), 1.3f);
 }
 
@@ -143,9 +140,8 @@ TEST_F(ScenarioFrameStartup, RankTitlesFollowTheDeviceLanguageAtStart) {
   };
   const std::vector<Case> cases = {{"fr", "Enseigne"}, {"en-US", "Ensign"}, {"fr-FR", "Ensign"}, {"de", "Fähnrich"}};
   for (auto& c : cases) {
-    frame::resetApp();
     harness::Harness h(device("Linux", "", 1138, 640, c.language));
-    frame::startGame();
+    app::startGame();
     EXPECT_EQ(frame::app().lang, c.language);
     ASSERT_EQ(frame::app().ranks.size(), 16u);
     EXPECT_EQ(frame::rankTitle(1), c.rank1) << c.language;
@@ -167,7 +163,7 @@ TEST_F(ScenarioFrameStartup, SettingsLanguageGivesItsTitlesOnTheFirstHubVisit) {
   harness::Harness h(device("Linux", "", 1138, 640, "en-US"));
   frame::Table st = {{"language", "Deutsch"}, {"upgradelevel", 12}};
   ASSERT_TRUE(frame::saveTable2(st, "st2.json"));
-  frame::startGame();
+  app::startGame();
   h.runUntil([&] { return h.currentScene() == "shipselect"; }, 15000, "the hub");
   EXPECT_EQ(frame::app().lang, "de");
   EXPECT_EQ(frame::rankTitle(1), "Fähnrich");
@@ -183,7 +179,7 @@ TEST_F(ScenarioFrameStartup, SplashPlaysTheTitleMusicOnAFreeChannel) {
                              std::filesystem::copy_options::overwrite_existing);
   writeSilentWav(res + "/sounds/splash.mp3", 500);
   eng::setStorageFolders(h.documents(), res);
-  frame::startGame();
+  app::startGame();
   h.runUntil([&] { return h.currentScene() == "splash" && !h.rt().scenes().changing(); }, 1000, "the splash");
   EXPECT_TRUE(h.find("splashback"));
   EXPECT_TRUE(h.find("splashfront"));
@@ -197,7 +193,7 @@ TEST_F(ScenarioFrameStartup, SplashPlaysTheTitleMusicOnAFreeChannel) {
 
 TEST_F(ScenarioFrameStartup, TapOnTheSplashGoesToTheHubOnce) {
   harness::Harness h;
-  frame::startGame();
+  app::startGame();
   h.runUntil([&] { return h.currentScene() == "splash" && !h.rt().scenes().changing(); }, 1000, "the splash");
   auto* splash = dynamic_cast<frame::SplashScene*>(h.rt().scenes().find("splash"));
   ASSERT_TRUE(splash);
@@ -216,7 +212,7 @@ TEST_F(ScenarioFrameStartup, TapOnTheSplashGoesToTheHubOnce) {
 
 TEST_F(ScenarioFrameStartup, TimerGoesToTheHubAfter14Seconds) {
   harness::Harness h;
-  frame::startGame();
+  app::startGame();
   double start = h.rt().nowMs();
   h.advance(frame::SPLASH_MS - 200);
   EXPECT_EQ(h.currentScene(), "splash");

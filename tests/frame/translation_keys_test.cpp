@@ -13,7 +13,6 @@
 
 TEST(UnitFrameTranslationKeys, EveryLiteralKeyInTheSourcesHasTenLanguages) {
   harness::Harness h;
-  frame::resetApp();
   ASSERT_TRUE(frame::loadTranslations());
   // tr("...") with a plain literal; keys built at run time are checked by
   // the tests of their own screens.

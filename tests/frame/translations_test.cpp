@@ -16,7 +16,6 @@ namespace {
 class UnitFrameTranslations : public ::testing::Test {
 protected:
   void SetUp() override {
-    frame::resetApp();
     ASSERT_TRUE(frame::loadTranslations());
   }
   harness::Harness h;

@@ -7,10 +7,10 @@
 
 #include "engine/format.h"
 #include "frame/app_state.h"
+#include "frame/country.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "harness/harness.h"
-#include "sector/country.h"
 #include "sector/mission_rules.h"
 
 namespace {
@@ -21,7 +21,6 @@ using frame::Table;
 class UnitMissionsRules : public ::testing::Test {
 protected:
   void SetUp() override {
-    frame::resetApp();
     ASSERT_TRUE(frame::loadTranslations());
     frame::app().lang = "en";
   }
@@ -272,8 +271,8 @@ TEST(UnitMissionsCountry, NumbersFromLocales) {
     int number;
   } cases[] = {{"US", 208}, {"GB", 69}, {"DE", 50}, {"FR", 67}, {"JP", 102}, {"an", 8}, {"AD", 1},
                {"zw", 222}, {"aq", 208}, {"", 208},  {"g", 208},  {"gbr", 69}};
-  for (auto& c : cases) EXPECT_EQ(sector::countryNumberOf(c.country), c.number) << c.country;
-  const auto& codes = sector::countryCodes();
+  for (auto& c : cases) EXPECT_EQ(frame::countryNumberOf(c.country), c.number) << c.country;
+  const auto& codes = frame::countryCodes();
   ASSERT_EQ(codes.size(), 222u);
   EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
   EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), 222u);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/app.h"
 #include "engine/net/http.h"
 #include "engine/storage.h"
 #include "engine/widgets/widgets.h"
@@ -43,7 +44,6 @@ harness::Options screen(int w, int h, const std::string& country = "US") {
 class MissionScreens {
 public:
   explicit MissionScreens(harness::Options o = {}) : h(o) {
-    frame::resetApp();
     auto& a = frame::app();
     frame::loadTranslations();
     a.lang = "en";
@@ -54,7 +54,7 @@ public:
     a.screenWidth = h.rt().content().width;
     a.screenHeight = h.rt().content().height;
     frame::hubLoad();
-    frame::registerFrameScenes();
+    app::registerScenes();
     if (!h.rt().scenes().isRegistered("startup"))
       h.rt().scenes().registerScene("startup", [] { return std::make_unique<StartupStandIn>(); });
   }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
@@ -31,7 +32,6 @@ constexpr const char* PASSWORD = "s3cret word";
 class RoadFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    frame::resetApp();
     harness::Options o;
     o.device.country = "GB";
     h = std::make_unique<harness::Harness>(o);
@@ -52,7 +52,7 @@ protected:
   }
   // Start, the splash, the hub.
   void toHub() {
-    frame::startGame();
+    app::startGame();
     settle("splash");
     h->tap(50, 50);
     settle("shipselect");

@@ -108,7 +108,6 @@ TEST(UnitSectorRating, CounterByAnswerAndPlatform) {
     SCOPED_TRACE(std::to_string(c.before) + " " + c.platform + " " + std::to_string(c.answer));
     harness::Options o;
     o.device.platformName = c.platform;
-    frame::resetApp();
     harness::Harness hh(o);
     frame::loadTranslations();
     frame::app().mySettings = frame::freshSettings();

@@ -2,10 +2,12 @@
 // battlefield on screen, leaving for the hub and coming back.
 #include "sector/sector_fixture.h"
 
+#include "frame/play_mode.h"
+#include "frame/shipselect.h"
 #include "harness/widget_harness.h"
-#include "sector/sgui.h"
 #include "sector/game.h"
 #include "sector/operations.h"
+#include "sector/sgui.h"
 
 using sectortest::SectorFixture;
 
@@ -105,4 +107,23 @@ TEST_F(ScenarioSectorScene, EveryMissionOpensWithItsShipAndRunningLoop) {
     sector::removeScene();
     h->step(2);
   }
+}
+
+TEST_F(ScenarioSectorScene, TheExitBoxPausesPlayOnlyWhilePlayRuns) {
+  EXPECT_EQ(frame::runningPlay(), nullptr);
+  play(1);
+  ASSERT_NE(frame::runningPlay(), nullptr);
+  frame::showExitResponse();
+  EXPECT_TRUE(st().pausemap);
+  h->advance(600);  // faded in
+  harness::tapWidget(*h, "WIN_EXIT:2");
+  EXPECT_FALSE(st().pausemap) << "No lifts the pause the box made";
+
+  sector::removeScene();
+  h->advance(200);
+  EXPECT_EQ(frame::runningPlay(), nullptr) << "leaving play clears its hook";
+  // The box outside play leaves sector play's flag alone.
+  st().pausemap = false;
+  frame::showExitResponse();
+  EXPECT_FALSE(st().pausemap);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/app.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
@@ -23,13 +24,12 @@ constexpr int64_t FIXED_CLOCK = 1767225600;
 class SectorFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    frame::resetApp();
     h = std::make_unique<harness::Harness>();
     h->rt().setSystemTimeBase(FIXED_CLOCK);
     frame::loadTranslations();
     frame::app().lang = "en";
     frame::setRankTitles();
-    frame::registerFrameScenes();
+    app::registerScenes();
     sector::registerSectorScenes();
     // The result scene is another module's; a bare stand-in receives the hand-over.
     if (!h->rt().scenes().isRegistered("missionend"))

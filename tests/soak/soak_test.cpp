@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/app.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
@@ -71,10 +72,9 @@ double soakSeconds() {
 }  // namespace
 
 TEST(ScenarioSoak, RandomMissionsLeaveNothingBehind) {
-  frame::resetApp();
   harness::Harness h;
   h.rt().setSystemTimeBase(1767225600);
-  frame::startGame();
+  app::startGame();
   h.runUntil([&] { return h.currentScene() == "splash" && !h.rt().scenes().changing(); }, 2000, "splash");
   h.tap(300, 300);
   h.runUntil([&] { return h.currentScene() == "shipselect"; }, 2000, "hub");

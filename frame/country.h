@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace sector {
+namespace frame {
 
 // The 222 lower-case codes, numbered from 1 by their place.
 const std::vector<std::string>& countryCodes();
@@ -16,4 +16,4 @@ int countryNumberOf(const std::string& localeCountry);
 // The number of the device's country.
 int countryNumber();
 
-}  // namespace sector
+}  // namespace frame

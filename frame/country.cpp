@@ -1,10 +1,10 @@
-#include "sector/country.h"
+#include "frame/country.h"
 
 #include <cctype>
 
 #include "engine/runtime.h"
 
-namespace sector {
+namespace frame {
 
 const std::vector<std::string>& countryCodes() {
   static const std::vector<std::string> codes = {
@@ -34,4 +34,4 @@ int countryNumberOf(const std::string& localeCountry) {
 
 int countryNumber() { return countryNumberOf(eng::rt().device().country); }
 
-}  // namespace sector
+}  // namespace frame

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace sector {
+namespace frame {
 
 using Num = std::optional<double>;
 
@@ -35,4 +35,4 @@ std::vector<Point> makeCircle(Point size, Point centre, double fromDeg, double t
 // Fixed-point rounding to n decimals (0 when missing), read back as a number.
 double round(double value, std::optional<int> n = std::nullopt);
 
-}  // namespace sector
+}  // namespace frame

@@ -4,8 +4,8 @@
 #include <string>
 #include <algorithm>
 
+#include "app/app.h"
 #include "engine/runtime.h"
-#include "frame/main.h"
 
 int main(int argc, char** argv) {
   eng::RuntimeOptions opt;
@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
       runtime.requestQuit();
     }, eng::Owners(runtime.appOwner()));
   }
-  frame::startGame();
+  app::startGame();
   return runtime.runWindowed();
 }

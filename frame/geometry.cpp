@@ -1,10 +1,10 @@
-#include "sector/geometry.h"
+#include "frame/geometry.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace sector {
+namespace frame {
 
 namespace {
 const double PI = 4 * std::atan(1.0);
@@ -64,4 +64,4 @@ double round(double value, std::optional<int> n) {
   return std::strtod(buf, nullptr);
 }
 
-}  // namespace sector
+}  // namespace frame

@@ -1,12 +1,13 @@
-#include "sector/mission_header.h"
+#include "frame/spoke_header.h"
 
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 
-namespace sector {
+namespace frame {
 
 namespace {
 constexpr float LABEL_W = 118;  // units
@@ -15,15 +16,28 @@ constexpr float FONT = 17;
 
 Currencies storedCurrencies() {
   Currencies c;
-  auto s = frame::loadTable2("st2.json");
-  if (!s || !frame::hasKey(*s, "crystals")) return c;
-  c.prestige = eng::formatNumber(frame::numKey(*s, "prestige"));
-  c.credits = eng::formatNumber(frame::numKey(*s, "credits"));
-  c.crystals = eng::formatNumber(frame::numKey(*s, "crystals"));
+  auto s = PlayerRecords::fresh(Record::settings);
+  if (!s || !hasKey(*s, "crystals")) return c;
+  SettingsView keys(*s);
+  c.prestige = eng::formatNumber(keys.prestige());
+  c.credits = eng::formatNumber(keys.credits());
+  c.crystals = eng::formatNumber(keys.crystals());
   return c;
 }
 
 float headerHeight() { return 44 * gui::GUIScale(); }
+
+void addCrystalButton(eng::Group& parent, const std::string& suffix, float x, std::function<void()> onRelease) {
+  gui::ButtonOptions o;
+  o.x = x;
+  o.y = 4 * gui::GUIScale();
+  o.width = 40;
+  o.height = 40;
+  o.icon = 89;
+  o.iconSize = 32;
+  o.onRelease = [onRelease = std::move(onRelease)](const gui::Event&) { onRelease(); };
+  gui::newShapeButton("btnGetCrystals" + suffix, parent, o);
+}
 
 float addCurrencyLabels(eng::Group& parent, const std::string& suffix, float rightEdge, const Currencies& c) {
   float w = LABEL_W * gui::GUIScale();
@@ -58,4 +72,4 @@ void leaveScene(const std::string& from, const std::string& to) {
   eng::gotoScene(to, {"fade", 1});
 }
 
-}  // namespace sector
+}  // namespace frame
