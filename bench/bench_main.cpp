@@ -17,8 +17,8 @@
 #include "frame/hub_load.h"
 #include "frame/main.h"
 #include "frame/translations.h"
+#include "bench_battle.h"
 #include "harness/harness.h"
-#include "sector/bench_battle.h"
 #include "sector/startup.h"
 #include "sector/state.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   frame::app().missionselect = mission;
   eng::gotoScene("startup", {"fade", 1});
   h.runUntil([] { return !sector::sectorState().pausemap; }, 5000, "play to start");
-  sector::startBenchBattle();
+  bench::startBenchBattle();
   if (const char* hide = std::getenv("BENCH_HIDE")) {
     std::string w = hide;
     auto* r = sector::res();
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   update.reserve(size_t(frames));
   render.reserve(size_t(frames));
   for (int i = 0; i < frames; ++i) {
-    sector::keepBenchBattleGoing(i);
+    bench::keepBenchBattleGoing(i);
     auto t0 = Clock::now();
     h.rt().stepFrame();
     auto t1 = Clock::now();

@@ -1,4 +1,4 @@
-#include "engine/widgets/gallery.h"
+#include "widgets/gallery_scene.h"
 
 #include <cmath>
 #include <cstdio>

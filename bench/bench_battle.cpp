@@ -1,4 +1,4 @@
-#include "sector/bench_battle.h"
+#include "bench_battle.h"
 
 #include "engine/runtime.h"
 #include "sector/operations.h"
@@ -6,7 +6,9 @@
 #include "sector/startup.h"
 #include "sector/state.h"
 
-namespace sector {
+namespace bench {
+
+using namespace sector;
 
 // The ship cannot die during a measured run: its energy is held high, and
 // everything else runs as in play.
@@ -34,4 +36,4 @@ void keepBenchBattleGoing(int frame) {
     if (auto p = s.player->position()) explosion(p->x + (frame % 7) * 60 - 180, p->y + (frame % 5) * 60 - 120);
 }
 
-}  // namespace sector
+}  // namespace bench
