@@ -2,6 +2,7 @@
 // ship and a ship of each fleet, and a sector battlefield at play size.
 #include <gtest/gtest.h>
 
+#include "harness/golden.h"
 #include "harness/harness.h"
 
 using harness::Harness;
@@ -44,7 +45,7 @@ TEST(GoldenAssets, HubPicturesLookFinished) {
   auto auroran = sprite(g.get(), "sprites/ships2.png", 128, 128, 160, 8 * 12 - 7, 4, W / 1.5f, H / 1.8f, 1.6f);
   auroran->rotation = -50;
   h.advance(600);
-  h.screenshot("assets-hub.png");
+  EXPECT_TRUE(harness::matchesGolden(h, "assets-hub"));
 }
 
 TEST(GoldenAssets, BattlefieldSpritesAtPlaySize) {
@@ -70,5 +71,5 @@ TEST(GoldenAssets, BattlefieldSpritesAtPlaySize) {
   sprite(g.get(), "sprites/explosions.png", 128, 128, 64, 1, 16, 520, 220, 1.2f);
   sprite(g.get(), "sprites/otherstuff.png", 64, 64, 64, 53, 4, 700, 240, 1);
   h.advance(400);
-  h.screenshot("assets-battlefield.png");
+  EXPECT_TRUE(harness::matchesGolden(h, "assets-battlefield"));
 }

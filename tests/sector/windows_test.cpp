@@ -3,6 +3,7 @@
 #include "sector/sector_fixture.h"
 
 #include "frame/records.h"
+#include "harness/golden.h"
 #include "harness/widget_harness.h"
 #include "sector/createuniverse_quadrant.h"
 #include "sector/operations.h"
@@ -201,17 +202,17 @@ TEST_F(GoldenSectorServicesWindows, ChartBridgeAndHelp) {
   sector::showWindowChart();
   sector::setDestination(st().qx == 8 ? 7 : st().qx + 1, st().qy);
   h->advance(100);
-  h->screenshot("sector-chart.png");
+  EXPECT_TRUE(harness::matchesGolden(*h, "sector-chart"));
   sector::closeWindowChart();
   sector::showWindowCommands();
   h->advance(100);
-  h->screenshot("sector-bridge.png");
+  EXPECT_TRUE(harness::matchesGolden(*h, "sector-bridge"));
   harness::tapWidget(*h, "CMD_HLP");
   h->advance(700);
-  h->screenshot("sector-help.png");
+  EXPECT_TRUE(harness::matchesGolden(*h, "sector-help"));
   harness::tapWidget(*h, "CMD_HELPW");
   sector::showWindowCommands();
   harness::tapWidget(*h, "CMD_MSG");
   h->advance(700);
-  h->screenshot("sector-sendmessage.png");
+  EXPECT_TRUE(harness::matchesGolden(*h, "sector-sendmessage"));
 }
