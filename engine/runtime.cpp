@@ -16,10 +16,13 @@
 namespace eng {
 
 namespace {
+// The one process-wide pointer the engine keeps on purpose: which runtime
+// rt() and the free functions reach. Everything else lives in the runtime.
 Runtime* g_current = nullptr;
 
-// SDL, SDL_image and SDL_ttf are set up once per process and kept: tests make
-// many runtimes and the libraries need no state of ours.
+// SDL, SDL_image and SDL_ttf are set up once per process and kept, since the
+// libraries' own state is process-wide: tests make many runtimes and the
+// libraries need no state of ours.
 void initLibrariesOnce(bool headless) {
   static bool done = false;
   if (done) return;
@@ -98,7 +101,7 @@ Runtime::Runtime(RuntimeOptions opt) : opt_(std::move(opt)) {
   initLibrariesOnce(opt_.headless);
   std::string res = opt_.resourceDir.empty() ? executableDir() + "assets" : opt_.resourceDir;
   if (const char* env = std::getenv("QUORVANE_RESOURCES"); env && opt_.resourceDir.empty()) res = env;
-  setStorageFolders(opt_.documentsDir.empty() ? defaultDocumentsDir() : opt_.documentsDir, res);
+  storage_.setFolders(opt_.documentsDir.empty() ? defaultDocumentsDir() : opt_.documentsDir, res);
   loadConfig(resourcePath("config.json"));
   random_.seed(opt_.seed);
 

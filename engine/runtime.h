@@ -21,8 +21,10 @@
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/lifetime.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/storage.h"
 #include "engine/timer.h"
 #include "engine/transition.h"
 
@@ -101,6 +103,8 @@ public:
   Input& input() { return *input_; }
   Audio& audio() { return *audio_; }
   Random& random() { return random_; }
+  Storage& storage() { return storage_; }
+  ConsoleLog& console() { return console_; }
   const DeviceInfo& device() const { return opt_.device; }
   DeviceCalls& deviceCalls() { return calls_; }
   // Per-runtime state of an engine module (the widget registry, for one),
@@ -167,6 +171,8 @@ private:
   std::unique_ptr<Audio> audio_;
   Random random_;
   DeviceCalls calls_;
+  Storage storage_;
+  ConsoleLog console_;
   OwnerRef app_ = Lifetime::make();
   std::vector<OwnerRef> scope_;
   struct FrameReg {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/storage.h"
@@ -146,15 +147,28 @@ TEST_F(UnitFrameStorage, UnreadableFilesLoadAsNothingWithTheirReason) {
   }
 }
 
-TEST_F(UnitFrameStorage, FailedSaveAfterTheTemporaryFileKeepsTheOldRecord) {
+TEST_F(UnitFrameStorage, FailedRenameAfterTheTemporaryFileKeepsTheOldRecordsBytes) {
   ASSERT_TRUE(frame::saveTable2(Table{{"credits", 7000}}, "st2.json"));
-  frame::setFailAfterTempFileForTests(true);
-  EXPECT_FALSE(frame::saveTable2(Table{{"credits", 1}}, "st2.json"));
-  frame::setFailAfterTempFileForTests(false);
-  auto back = frame::loadTable2("st2.json");
-  ASSERT_TRUE(back);
-  EXPECT_EQ((*back)["credits"], 7000);
+  const std::string before = readAll(path("st2.json"));
+  // The fault strikes after the temporary file is written in full and
+  // before it replaces the record: a save that wrote in place would already
+  // have changed the record's bytes here.
+  std::optional<Table> written;
+  std::string recordAtRename;
+  h.rt().storage().renameFile = [&](const std::string& from, const std::string&) {
+    written = frame::loadTable2(fs::path(from).filename().string());
+    recordAtRename = readAll(path("st2.json"));
+    return false;
+  };
+  EXPECT_FALSE(frame::saveTable2(Table{{"credits", 1}}, "st2.json")) << "a failed rename reported as saved";
+  h.rt().storage().renameFile = nullptr;
+  ASSERT_TRUE(written) << "the rename came before a whole temporary file";
+  EXPECT_EQ((*written)["credits"], 1);
+  EXPECT_EQ(recordAtRename, before);
+  EXPECT_EQ(readAll(path("st2.json")), before);
   EXPECT_FALSE(fs::exists(path("st2.json.tmp")));
+  ASSERT_TRUE(frame::saveTable2(Table{{"credits", 2}}, "st2.json"));
+  EXPECT_EQ((*frame::loadTable2("st2.json"))["credits"], 2);
 }
 
 TEST_F(UnitFrameStorage, SaveIntoAFolderThatCannotBeWrittenFails) {

@@ -46,7 +46,6 @@ Harness::Harness(Options opt) {
   ro.documentsDir = docs_;
   ro.resourceDir = std::string(QUORVANE_BINARY_DIR) + "/assets";
   ro.seed = opt.seed;
-  eng::clearConsoleLines();
   rt_ = std::make_unique<eng::Runtime>(ro);
 }
 
