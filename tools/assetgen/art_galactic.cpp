@@ -598,14 +598,11 @@ void addGalacticPainters(Painters& p) {
       float w = (k == 0 || k == 8) ? 4.f : 2.f;
       line(img, {x, 0}, {x, H}, w, withA(hex(0x50c0ff), 0.45f));
       line(img, {0, y}, {W, y}, w, withA(hex(0x50c0ff), 0.45f));
-      for (int j = 1; j < 8; ++j) {  // ticks between the lines
-        line(img, {x - 6, j * H / 8}, {x + 6, j * H / 8}, 1.5f, withA(hex(0x90e0ff), 0.5f));
-        line(img, {j * W / 8, y - 6}, {j * W / 8, y + 6}, 1.5f, withA(hex(0x90e0ff), 0.5f));
+      for (int j = 0; j < 8; ++j) {  // ticks halfway between the lines
+        line(img, {x - 6, (j + 0.5f) * H / 8}, {x + 6, (j + 0.5f) * H / 8}, 1.5f, withA(hex(0x90e0ff), 0.5f));
+        line(img, {(j + 0.5f) * W / 8, y - 6}, {(j + 0.5f) * W / 8, y + 6}, 1.5f, withA(hex(0x90e0ff), 0.5f));
       }
     }
-    for (int j = 0; j < 8; ++j)
-      for (int i = 0; i < 8; ++i)
-        drawText(img, std::string{char('A' + j)} + std::to_string(i + 1), 16, i * W / 8 + 22, j * H / 8 + 16, withA(hex(0x90d8ff), 0.55f), false);
     return img;
   };
   p["images/galacticmap.jpg"] = [](const AssetSpec& s) {

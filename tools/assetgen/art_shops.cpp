@@ -259,10 +259,16 @@ void addShopPainters(Painters& p) {
     img.forEach([&](int x, int y, RGBA& px) {
       if (x > W * 0.05f && x < W * 0.95f && y > H * 0.06f && y < H * 0.94f && (y % 4 == 0)) px = scale(px, 0.85f);
     });
-    drawShipInto(img, true, 16, {W * 0.8f, H * 0.5f}, H * 0.5f, -60, 0, false);
-    img.forEach([&](int x, int y, RGBA& px) {  // the ship as a faint hologram
-      if (x > W * 0.6f && y > H * 0.2f && y < H * 0.8f) px = mix(px, withA(hex(0x40c0ff), 1), 0.25f);
+    // the ship as a hologram on its pad: a blue, scan-lined projection fading towards the top
+    Image holo(s.width, s.height);
+    drawShipInto(holo, true, 16, {W * 0.8f, H * 0.46f}, H * 0.5f, -60, 0, false);
+    holo.forEach([&](int, int y, RGBA& px) {
+      float g = px.r * 0.3f + px.g * 0.59f + px.b * 0.11f;
+      px = rgb(0.25f + 0.3f * g, 0.7f + 0.3f * g, 1.f, px.a * (y % 3 ? 0.55f : 0.25f) * (0.4f + 0.6f * smooth(H * 0.15f, H * 0.7f, float(y))));
     });
+    img.draw(holo, 0, 0, W, H, 0, 1, true);
+    fillShape(img, [&](V2 p) { return sdEllipse(p, {W * 0.8f, H * 0.8f}, {W * 0.12f, H * 0.03f}); }, withA(hex(0x40c0ff), 0.5f), 0, 0, W, H);
+    glow(img, {W * 0.8f, H * 0.8f}, H * 0.05f, hex(0x40c0ff), 0.5f);
     vignette(img, 0.5f);
     return img;
   };
