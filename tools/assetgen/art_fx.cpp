@@ -164,9 +164,14 @@ void addEffectPainters(Painters& p) {
       int group = (f - 1) / 8, k = (f - 1) % 8;
       if (group <= 1) {
         // four plasma bolts of four frames each, spinning and pulsing as they play
-        const RGBA cols[4] = {hex(0xff6a20), hex(0x40ff60), hex(0x40a0ff), hex(0xc050ff)};
+        // The first runs from red to white-hot: sector play shows frames 1 and 4 as two
+        // torpedo kinds, so they must differ at a glance.
+        const RGBA cols[4][4] = {{hex(0xff3a20), hex(0xff7020), hex(0xffb040), hex(0xfff0a0)},
+                                 {hex(0x30ff50), hex(0x50ff70), hex(0x80ff90), hex(0x50ff70)},
+                                 {hex(0x3090ff), hex(0x50b0ff), hex(0x80d0ff), hex(0x50b0ff)},
+                                 {hex(0xb040ff), hex(0xc860ff), hex(0xe090ff), hex(0xc860ff)}};
         int anim = (f - 1) / 4, ph = (f - 1) % 4;
-        plasmaBall(cell, c, cell.w() * (0.15f + 0.01f * ph), cols[anim], 0.3f + ph * kPi / 8, 4);
+        plasmaBall(cell, c, cell.w() * (0.15f + 0.01f * ph), cols[anim][ph], 0.3f + ph * kPi / 8, 4);
       } else if (group == 2) {
         RGBA col = kTorpCols[k];
         for (int w = 0; w < 3; ++w) line(cell, {14, c.y}, {50, c.y}, 9.f - w * 3, withA(mix(col, hex(0xffffff), w * 0.45f), 0.35f + w * 0.3f));
