@@ -202,6 +202,36 @@ TEST(UnitAssetsPictures, EveryNamedIconAndEverySpriteFrameHasADrawing) {
   }
 }
 
+// A sprite cut off by its cell's edge shows a hard straight edge in play: solid pixels may not
+// reach the outermost ring of any frame.
+TEST(UnitAssetsPictures, SpritesStayInsideTheirCells) {
+  struct Sheet {
+    const char* path;
+    int cellW, cellH;
+  };
+  const Sheet sheets[] = {{"sprites/bases.png", 192, 192},        {"sprites/capitalships.png", 512, 192},
+                          {"sprites/wrecks.png", 512, 256},       {"sprites/asteroids.png", 64, 64},
+                          {"sprites/civilianlarge.png", 512, 256}, {"sprites/enemy.png", 128, 128},
+                          {"sprites/turrets.png", 128, 128},      {"sprites/ship1.png", 256, 128},
+                          {"sprites/ship20.png", 256, 128},       {"sprites/ship29.png", 256, 128}};
+  for (const Sheet& sh : sheets) {
+    Surface file(kAssets + "/" + sh.path);
+    ASSERT_NE(file.s, nullptr) << sh.path;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(file.s, SDL_PIXELFORMAT_RGBA32, 0);
+    int cols = c->w / sh.cellW, frames = cols * (c->h / sh.cellH);
+    for (int f = 1; f <= frames; ++f) {
+      int x0 = ((f - 1) % cols) * sh.cellW, y0 = ((f - 1) / cols) * sh.cellH, solid = 0;
+      for (int y = y0; y < y0 + sh.cellH; ++y)
+        for (int x = x0; x < x0 + sh.cellW; ++x) {
+          bool ring = x == x0 || y == y0 || x == x0 + sh.cellW - 1 || y == y0 + sh.cellH - 1;
+          if (ring) solid += static_cast<uint8_t*>(c->pixels)[y * c->pitch + x * 4 + 3] > 200;
+        }
+      EXPECT_EQ(solid, 0) << sh.path << " frame " << f << " is cut by its cell's edge";
+    }
+    SDL_FreeSurface(c);
+  }
+}
+
 // The leaderboard shows country c as frame c + 1, from the packaged flags; the list the sheet
 // was drawn from must be the game's own numbering.
 TEST(UnitAssetsPictures, FlagSheetShowsEachCountrysTrueFlag) {

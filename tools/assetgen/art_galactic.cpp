@@ -263,7 +263,7 @@ void wreck(Image& cell, int f) {
   for (int k = 6; k >= 0; --k) crack.push_back({bx + 0.06f + r.range(-0.04f, 0.04f), -0.45f + k * 0.15f});
   UnitSdf gap = uPoly(crack);
   for (auto& p : m.parts) p.sdf = uCut(p.sdf, gap);
-  renderHull(cell, m, c, cell.w() * 0.9f, r.range(-14, 14), 0, true, 0xDEAD + f);
+  renderHull(cell, m, c, cell.w() * 0.86f, r.range(-7, 7), 0, true, 0xDEAD + f);
   // scorch and drifting debris
   for (int k = 0; k < 10; ++k) {
     V2 q{c.x + r.range(-0.4f, 0.4f) * cell.w(), c.y + r.range(-0.35f, 0.35f) * cell.h()};
@@ -280,14 +280,14 @@ void turret(Image& cell, int f) {
   V2 c = centre(cell);
   int style = (f - 1) % 4, cls = (f - 1) / 4;
   float W = float(cell.w());
-  float R = W * (0.2f + 0.012f * cls);
+  float R = W * (0.17f + 0.008f * cls);
   const RGBA tints[4] = {hex(0x8a929c), hex(0x9a8a70), hex(0x6a7a8a), hex(0x7a6a7a)};
   RGBA col = tints[style];
   // barrels point up at rotation 0
   int barrels = style == 1 ? 2 : style == 3 ? 3 : 1;
   for (int b = 0; b < barrels; ++b) {
     float off = (b - (barrels - 1) / 2.f) * R * 0.35f;
-    float L = R * (style == 2 ? 2.1f : 1.7f);
+    float L = R * (style == 2 ? 1.55f : 1.35f);
     Sdf bar = [&](V2 p) { return sdBox(p, {c.x + off, c.y - L / 2 - R * 0.3f}, {R * 0.09f, L / 2}, 1.5f); };
     fillShape(cell, bar, [&](V2 p, float) { return scale(hex(0x4a5058), bevelLight(bar, p, 2.5f)); }, 0, 0, W, W);
     glow(cell, {c.x + off, c.y - L - R * 0.3f}, 2.5f, hex(0xff6030), 0.7f);
@@ -453,7 +453,7 @@ Image baseViewFrame(int f, uint64_t seed) {
   Image img = starfield(256, 192, seed, 2.f, f % 2 == 0, hex(0x5a2a3a), hex(0x2a3a7a));
   Rng r(seed);
   if (f % 3 == 0) drawPlanetInto(img, {r.range(0, 256), 230}, 120, (f * 5) % 7, seed ^ 3, false);
-  int kind = (f * 3 + f / 8) % 5;
+  int kind = r.irange(0, 4);
   V2 c{r.range(100, 156), r.range(80, 112)};
   if (kind == 0) drawStation(img, c, 120, f % 4, 1, f * 13.f);
   else if (kind == 1) drawStation(img, c, 110, f % 4, 2, f * 7.f);
@@ -528,7 +528,8 @@ void addGalacticPainters(Painters& p) {
       bool terran = n <= 20;
       int hull = terran ? n : n - 10;
       return makeSheet(s, [&](int f, Image& cell) {
-        drawShipInto(cell, terran, hull, centre(cell), cell.w() * 0.9f, 0, (f - 1) % 4, f > 4);
+        // wings and crescents reach almost half the hull's length either side: fit the height
+        drawShipInto(cell, terran, hull, centre(cell), cell.h() * 1.05f, 0, (f - 1) % 4, f > 4);
       });
     };
 
