@@ -137,8 +137,14 @@ TEST(GoldenAssets, GalacticAndShopPicturesContactSheet) {
 // turrets, a station, a pirate base and a jumpgate; the player's ship and a wingman of the
 // other fleet against raiders of three factions; transports, a capital ship, a wreck, ore,
 // projectiles, an explosion and the reticles.
-TEST(GoldenAssets, GalacticBattlefieldAtPlaySize) {
-  Harness h;
+// At play size, and on the largest screen the pictures must hold up on.
+class GoldenAssetsBattlefield : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GoldenAssetsBattlefield, GalacticBattlefieldAtPlaySize) {
+  harness::Options opt;
+  opt.pixelWidth = GetParam().first;
+  opt.pixelHeight = GetParam().second;
+  Harness h(opt);
   auto& c = h.rt().content();
   float W = float(c.width), H = float(c.height);
   auto g = eng::newGroup(nullptr);
@@ -201,5 +207,7 @@ TEST(GoldenAssets, GalacticBattlefieldAtPlaySize) {
   k.push_back(frameOf(g.get(), booms, 6, W * 0.58f, H * 0.3f, 120, 120));
   k.push_back(frameOf(g.get(), misc, 58, W * 0.45f, H * 0.46f, 40, 40));
   h.advance(100);
-  h.screenshot("assets-galactic-battlefield.png");
+  h.screenshot("assets-galactic-battlefield-" + std::to_string(opt.pixelWidth) + ".png");
 }
+// The instance prefix leads the test name, so it carries the label too.
+INSTANTIATE_TEST_SUITE_P(GoldenSizes, GoldenAssetsBattlefield, ::testing::Values(std::pair{1138, 640}, std::pair{1920, 1080}));

@@ -167,7 +167,16 @@ Image basesSheet(const AssetSpec& s) {
   return makeSheet(s, [&](int f, Image& cell) {
     V2 c = centre(cell);
     float W = float(cell.w());
-    if (f <= 20) drawStation(cell, c, W * 0.46f, f % 4, f % 2 ? 1 : 2, f * 17.f);
+    if (f <= 20) {
+      // stations of different owners: the same yards' designs in their own paint
+      drawStation(cell, c, W * 0.46f, f % 4, f % 2 ? 1 : 2, f * 17.f);
+      const RGBA paint[5] = {hex(0xffffff), hex(0x7aa0d8), hex(0xd8b070), hex(0x8ad0a0), hex(0xc890c8)};
+      RGBA t = paint[(f - 1) / 4];
+      cell.forEach([&](int, int, RGBA& px) {
+        float g = px.r * 0.3f + px.g * 0.59f + px.b * 0.11f, sat = std::max({px.r, px.g, px.b}) - std::min({px.r, px.g, px.b});
+        if (sat < 0.12f) px = withA(mix(px, scale(t, g * 1.1f), 0.45f), px.a);  // paint the grey plating, not the lights
+      });
+    }
     else if (f <= 35) shipyard(cell, f);
     else if (f <= 50) pirateBase(cell, f);
     else if (f <= 59) funBase(cell, f);

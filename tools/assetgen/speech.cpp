@@ -48,7 +48,8 @@ bool parseWav(const std::vector<uint8_t>& w, int& rate, std::vector<float>& out)
 
 std::vector<float> speak(const std::string& text, const SpeechVoice& v) {
   int fd[2];
-  if (pipe(fd) != 0) return {};
+  // close-on-exec, so a synthesiser started by another thread does not hold this pipe open
+  if (pipe2(fd, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fd[1], STDOUT_FILENO);
