@@ -24,13 +24,13 @@ public:
   RowReader(std::string table, int row, const json& r, std::vector<Violation>& problems)
       : table_(std::move(table)), row_(row), r_(r), problems_(problems) {}
 
-  bool checkShape(const std::vector<Field>& spec) {
-    if (!r_.is_array()) return fail(0, "a row must be a list of " + std::to_string(spec.size()) + " fields");
-    if (r_.size() != spec.size())
-      return fail(int(std::min(r_.size(), spec.size())) + 1, "the row has " + std::to_string(r_.size()) +
-                                                             " fields, " + std::to_string(spec.size()) + " expected");
+  bool checkShape(const std::vector<Field>& layout) {
+    if (!r_.is_array()) return fail(0, "a row must be a list of " + std::to_string(layout.size()) + " fields");
+    if (r_.size() != layout.size())
+      return fail(int(std::min(r_.size(), layout.size())) + 1, "the row has " + std::to_string(r_.size()) +
+                                                             " fields, " + std::to_string(layout.size()) + " expected");
     bool ok = true;
-    for (size_t i = 0; i < spec.size(); ++i) ok = checkType(int(i + 1), spec[i]) && ok;
+    for (size_t i = 0; i < layout.size(); ++i) ok = checkType(int(i + 1), layout[i]) && ok;
     return ok;
   }
 
@@ -41,10 +41,10 @@ public:
   bool isText(int f) const { return r_[size_t(f - 1)].is_string(); }
 
 private:
-  bool checkType(int f, const Field& spec) {
+  bool checkType(int f, const Field& want) {
     const json& v = r_[size_t(f - 1)];
-    std::string what = std::string(spec.name) + ": ";
-    switch (spec.type) {
+    std::string what = std::string(want.name) + ": ";
+    switch (want.type) {
       case F::integer:
         if (!v.is_number() || std::floor(v.get<double>()) != v.get<double>())
           return fail(f, what + "expected a whole number");
@@ -140,12 +140,12 @@ ObjectKind kindOf(const std::string& w) {
 
 // Runs make(row reader) for every row whose form is right.
 template <class Make>
-void readRows(const std::string& table, const json& doc, const std::vector<Field>& spec,
+void readRows(const std::string& table, const json& doc, const std::vector<Field>& layout,
               std::vector<Violation>& problems, Make make) {
   const json& rows = doc["rows"];
   for (size_t i = 0; i < rows.size(); ++i) {
     RowReader r(table, int(i + 1), rows[i], problems);
-    if (r.checkShape(spec)) make(r);
+    if (r.checkShape(layout)) make(r);
   }
 }
 

@@ -5,19 +5,14 @@
 #include <deque>
 #include <set>
 
+#include "engine/format.h"
 #include "frame/records.h"
 
 namespace galactic {
 
 namespace {
 
-// Shorthand for numbers in messages: whole values without a point.
-std::string num(double v) {
-  if (std::floor(v) == v && std::fabs(v) < 1e15) return std::to_string(int64_t(v));
-  std::string s = std::to_string(v);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  return s;
-}
+std::string num(double v) { return eng::formatNumber(v); }
 
 bool isPlaceKind(ObjectKind k) {
   return k == ObjectKind::planet || k == ObjectKind::base || k == ObjectKind::shipyard || k == ObjectKind::pirate ||
@@ -29,7 +24,7 @@ bool isDockable(ObjectKind k) {
 
 class Checker {
 public:
-  Checker(const GalaxyContent& c) : c_(c), t_(c.tables()) {}
+  explicit Checker(const GalaxyContent& c) : c_(c), t_(c.tables()) {}
 
   std::vector<Violation> run() {
     sectorNames();
@@ -284,8 +279,10 @@ private:
     double price, tradeIn, range, rate;
     int frame;
   };
-  void weaponTable(const std::string& table, const std::vector<WeaponView>& rows, int classField, int priceField,
-                   int tradeInField, int rangeField, int rateField, int frameField) {
+  // Field numbers of the table's class, trade-in, range, rate of fire and
+  // projectile frame (0: the table has none).
+  void weaponTable(const std::string& table, const std::vector<WeaponView>& rows, int classField, int tradeInField,
+                   int rangeField, int rateField, int frameField) {
     std::set<int> classes;
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto& w = rows[i];
@@ -300,7 +297,6 @@ private:
         add(table, n, rateField, "rate of fire " + num(w.rate) + " must be below 7.6 (the repeat interval is (7.6 - rate) x 150 ms)");
       if (frameField && (w.frame < 1 || w.frame > 16))
         add(table, n, frameField, "frame " + num(w.frame) + " is not within the missile sequence's 16");
-      (void)priceField;
     }
     for (int c = 1; c <= 11; ++c)
       if (!classes.count(c)) add(table, 0, classField, "no weapon of class " + num(c) + " (the shop offers classes 1 to 11)");
@@ -311,9 +307,9 @@ private:
     for (const auto& r : t_.beams) b.push_back({r.number, r.weaponClass, r.price, r.tradeIn, r.range, r.rateOfFire, 0});
     for (const auto& r : t_.missiles) m.push_back({r.number, r.weaponClass, r.price, r.tradeIn, r.range, 0, r.frame});
     for (const auto& r : t_.turrets) u.push_back({r.number, r.weaponClass, r.price, r.tradeIn, r.range, r.rateOfFire, 0});
-    weaponTable("beams", b, 3, 10, 11, 7, 8, 0);
-    weaponTable("missiles", m, 3, 9, 10, 8, 0, 11);
-    weaponTable("turrets", u, 3, 10, 11, 7, 8, 0);
+    weaponTable("beams", b, 3, 11, 7, 8, 0);
+    weaponTable("missiles", m, 3, 10, 8, 0, 11);
+    weaponTable("turrets", u, 3, 11, 7, 8, 0);
     // The weapons the default galactic fleet carries must exist.
     for (int ship = 1; ship <= frame::GALACTIC_COUNT; ++ship) {
       frame::Table row = frame::defaultGalacticRow(ship);

@@ -25,8 +25,6 @@ using namespace galactic;
 
 namespace {
 
-const char* kindWord(const MapObjectRow& r) { return r.kindWord.c_str(); }
-
 // Gate hops between every pair of sectors.
 std::map<int, std::map<int, int>> hops(const GalaxyContent& c) {
   auto links = gateLinks(c);
@@ -85,7 +83,6 @@ std::vector<Route> bestRoutes(const GalaxyContent& c) {
 
 std::string describe(const GalaxyContent& c) {
   std::ostringstream out;
-  const auto& t = c.tables();
   auto links = gateLinks(c);
   for (int s = 1; s <= TRAINING_SECTOR; ++s) {
     const SectorNameRow* n = c.sectorName(s);
@@ -107,7 +104,7 @@ std::string describe(const GalaxyContent& c) {
         out << "   start      cell (" << r->cellX << ", " << r->cellY << ")\n";
         continue;
       }
-      out << "   slot " << ++slot << "  id " << r->id << "  " << kindWord(*r) << " \"" << r->name << "\" cell ("
+      out << "   slot " << ++slot << "  id " << r->id << "  " << r->kindWord << " \"" << r->name << "\" cell ("
           << r->cellX << ", " << r->cellY << ")";
       if (r->kind != ObjectKind::wormhole && r->kind != ObjectKind::sun)
         out << " attitude " << r->attitude << " platforms " << r->platforms << " defenders " << r->defenders
@@ -131,7 +128,6 @@ std::string describe(const GalaxyContent& c) {
   out << "\n== Gate degrees\n  ";
   for (int s = 1; s <= TRAINING_SECTOR; ++s) out << " " << s << ":" << links[s].size();
   out << "\n";
-  (void)t;
   return out.str();
 }
 
