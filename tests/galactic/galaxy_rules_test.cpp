@@ -236,3 +236,15 @@ TEST(UnitGalaxyRules, CirclePointsFollowTheSummedSteps) {
   ring.content = "mines";
   EXPECT_EQ(fieldAsteroids(ring), 0);
 }
+
+TEST(UnitGalaxyRules, EmptyTablesAreReportedNotCrashedOn) {
+  auto v = validateGalaxy(GalaxyContent(GalaxyTables{}));
+  auto has = [&](const std::string& table, int row) {
+    return std::any_of(v.begin(), v.end(), [&](const Violation& x) { return x.table == table && x.row == row; });
+  };
+  EXPECT_TRUE(has("sectorNames", 1));
+  EXPECT_TRUE(has("enemyShips", 1));
+  EXPECT_TRUE(has("commodities", 1));
+  EXPECT_TRUE(has("beams", 0));
+  EXPECT_TRUE(has("shipNames", 1));
+}
