@@ -18,6 +18,7 @@ bool isPlaceKind(ObjectKind k) {
   return k == ObjectKind::planet || k == ObjectKind::base || k == ObjectKind::shipyard || k == ObjectKind::pirate ||
          k == ObjectKind::funbase;
 }
+// A pirate base is always hostile, so no ship docks there.
 bool isDockable(ObjectKind k) {
   return k == ObjectKind::planet || k == ObjectKind::base || k == ObjectKind::shipyard || k == ObjectKind::funbase;
 }
