@@ -131,7 +131,7 @@ TEST(GoldenAssets, GalacticAndShopPicturesContactSheet) {
     keep.push_back(label);
   }
   h.advance(100);
-  h.screenshot("assets-galactic-contact.png");
+  EXPECT_TRUE(harness::matchesGolden(h, "assets-galactic-contact"));
 }
 
 // A galactic sector in battle at play size: the sun, a planet with its defence platforms and
@@ -208,7 +208,7 @@ TEST_P(GoldenAssetsBattlefield, GalacticBattlefieldAtPlaySize) {
   k.push_back(frameOf(g.get(), booms, 6, W * 0.58f, H * 0.3f, 120, 120));
   k.push_back(frameOf(g.get(), misc, 58, W * 0.45f, H * 0.46f, 40, 40));
   h.advance(100);
-  h.screenshot("assets-galactic-battlefield-" + std::to_string(opt.pixelWidth) + ".png");
+  EXPECT_TRUE(harness::matchesGolden(h, "assets-galactic-battlefield-" + std::to_string(opt.pixelWidth)));
 }
 // The instance prefix leads the test name, so it carries the label too.
 INSTANTIATE_TEST_SUITE_P(GoldenSizes, GoldenAssetsBattlefield, ::testing::Values(std::pair{1138, 640}, std::pair{1920, 1080}));

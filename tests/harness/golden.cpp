@@ -15,7 +15,10 @@ namespace harness {
 
 namespace {
 
-constexpr int REDUCTION = 4;
+// Reduced pictures are at most this wide (and never less than a quarter of
+// the screenshot's side): small files, while a lost layer still shows.
+constexpr int REDUCED_WIDTH = 192;
+constexpr int MIN_REDUCTION = 4;
 
 struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -44,14 +47,15 @@ SDL_Surface* reducedPicture(const std::string& file) {
   if (!raw) return nullptr;
   Surface s(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!s) return nullptr;
-  int w = std::max(1, s->w / REDUCTION), h = std::max(1, s->h / REDUCTION);
+  const int reduction = std::max(MIN_REDUCTION, (s->w + REDUCED_WIDTH - 1) / REDUCED_WIDTH);
+  int w = std::max(1, s->w / reduction), h = std::max(1, s->h / reduction);
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       unsigned sum[3] = {0, 0, 0}, n = 0;
-      for (int dy = 0; dy < REDUCTION && y * REDUCTION + dy < s->h; ++dy)
-        for (int dx = 0; dx < REDUCTION && x * REDUCTION + dx < s->w; ++dx, ++n) {
-          Uint32 p = at(s.get(), x * REDUCTION + dx, y * REDUCTION + dy);
+      for (int dy = 0; dy < reduction && y * reduction + dy < s->h; ++dy)
+        for (int dx = 0; dx < reduction && x * reduction + dx < s->w; ++dx, ++n) {
+          Uint32 p = at(s.get(), x * reduction + dx, y * reduction + dy);
           sum[0] += (p >> 16) & 0xff;
           sum[1] += (p >> 8) & 0xff;
           sum[2] += p & 0xff;

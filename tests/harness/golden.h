@@ -1,8 +1,8 @@
 #pragma once
 // Golden pictures: a screenshot compared with its reference in tests/golden/
 // within a tolerance, so a screen that stops drawing or loses a layer fails
-// while a rounding change in the renderer does not. References are kept at a
-// quarter of the screenshot's size (box-averaged) to keep them small; run
+// while a rounding change in the renderer does not. References are kept
+// box-averaged to about 192 pixels wide to keep them small; run
 // scripts/bless-golden after a deliberate change of the art to re-write them
 // (it sets QUORVANE_BLESS_GOLDEN, under which comparisons write instead).
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct GoldenTolerance {
   double fraction = 0.004;   // the picture differs when more than this share of its pixels do
 };
 
-// The reduced form of a picture file (ARGB8888, a quarter of each side);
+// The reduced form of a picture file (ARGB8888, box-averaged);
 // null when the file does not load. The caller frees it.
 SDL_Surface* reducedPicture(const std::string& file);
 
