@@ -102,7 +102,7 @@ Runtime::Runtime(RuntimeOptions opt) : opt_(std::move(opt)) {
   std::string res = opt_.resourceDir.empty() ? executableDir() + "assets" : opt_.resourceDir;
   if (const char* env = std::getenv("QUORVANE_RESOURCES"); env && opt_.resourceDir.empty()) res = env;
   storage_.setFolders(opt_.documentsDir.empty() ? defaultDocumentsDir() : opt_.documentsDir, res);
-  loadConfig(resourcePath("config.json"));
+  config_.load(resourcePath("config.json"));
   random_.seed(opt_.seed);
 
   stage_ = std::make_shared<Group>();

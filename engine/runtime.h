@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/config.h"
 #include "engine/content_area.h"
 #include "engine/device.h"
 #include "engine/display.h"
@@ -104,6 +105,7 @@ public:
   Audio& audio() { return *audio_; }
   Random& random() { return random_; }
   Storage& storage() { return storage_; }
+  Config& config() { return config_; }
   ConsoleLog& console() { return console_; }
   const DeviceInfo& device() const { return opt_.device; }
   DeviceCalls& deviceCalls() { return calls_; }
@@ -172,6 +174,7 @@ private:
   Random random_;
   DeviceCalls calls_;
   Storage storage_;
+  Config config_;
   ConsoleLog console_;
   OwnerRef app_ = Lifetime::make();
   std::vector<OwnerRef> scope_;

@@ -163,10 +163,19 @@ int closedPort() {
 
 std::string closedPortUrl() { return "http://127.0.0.1:" + std::to_string(closedPort()); }
 
-ScopedSetting::ScopedSetting(const std::string& key, const std::string& value)
-    : key_(key), old_(eng::overrideSetting(key, value)) {}
+ScopedSetting::ScopedSetting(const std::string& key, const std::string& value) : key_(key) {
+  auto& held = heldSettings();
+  if (auto it = held.find(key); it != held.end()) old_ = it->second;
+  held[key] = value;
+  if (eng::Runtime::exists()) eng::overrideSetting(key, value);
+}
 
-ScopedSetting::~ScopedSetting() { eng::overrideSetting(key_, old_); }
+ScopedSetting::~ScopedSetting() {
+  auto& held = heldSettings();
+  if (old_) held[key_] = *old_;
+  else held.erase(key_);
+  if (eng::Runtime::exists()) eng::overrideSetting(key_, old_);
+}
 
 bool runUntilNet(Harness& h, const std::function<bool()>& cond, const std::string& what, double maxMs,
                  double wallMs) {

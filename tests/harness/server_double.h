@@ -86,7 +86,9 @@ int closedPort();
 std::string closedPortUrl();
 
 // Sets a setting for one test (in-process, never through setenv, which is
-// unsafe once other threads run), restoring what it replaced at the end of scope.
+// unsafe once other threads run), restoring what it replaced at the end of
+// scope. It holds for the runtime current now and for every harness made
+// while it lives, so a fixture may set it before making its harness.
 class ScopedSetting {
 public:
   ScopedSetting(const std::string& key, const std::string& value);
