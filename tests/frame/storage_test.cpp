@@ -51,10 +51,6 @@ void opensslEncrypt(const std::string& plain, const std::string& outPath, const 
 
 class UnitFrameStorage : public ::testing::Test {
 protected:
-  void TearDown() override {
-    frame::encryptedSaveData = true;
-    frame::setFailAfterTempFileForTests(false);
-  }
   std::string path(const std::string& name) { return eng::documentPath(name); }
   harness::Harness h;
 };
@@ -72,7 +68,7 @@ Table sampleTable() {
 
 TEST_F(UnitFrameStorage, RoundTripKeepsEveryKindOfValue) {
   for (bool enciphered : {true, false}) {
-    frame::encryptedSaveData = enciphered;
+    frame::setEncryptedSaveData(enciphered);
     Table t = sampleTable();
     ASSERT_TRUE(frame::saveTable2(t, "round.json"));
     auto back = frame::loadTable2("round.json");
@@ -81,6 +77,19 @@ TEST_F(UnitFrameStorage, RoundTripKeepsEveryKindOfValue) {
     EXPECT_TRUE((*back)["gaps"][1].is_null());
     EXPECT_EQ((*back)["fractions"][4].get<double>(), 0.1 + 0.2);
   }
+}
+
+TEST(UnitFrameStorageSwitch, SetBeforeTheFirstSaveItHoldsAndItEndsWithItsRuntime) {
+  {
+    harness::Harness h;
+    frame::setEncryptedSaveData(false);
+    ASSERT_TRUE(frame::saveTable2(Table{{"a", 1}}, "plain.json"));
+    EXPECT_EQ(readAll(eng::documentPath("plain.json")), R"({"a":1})") << "the first save turned the switch back on";
+  }
+  harness::Harness next;
+  EXPECT_TRUE(frame::encryptedSaveData());
+  ASSERT_TRUE(frame::saveTable2(Table{{"a", 1}}, "next.json"));
+  EXPECT_EQ(readAll(eng::documentPath("next.json")).rfind("U2FsdGVkX1", 0), 0u) << "the last runtime's switch leaked";
 }
 
 TEST_F(UnitFrameStorage, EmptyListIsATable) {
@@ -138,7 +147,7 @@ TEST_F(UnitFrameStorage, UnreadableFilesLoadAsNothingWithTheirReason) {
   };
   int i = 0;
   for (auto& c : cases) {
-    frame::encryptedSaveData = c.enciphered;
+    frame::setEncryptedSaveData(c.enciphered);
     std::string name = "case" + std::to_string(i++) + ".json";
     c.make(path(name));
     auto r = frame::loadTable2Status(name);
