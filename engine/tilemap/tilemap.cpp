@@ -101,8 +101,9 @@ public:
           tex = it->second;
           if (!tex) continue;
           int cols = std::max(1, ts->columns);
-          float sx = float(ts->margin + (lid % cols) * (ts->tileWidth + ts->spacing));
-          float sy = float(ts->margin + (lid / cols) * (ts->tileHeight + ts->spacing));
+          // In 64 bits: a tile set without a tile count takes any id, however far down.
+          float sx = float(ts->margin + int64_t(lid % cols) * (ts->tileWidth + ts->spacing));
+          float sy = float(ts->margin + int64_t(lid / cols) * (ts->tileHeight + ts->spacing));
           // A swapped picture is stretched over the declared geometry.
           float fx = ts->image->width > 0 ? tex->width() / float(ts->image->width) : 1;
           float fy = ts->image->height > 0 ? tex->height() / float(ts->image->height) : 1;
