@@ -25,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double v = eng::settingNumber(n.key, n.fallback, n.lo, n.hi);
     if (!std::isfinite(v) || ((v < n.lo || v > n.hi) && v != n.fallback)) fuzz::fail(std::string("out of range: ") + n.key);
   }
+  eng::loadConfig(fuzz::scratchDir() + "/absent.json");
+  fuzz::endOfInput();
   return 0;
 }

@@ -40,5 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!back.table || *back.table != expected) fuzz::fail("a loaded table does not survive a save and a load");
   }
   frame::encryptedSaveData = true;
+  fuzz::endOfInput();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/config.h"
+#include "engine/log.h"
 #include "engine/storage.h"
 
 #ifndef QUORVANE_SOURCE_DIR
@@ -57,6 +58,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), std::streamsize(bytes.size()));
   if (!out) fail("cannot write " + path);
 }
+
+void endOfInput() { eng::clearConsoleLines(); }
 
 void fail(const std::string& what) {
   std::fprintf(stderr, "fuzz: %s\n", what.c_str());

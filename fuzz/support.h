@@ -25,6 +25,11 @@ std::string text(const uint8_t* data, size_t size);
 // Replaces the file with exactly these bytes.
 void writeFile(const std::string& path, const std::string& bytes);
 
+// Frees what the game keeps between calls (console lines, the once-only
+// log's memory). Called at the end of each input, so that the leak check
+// sees as many frees as allocations and stays both meaningful and cheap.
+void endOfInput();
+
 // A broken promise of the code under test: prints what and aborts, which
 // libFuzzer reports as a crash with the input.
 [[noreturn]] void fail(const std::string& what);

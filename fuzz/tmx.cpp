@@ -48,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (msg.find("fuzz.tsx") == std::string::npos && msg.find("outer.tmx") == std::string::npos)
       fuzz::fail("error names no file: " + msg);
   }
+  fuzz::endOfInput();
   return 0;
 }

@@ -24,5 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.ranks.size() != 16) fuzz::fail("rank titles are not sixteen");
     for (int r : {-1, 0, 1, 11, 16, 17}) (void)frame::rankTitle(r);
   }
+  frame::resetApp();
+  fuzz::endOfInput();
   return 0;
 }
