@@ -28,6 +28,10 @@ private:
 void loadConfig(const std::string& path);
 // The value of a setting, or `fallback` when it is set nowhere.
 std::string setting(const std::string& key, const std::string& fallback = "");
+// The setting as a number: `fallback` when it is unset, is not wholly a
+// number, is not finite or lies outside [lo, hi]. Numeric limits read it so
+// that a mistyped value never turns a bound off.
+double settingNumber(const std::string& key, double fallback, double lo, double hi);
 std::string settingEnvName(const std::string& key);
 // An override of the current runtime's setting, ahead of the environment
 // (see Config::override). Tests use this rather than setenv, which races

@@ -119,6 +119,14 @@ std::optional<std::string> base64Decode(const std::string& text) {
   return out;
 }
 
+// A save killed between writing its temporary file (writeFileAtomic's
+// "<path>.tmp") and the rename leaves that file behind. The record itself is
+// the saved state, so the leftover goes when the record is next touched.
+void removeStaleTemp(const std::string& name) {
+  std::error_code ec;
+  fs::remove(eng::documentPath(name) + ".tmp", ec);
+}
+
 }  // namespace
 
 void initStorage() {
@@ -171,6 +179,7 @@ std::optional<std::string> decipherText(const std::string& base64, const std::st
 bool saveTable2(const Table& t, const std::string& name) {
   if (!isSafeFileName(name)) return false;
   auto& s = readyState();
+  removeStaleTemp(name);
   std::string text = t.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (s.encrypted) {
     text = encipherText(text, s.phrase);
@@ -186,6 +195,7 @@ LoadResult loadTable2Status(const std::string& name) {
     return r;
   }
   auto& s = readyState();
+  removeStaleTemp(name);
   auto text = eng::readFile(eng::documentPath(name));
   if (!text) {
     r.status = LoadStatus::missing;
