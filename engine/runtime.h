@@ -1,7 +1,10 @@
 #pragma once
 // The runtime owns everything the game runs on: the virtual clock, the
 // display tree, the scene manager, timers, transitions, input, audio, the
-// random generator, the device facts and the folders. There is one current
+// random generator, the device facts, the folders, the settings, the console
+// lines and the engine's services (the HTTP client among them), so a new
+// runtime starts clean. Process-wide state is left only where a wrapped
+// library forces it, each place saying why. There is one current
 // runtime; game code reaches it through rt() and the free functions below.
 // Tests make a fresh headless runtime for each test.
 //
