@@ -2,6 +2,8 @@
 
 #include "frame/main.h"
 #include "frame/standins.h"
+#include "meta/rank.h"
+#include "meta/settings.h"
 #include "sector/mission_screens.h"
 #include "sector/startup.h"
 
@@ -11,6 +13,8 @@ void registerScenes() {
   frame::registerFrameScenes();
   sector::registerMissionScreens();
   sector::registerSectorScenes();
+  meta::registerSettingsScene();
+  meta::registerRankScene();
   // Last: a stand-in fills only a scene no folder has built yet.
   frame::registerStandInScenes();
 }
