@@ -1,6 +1,7 @@
 #include "meta/rank.h"
 
 #include "engine/config.h"
+#include "engine/render.h"
 #include "engine/net/http.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
@@ -14,6 +15,7 @@ namespace meta {
 
 namespace {
 constexpr float BAR_H = 96;
+constexpr float ROW_W = 660;  // units: the prestige column ends there
 
 std::string boardTitle(bool world) { return world ? frame::tr("World Ranking") : frame::tr("Country Ranking"); }
 }  // namespace
@@ -50,7 +52,13 @@ void RankScene::create() {
     b.width = 160;
     b.height = 110;
     b.scale = 1;
-    b.picture = picture;
+    // Until its picture is in the build the button still shows where to press.
+    if (eng::rt().textures().image(picture)) {
+      b.picture = picture;
+    } else {
+      b.icon = 75;
+      b.iconSize = 48;
+    }
     b.onRelease = [this, world](const gui::Event&) {
       button_.play();
       startSpinner();
@@ -159,18 +167,29 @@ void RankScene::showRows(const std::vector<LeaderboardEntry>& entries) {
     auto g = eng::newGroup(nullptr);
     g->anchorX = 0;
     g->anchorY = 0;
-    auto text = [&](const std::string& t, float x) {
+    // A light plate under each row, for its black text on the list's dark theme.
+    auto plate = eng::newRect(g.get(), 0, 1, ROW_W, 38);
+    plate->anchorX = 0;
+    plate->anchorY = 0;
+    plate->setFillColor(0.86f, 0.9f, 0.95f, 0.92f);
+    auto text = [&](const std::string& t, float x, float room) {
       auto tx = eng::newText(g.get(), t, x, 6, "bold", 18);
       tx->anchorX = 0;
       tx->anchorY = 0;
       tx->setFillColor(0, 0, 0);
+      // A name wider than its column is cut, not drawn over the next one.
+      while (tx->width() > room && tx->text.size() > 1) {
+        size_t cut = tx->text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(tx->text[cut]) & 0xC0) == 0x80) --cut;
+        tx->text = tx->text.substr(0, cut);
+      }
     };
     auto rule = [&](float x) {
       auto l = eng::newLine(g.get(), x, 2, x, 38);
       l->strokeWidth = 1;
       l->stroke = {0, 0, 0, 1};
     };
-    text(std::to_string(i + 1), 0);
+    text(std::to_string(i + 1), 6, 40);
     rule(50);
     if (e.country && flagSheet_) {
       auto flag = eng::newImageFromSheet(g.get(), flagSheet_, *e.country + 1, 32, 32);
@@ -180,9 +199,9 @@ void RankScene::showRows(const std::vector<LeaderboardEntry>& entries) {
       flag->y = 4;
     }
     rule(100);
-    text(e.name, 120);
+    text(e.name, 120, 232);
     rule(360);
-    text(e.prestige, 370);
+    text(e.prestige, 370, 290);
     rows_.push_back(g);
   }
   gui::setCustomRows("lstRank", rows_);

@@ -70,6 +70,11 @@ void showModsWindow() {
 
   auto strip = eng::newGroup(nullptr);
   for (int pack = 1; pack <= 2; ++pack) {
+    // A card under each picture frames it, and stands in while it is missing.
+    auto card = eng::newRect(strip.get(), float(pack - 1) * 200 + 100, 323 / 2.f, 192, 315);
+    card->setFillColor(0.1f, 0.22f, 0.36f, 1);
+    card->strokeWidth = 2;
+    card->stroke = {0.35f, 0.65f, 0.9f, 1};
     auto pic = eng::newImageRect(strip.get(), "images/d" + std::to_string(pack) + ".jpg", 200, 323);
     pic->name = "modPack" + std::to_string(pack);
     pic->anchorX = 0;
