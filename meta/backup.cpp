@@ -12,7 +12,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "meta/backup_catalogue.h"
+#include "meta/upgrade_catalogue.h"
 #include "meta/settings.h"
 #include "meta/settings_rules.h"
 
@@ -34,6 +34,15 @@ struct ScreenToken {
 ScreenToken currentScreen() {
   SettingsScene* s = settingsScene();
   return {s ? std::weak_ptr<eng::Lifetime>(s->lifetime()) : std::weak_ptr<eng::Lifetime>()};
+}
+
+// The catalogue as the shop last saved it: the shop saves at every change,
+// so the stored copy is the held one, and a backup taken before the shop is
+// opened in this run still carries the levels bought in earlier runs.
+std::optional<frame::Table> storedCatalogue() {
+  auto t = frame::loadTable2(frame::files::UPGRADES);
+  if (t && t->is_array()) return t;
+  return std::nullopt;
 }
 
 std::string heldFileName() {
@@ -70,7 +79,7 @@ void backupPlayer() {
     return;
   }
   auto& a = frame::app();
-  frame::Table b = makeBackup(a.mySettings, a.myShips, a.myMissions, heldCatalogue());
+  frame::Table b = makeBackup(a.mySettings, a.myShips, a.myMissions, storedCatalogue());
   if (!frame::saveTable2(b, BACKUP_UPLOAD_FILE)) return;
   auto bytes = eng::readFile(eng::documentPath(BACKUP_UPLOAD_FILE));
   frame::deleteSave(BACKUP_UPLOAD_FILE);
@@ -130,18 +139,13 @@ void restorePlayer() {
 void restorePlayerData(const PlayerBackup& b) {
   auto& a = frame::app();
   bool belowSeven = frame::checkedInt(b.settings, "upgradelevel", 0) < 7;
-  RestoredRecords r = migrateBackup(b, growCatalogue);
+  RestoredRecords r = migrateBackup(b);
   frame::PlayerRecords rec(a);
   a.mySettings = std::move(r.settings);
   rec.save(frame::Record::settings);
   a.myShips = std::move(r.ships);
   rec.save(frame::Record::fleet);
-  if (r.upgrades) {
-    frame::saveTable2(*r.upgrades, frame::files::UPGRADES);
-    holdCatalogue(std::move(r.upgrades));
-  } else {
-    holdCatalogue(std::nullopt);
-  }
+  if (r.upgrades) saveCatalogue(*r.upgrades);
   if (r.missions) {
     a.myMissions = std::move(*r.missions);
     rec.save(frame::Record::missions);

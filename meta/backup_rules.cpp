@@ -7,6 +7,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "meta/settings_rules.h"
+#include "meta/upgrade_catalogue.h"
 
 namespace meta {
 
@@ -151,7 +152,7 @@ Table restoreDefaultFleet() {
   return fleet;
 }
 
-RestoredRecords migrateBackup(const PlayerBackup& b, const CatalogueGrowth& grow) {
+RestoredRecords migrateBackup(const PlayerBackup& b) {
   RestoredRecords out;
   out.settings = b.settings;
   Table& s = out.settings;
@@ -164,8 +165,10 @@ RestoredRecords migrateBackup(const PlayerBackup& b, const CatalogueGrowth& grow
   renameRestoredFleet(out.ships, level);
 
   if (b.upgrades) {
+    // All seven steps: an old backup's catalogue lacks the early blocks too,
+    // and skipping them would put levels bought on other ships' rows.
     out.upgrades = *b.upgrades;
-    if (grow) grow(*out.upgrades, out.ships);
+    growCatalogue(*out.upgrades);
   }
 
   if (b.missions) {

@@ -5,7 +5,6 @@
 //
 // The backup's name carries the password, as the server's protocol needs;
 // nothing here logs a name, a path or a body.
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,15 +48,12 @@ struct RestoredRecords {
   std::optional<Table> missions;  // none: ms.json stays as it is
   std::optional<Table> upgrades;  // none: ug.json stays as it is
 };
-// The catalogue's growth steps, run on a restored catalogue with the
-// restored fleet (the catalogue holds ten rows a ship in fleet order).
-using CatalogueGrowth = std::function<void(Table& upgrades, const Table& ships)>;
 // Brings a checked backup up to date: the version-2 keys, the default fleet,
 // the fleet's renames and five new ships, the catalogue's growth, the
 // mission list's growth, the faction step below level 7. A name or password
 // that breaks the name rule is emptied, so it never names a file or goes out
 // in a request.
-RestoredRecords migrateBackup(const PlayerBackup& b, const CatalogueGrowth& grow);
+RestoredRecords migrateBackup(const PlayerBackup& b);
 
 // Standard Base64 (with "+", "/" and "=") and back; nothing when the text is
 // not Base64.

@@ -5,6 +5,7 @@
 #include "frame/migrations.h"
 #include "frame/records.h"
 #include "meta/backup_rules.h"
+#include "meta/upgrade_catalogue.h"
 
 using namespace meta;
 using frame::Table;
@@ -89,18 +90,28 @@ TEST(UnitMetaBackupRules, OnlyAWholeVersionOneBackupPassesTheCheck) {
 
 TEST(UnitMetaBackupRules, CurrentLayoutRestoresUnchanged) {
   Table settings = settingsAt(12), ships = fleetOf(20), missions = missionsOf(76);
-  int grown = 0;
-  auto r = migrateBackup(*checkBackup(makeBackup(settings, ships, missions, catalogueOf(200))),
-                         [&](Table&, const Table& fleet) { grown += fleet.size() == 20; });
+  auto r = migrateBackup(*checkBackup(makeBackup(settings, ships, missions, catalogueOf(200))));
   EXPECT_EQ(r.ships, ships);
   EXPECT_EQ(r.missions, missions);
   EXPECT_EQ(r.settings, settings) << "the current ship is the backup's";
   EXPECT_EQ(r.upgrades, catalogueOf(200));
-  EXPECT_EQ(grown, 1) << "the growth steps see the restored 20-ship fleet";
+}
+
+TEST(UnitMetaBackupRules, AnEightyRowCatalogueTakesAllSevenGrowthSteps) {
+  Table old = meta::defaultCatalogue();
+  ASSERT_EQ(old.size(), 80u);
+  frame::setField(old[10], meta::upgrade::BOUGHT, 3);  // ship 2, kind 1
+  auto r = migrateBackup(*checkBackup(makeBackup(settingsAt(9), fleetOf(15), missionsOf(76), old)));
+  ASSERT_TRUE(r.upgrades);
+  Table expected = old;
+  EXPECT_EQ(meta::growCatalogue(expected), 7);
+  EXPECT_EQ(*r.upgrades, expected);
+  EXPECT_EQ(r.upgrades->size(), 200u);
+  EXPECT_EQ(meta::upgradeState(*meta::catalogueRow(*r.upgrades, 2, 1)).bought, 3) << "kept on its ship";
 }
 
 TEST(UnitMetaBackupRules, BelowLevelSevenSetsFactionsAndTheFirstShip) {
-  auto r = migrateBackup(*checkBackup(makeBackup(settingsAt(5), fleetOf(20), missionsOf(52), std::nullopt)), {});
+  auto r = migrateBackup(*checkBackup(makeBackup(settingsAt(5), fleetOf(20), missionsOf(52), std::nullopt)));
   EXPECT_EQ(frame::numKey(r.settings, "upgradelevel"), 7);
   EXPECT_EQ(frame::numKey(r.settings, "currentship"), 1);
   ASSERT_TRUE(r.missions);
@@ -110,7 +121,7 @@ TEST(UnitMetaBackupRules, BelowLevelSevenSetsFactionsAndTheFirstShip) {
 }
 
 TEST(UnitMetaBackupRules, FifteenShipsBelowNineTakeEveryRenameThenTheNewShips) {
-  auto r = migrateBackup(*checkBackup(makeBackup(settingsAt(8), fleetOf(15), missionsOf(76), std::nullopt)), {});
+  auto r = migrateBackup(*checkBackup(makeBackup(settingsAt(8), fleetOf(15), missionsOf(76), std::nullopt)));
   ASSERT_EQ(r.ships.size(), 20u);
   // Row 5 and row 11 of the 15-ship numbering, moved down by the two rows inserted above them.
   EXPECT_EQ(frame::shipClass(frame::rowAt(r.ships, 6)), "Meridian");
@@ -127,7 +138,7 @@ TEST(UnitMetaBackupRules, FifteenShipsBelowNineTakeEveryRenameThenTheNewShips) {
 TEST(UnitMetaBackupRules, AMissingFleetGetsTheRestoresOwnFifteenShips) {
   Table b = makeBackup(settingsAt(12), fleetOf(20), missionsOf(76), std::nullopt);
   b.erase("ships");
-  auto r = migrateBackup(*checkBackup(b), {});
+  auto r = migrateBackup(*checkBackup(b));
   ASSERT_EQ(r.ships.size(), 20u) << "then grown like any 15-ship fleet";
   EXPECT_EQ(frame::shipName(frame::rowAt(r.ships, 1)), "Calvin");
   EXPECT_EQ(frame::numField(frame::rowAt(r.ships, 1), frame::ship::PRICE), 32000);
@@ -138,11 +149,11 @@ TEST(UnitMetaBackupRules, ARestoredNameOrPasswordOutsideTheRuleIsEmptied) {
   Table s = settingsAt(12);
   s["playername"] = "../../evil";
   s["password"] = std::string(21, 'p');
-  auto r = migrateBackup(*checkBackup(makeBackup(s, fleetOf(20), missionsOf(76), std::nullopt)), {});
+  auto r = migrateBackup(*checkBackup(makeBackup(s, fleetOf(20), missionsOf(76), std::nullopt)));
   EXPECT_EQ(frame::textKey(r.settings, "playername", "?"), "");
   EXPECT_EQ(frame::textKey(r.settings, "password", "?"), "");
   Table noVersion = settingsAt(12);
   noVersion.erase("version");
-  auto v = migrateBackup(*checkBackup(makeBackup(noVersion, fleetOf(20), missionsOf(76), std::nullopt)), {});
+  auto v = migrateBackup(*checkBackup(makeBackup(noVersion, fleetOf(20), missionsOf(76), std::nullopt)));
   EXPECT_TRUE(frame::hasKey(v.settings, "version")) << "the version-2 keys are added";
 }
