@@ -70,6 +70,13 @@ void askRestore(ScreenToken screen, PlayerBackup b) {
 
 std::string restoreDownloadFile(int n) { return "backup-download-" + std::to_string(n) + ".tmp"; }
 
+void removeStaleBackupCopies() {
+  std::error_code ec;
+  for (const std::string& n : eng::listDocuments())
+    if (n == BACKUP_UPLOAD_FILE || n.rfind("backup-download-", 0) == 0)
+      std::filesystem::remove(eng::documentPath(n), ec);
+}
+
 void backupPlayer() {
   SettingsScene* scene = settingsScene();
   if (!scene) return;
@@ -110,8 +117,9 @@ void restorePlayer() {
     return;
   }
   // Each press downloads into a file of its own, so two replies never share one.
-  static int downloads = 0;
-  std::string local = restoreDownloadFile(++downloads);
+  auto& slot = eng::rt().service("meta.restoreDownloads");
+  if (!slot) slot = std::make_shared<int>(0);
+  std::string local = restoreDownloadFile(++*std::static_pointer_cast<int>(slot));
   ScreenToken screen = currentScreen();
   eng::net::RequestOptions opt;
   opt.progress = true;

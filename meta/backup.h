@@ -18,5 +18,8 @@ void restorePlayerData(const PlayerBackup& b);
 // The documents-folder names of the local copies.
 inline constexpr char BACKUP_UPLOAD_FILE[] = "backup-upload.tmp";
 std::string restoreDownloadFile(int n);
+// Removes copies a run that ended mid-transfer left behind. A transfer still
+// under way is unharmed: its listener removes its own file when it ends.
+void removeStaleBackupCopies();
 
 }  // namespace meta

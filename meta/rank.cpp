@@ -1,5 +1,7 @@
 #include "meta/rank.h"
 
+#include <algorithm>
+
 #include "engine/config.h"
 #include "engine/render.h"
 #include "engine/net/http.h"
@@ -15,7 +17,7 @@ namespace meta {
 
 namespace {
 constexpr float BAR_H = 96;
-constexpr float ROW_W = 660;  // units: the prestige column ends there
+constexpr float ROW_MIN_W = 660;  // units: the prestige column ends there
 
 std::string boardTitle(bool world) { return world ? frame::tr("World Ranking") : frame::tr("Country Ranking"); }
 }  // namespace
@@ -96,6 +98,8 @@ void RankScene::create() {
   lo.x = W * 0.30f;
   lo.y = H * 0.15f;
   lo.width = W * 0.65f;
+  // The plate spans the list's rows, leaving room for the list's frame.
+  rowWidth_ = std::max(ROW_MIN_W, W * 0.65f - 26);
   lo.height = H * 0.80f;
   lo.scale = 1;
   lo.fontSize = 30;
@@ -168,7 +172,7 @@ void RankScene::showRows(const std::vector<LeaderboardEntry>& entries) {
     g->anchorX = 0;
     g->anchorY = 0;
     // A light plate under each row, for its black text on the list's dark theme.
-    auto plate = eng::newRect(g.get(), 0, 1, ROW_W, 38);
+    auto plate = eng::newRect(g.get(), 0, 1, rowWidth_, 38);
     plate->anchorX = 0;
     plate->anchorY = 0;
     plate->setFillColor(0.86f, 0.9f, 0.95f, 0.92f);

@@ -40,6 +40,7 @@ private:
   double worldRank_ = 0, countryRank_ = 0;
   int country_ = 0;
   double prestige_ = 0;
+  float rowWidth_ = 660;  // units
   std::vector<eng::GroupPtr> rows_;
   eng::ImagePtr spinner_;
   eng::FrameHandle spinnerFrame_ = 0;

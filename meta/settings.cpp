@@ -79,6 +79,7 @@ SettingsScene::SettingsScene() {
 void SettingsScene::create() {
   auto& a = frame::app();
   const float W = float(eng::rt().content().width), H = float(eng::rt().content().height);
+  removeStaleBackupCopies();
 
   auto bg = eng::newImageRect(&view(), "images/settings.jpg", W, H * 1.3f);
   bg->name = "settingsBackground";

@@ -152,3 +152,15 @@ TEST_F(ScenarioMetaBackup, AReplyAfterTheScreenHasGoneChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScenarioMetaBackup, CopiesLeftByARunThatEndedMidTransferGoWhenTheScreenOpens) {
+  startAs("Jo Ann", "pw 1");
+  for (const char* n : {"backup-upload.tmp", "backup-download-3.tmp"})
+    ASSERT_TRUE(frame::saveTable2(Table::object(), n));
+  openSettings();
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+}  // namespace
