@@ -108,4 +108,19 @@ TEST_F(ScenarioMetaRank, AnEmptyListEmptiesTheRows) {
   EXPECT_EQ(gui::rowCount("lstRank"), 0);
 }
 
+TEST_F(ScenarioMetaRank, RepliesAfterLeavingChangeNothing) {
+  server.delayReplies("/leaderboard/getleaderboard.php", 300);
+  server.delayReplies("/leaderboard/get_user_rank.php", 300);
+  startAs("Jo Ann", "pw 1");
+  openRank();
+  ASSERT_TRUE(netUntil([&] { return server.requestCount() == 2; }, "both requests"));
+  tapCell("RBAR1", 1);
+  settle("shipselect");
+  netUntil([] { return eng::net::transfersInFlight() == 0; }, "the late replies");
+  h->advance(200);
+  EXPECT_FALSE(gui::exists("WIN_MESSAGE"));
+  EXPECT_FALSE(gui::exists("lstRank"));
+  EXPECT_FALSE(h->find("spinner"));
+}
+
 }  // namespace

@@ -22,6 +22,9 @@ TEST_F(ScenarioMetaSettings, BackCutsNameAndPasswordAndAnEmptyInputKeepsTheOldVa
   gui::setText("Password", "");
   harness::typeInto(*h, "Password", std::string(21, 'p'));
   harness::leaveInput(*h);
+  // Cut as it is copied, so a backup taken now names the file BACK will keep.
+  EXPECT_EQ(frame::SettingsView(frame::app().mySettings).playerName(), std::string(30, 'n'));
+  EXPECT_EQ(frame::SettingsView(frame::app().mySettings).password(), std::string(20, 'p'));
   tapCell("SBAR1", 1);
   settle("shipselect");
   Table s = stored("st2.json");
