@@ -1,5 +1,7 @@
 #include "meta/shippack.h"
 
+#include <memory>
+
 #include "engine/net/probe.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
@@ -17,18 +19,25 @@ std::vector<gui::Cell> modCells(bool backOn, bool downloadOn) {
   return {{62, frame::tr("BACK"), backOn}, {71, "DOWNLOAD", downloadOn}};
 }
 
-void tapimage() {
+// One opening of the window. A pack tapped during or after its download
+// must not offer DOWNLOAD again, or a second bar would run over the first.
+struct Opening {
+  bool started = false;
+};
+
+void tapimage(const Opening& w) {
   if (auto* s = settingsScene()) s->playButton();
-  gui::setCell("MBAR1", 2, modCells(gui::cell("MBAR1", 1).value_or(gui::Cell{}).enabled, true)[1]);
+  if (!w.started) gui::setCell("MBAR1", 2, modCells(true, true)[1]);
 }
 
-void download() {
+void download(Opening& w) {
   SettingsScene* scene = settingsScene();
   if (!scene) return;
   if (!eng::net::probeReachability(2000)) {
     scene->notice("Please connect to the internet to download ship packs");
     return;
   }
+  w.started = true;
   auto cells = modCells(false, false);
   gui::setCell("MBAR1", 1, cells[0]);
   gui::setCell("MBAR1", 2, cells[1]);
@@ -45,10 +54,10 @@ void download() {
   eng::performWithDelay(1500, [](const eng::TimerEvent&) { updateBar(); }, 5);
 }
 
-void modmenuPress(int cell) {
+void modmenuPress(int cell, Opening& w) {
   if (auto* s = settingsScene()) s->playButton();
   if (cell == 1) gui::destroy("WIN_MOD");
-  else if (cell == 2) download();
+  else if (cell == 2) download(w);
 }
 
 }  // namespace
@@ -67,6 +76,7 @@ void showModsWindow() {
   w.closeButton = false;
   w.draggable = false;
   gui::newWindow("WIN_MOD", {}, w);
+  auto opening = std::make_shared<Opening>();
 
   auto strip = eng::newGroup(nullptr);
   for (int pack = 1; pack <= 2; ++pack) {
@@ -92,8 +102,8 @@ void showModsWindow() {
   v.paged = true;
   v.scrollBars = false;
   v.startPage = 1;
-  v.onPress = [](const gui::Event& e) {
-    if (e.target == "modPack1" || e.target == "modPack2") tapimage();
+  v.onPress = [opening](const gui::Event& e) {
+    if (e.target == "modPack1" || e.target == "modPack2") tapimage(*opening);
   };
   gui::newScrollView("MY_SCROLLVIEW", "WIN_MOD", v);
 
@@ -104,7 +114,7 @@ void showModsWindow() {
   b.height = 90;
   b.scale = 1;
   b.cells = modCells(true, false);
-  b.onRelease = [](const gui::Event& e) { modmenuPress(e.index); };
+  b.onRelease = [opening](const gui::Event& e) { modmenuPress(e.index, *opening); };
   gui::newIconBar("MBAR1", "WIN_MOD", b);
 }
 

@@ -127,6 +127,9 @@ TEST_F(ScenarioMetaShipPack, ABarFillsOnTheClockAndTheFifthTickSetsTheFlag) {
   EXPECT_EQ(frame::checkedInt(stored("st2.json"), "download", -1), 1);
   EXPECT_TRUE(gui::cell("MBAR1", 1)->enabled);
   EXPECT_FALSE(gui::cell("MBAR1", 2)->enabled) << "once a window";
+  tapWidget("WIN_MESSAGE:1");
+  tapPack(1);
+  EXPECT_FALSE(gui::cell("MBAR1", 2)->enabled) << "a pack tapped after the download offers no second one";
 }
 
 TEST_F(ScenarioMetaShipPack, WithoutAConnectionEveryPressSaysSoAndSetsNothing) {
