@@ -2,6 +2,8 @@
 // the player's ranks, the spinner, and the failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/net/http.h"
 #include "frame/translations.h"
 #include "meta/settings_fixture.h"
@@ -36,21 +38,24 @@ TEST_F(ScenarioMetaRank, APlayerFindsItselfInTheWorldAndCountryListsWithItsRank)
   settleLists();
   EXPECT_EQ(gui::caption("lstRank"), "World Ranking: #3");
   ASSERT_EQ(gui::rowCount("lstRank"), 3);
-  auto reqs = server.requests();
-  EXPECT_EQ(reqs[reqs.size() - 2].path + "?" + reqs[reqs.size() - 2].query,
-            "/leaderboard/get_user_rank.php?prestige=2500");
-  EXPECT_EQ(reqs.back().path, "/leaderboard/getleaderboard.php");
+  // The two requests go out together; the wire may carry them in either order.
+  auto lastTwo = [&] {
+    auto reqs = server.requests();
+    std::vector<std::string> sent;
+    for (size_t i = reqs.size() - 2; i < reqs.size(); ++i)
+      sent.push_back(reqs[i].path + (reqs[i].query.empty() ? "" : "?" + reqs[i].query));
+    std::sort(sent.begin(), sent.end());
+    return sent;
+  };
+  EXPECT_EQ(lastTwo(), (std::vector<std::string>{"/leaderboard/get_user_rank.php?prestige=2500",
+                                                 "/leaderboard/getleaderboard.php"}));
 
   tapWidget("btnCountry");
   EXPECT_TRUE(h->find("spinner"));
   settleLists();
   EXPECT_EQ(gui::caption("lstRank"), "Country Ranking: #2");
   EXPECT_EQ(gui::rowCount("lstRank"), 2) << "only the players of country 208";
-  reqs = server.requests();
-  std::vector<std::string> sent;
-  for (size_t i = reqs.size() - 2; i < reqs.size(); ++i) sent.push_back(reqs[i].path + "?" + reqs[i].query);
-  std::sort(sent.begin(), sent.end());
-  EXPECT_EQ(sent, (std::vector<std::string>{"/leaderboard/get_user_rank_country.php?prestige=2500&country=208",
+  EXPECT_EQ(lastTwo(), (std::vector<std::string>{"/leaderboard/get_user_rank_country.php?prestige=2500&country=208",
                                             "/leaderboard/getcountryleaderboard.php?country=208"}));
 
   tapWidget("btnWorld");
