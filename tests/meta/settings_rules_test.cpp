@@ -21,7 +21,7 @@ TEST(UnitMetaSettingsRules, TenPressesWalkTheCycleAndReturnToEnglish) {
 }
 
 TEST(UnitMetaSettingsRules, AnUnknownLanguageStartsAgainAtEnglish) {
-  for (const char* stored : {"Klingon", "", "english"}) {
+  for (const char* stored : {"Vashtari", "", "english"}) {
     LanguageStep s = nextLanguage(stored);
     EXPECT_EQ(s.name, "English") << stored;
     EXPECT_EQ(s.code, "en") << stored;
