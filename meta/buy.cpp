@@ -201,8 +201,8 @@ void BuyScene::convertCrystals() {
     showBuyMessage(tr("The exchange could not be saved. Nothing was changed."));
     return;
   }
-  gui::setCaption("lblCrystals3", eng::formatNumber(now.crystals));
-  gui::setCaption("lblCredits3", eng::formatNumber(now.credits));
+  frame::setCurrencyLabel("lblCrystals", "3", eng::formatNumber(now.crystals));
+  frame::setCurrencyLabel("lblCredits", "3", eng::formatNumber(now.credits));
 }
 
 void BuyScene::destroy() {

@@ -125,7 +125,7 @@ void ShipyardScene::create() {
   label("lblName2", m, m, 20, tr("Name"));
   gui::TextInputOptions name;
   name.x = m + col;
-  name.y = m - 4 * S;
+  name.y = m;
   name.width = 300;
   name.scale = S;
   name.fontSize = 20;
@@ -139,10 +139,13 @@ void ShipyardScene::create() {
   };
   name.onLeave = name.onChange;
   gui::newTextInput("ShipName", view(), name);
-  label("lblShip3", m, m + line, 20, tr("Class"));
-  label("lblShip2", m + col, m + line, 20, "");
-  label("lblPrice2", m, m + 2 * line, 20, tr("Price") + ": $");
-  label("lblPrice", m + col, m + 2 * line, 20, "");
+  // The rows below start under the input, which stands taller than a label.
+  float top = m + line;
+  if (auto b = gui::bounds("ShipName")) top = std::max(top, b->bottom() + 4 * S);
+  label("lblShip3", m, top, 20, tr("Class"));
+  label("lblShip2", m + col, top, 20, "");
+  label("lblPrice2", m, top + line, 20, tr("Price") + ": $");
+  label("lblPrice", m + col, top + line, 20, "");
 
   float btn = 40 * g;
   frame::addCurrencyLabels(view(), "2", W_ - btn - 14 * g, frame::storedCurrencies());
@@ -314,7 +317,7 @@ void ShipyardScene::buyShip() {
     showShipMessage(tr("The purchase could not be saved. Nothing was charged."));
     return;
   }
-  gui::setCaption("lblCredits2", eng::formatNumber(credits - price));
+  frame::setCurrencyLabel("lblCredits", "2", eng::formatNumber(credits - price));
   gui::setCaption("lblPrice", tr("OWNED"));
   setBuyEnabled(false);
   showShipMessage(tr("Congratulations: Ship purchased!"));

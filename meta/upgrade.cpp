@@ -120,7 +120,7 @@ void UpgradeScene::create() {
     if (auto* s = shop()) s->leave("buy");
   });
 
-  const float bw = 190 * S, bh = 40 * S, bar = 40 * S;
+  const float bw = 190 * S, bh = 40 * S, bar = 52 * S;
   for (int k = 1; k <= UPGRADE_KINDS; ++k) {
     bool left = k <= 5;
     float y = H_ * (0.42f + 0.08f * float((k - 1) % 5)) - bh / 2;
@@ -278,7 +278,7 @@ void UpgradeScene::buyUpgrade() {
   }
   showLines(afterPurchase(*r));
   gui::setIcon(iconName(kind_), 49 + p.bought);
-  gui::setCaption("lblCredits2", eng::formatNumber(p.credits));
+  frame::setCurrencyLabel("lblCredits", "2", eng::formatNumber(p.credits));
   showUpgradeMessage(tr("Upgrade purchased!"));
 }
 
