@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
+#include "engine/runtime.h"
 #include "frame/records.h"
 #include "meta/shipyard.h"
 #include "meta/shop_fixture.h"
@@ -163,6 +164,27 @@ TEST_F(ScenarioShipyard, EveryVisitEndsWithOneShipAndOneMusicLoop) {
     backToHub("MBAR1");
   }
   EXPECT_EQ(loopsPlaying("sounds/command2.mp3"), 1) << "only the hub's own hum";
+
+  // With the title music stopped after the hub showed, the shipyard starts it.
+  auto& a = frame::app();
+  eng::stopSound(a.backgroundMusicChannel);
+  a.backgroundMusicChannel = 0;
+  int intros = plays("sounds/splash.mp3");
+  enter(2, "shipyard");
+  EXPECT_EQ(plays("sounds/splash.mp3"), intros + 1);
+  EXPECT_NE(a.backgroundMusicChannel, 0);
+}
+
+TEST_F(ScenarioShipyard, CurrentShipOutsideTheFleetReadsAsTheFirst) {
+  for (auto [scene, cell, label] :
+       {std::tuple{"shipyard", 2, "lblShip2"}, std::tuple{"upgrade", 1, "lblShip2"}}) {
+    SCOPED_TRACE(scene);
+    startWithFleet({}, [](Table&) {});
+    frame::app().shipselect = 25;
+    enter(cell, scene);
+    EXPECT_EQ(gui::caption(label), frame::shipClass(frame::rowAt(fleet(), 1)));
+    h.reset();
+  }
 }
 
 }  // namespace
