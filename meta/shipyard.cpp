@@ -296,7 +296,11 @@ void ShipyardScene::buyShip() {
   auto before = PlayerRecords::fresh(Record::settings);
   double credits = before ? frame::SettingsView(*before).credits() : 0;
   double price = frame::numField(r, frame::ship::PRICE);
-  if (!before || price > credits) {
+  if (!before) {
+    showShipMessage(tr("The purchase could not be saved. Nothing was charged."));
+    return;
+  }
+  if (price > credits) {
     showShipMessage(tr("Not enough credits to purchase ship!"));
     return;
   }

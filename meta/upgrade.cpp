@@ -247,6 +247,12 @@ void UpgradeScene::buyUpgrade() {
     case PurchaseCheck::tooFewCredits: showUpgradeMessage(tr("Not enough credits to purchase upgrade!")); return;
     case PurchaseCheck::ok: break;
   }
+  // The hub writes the record before its menu works; should it have become
+  // unreadable since, nothing is charged or delivered.
+  if (!before) {
+    showUpgradeMessage(tr("The purchase could not be saved. Nothing was charged."));
+    return;
+  }
   UpgradePurchase p = applyPurchase(*r, credits);
 
   // The three saves in their order; should one fail, the ones already
