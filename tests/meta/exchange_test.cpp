@@ -112,3 +112,34 @@ TEST_F(ScenarioExchange, BackLeadsToTheHubFromEveryWayIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two fingers lifted in one frame from both ways out of a shop.
+TEST_F(ScenarioExchange, BothWaysOutAtOnceStartOneSceneChange) {
+  struct Way {
+    int cell;
+    const char* scene;
+    const char* bar;
+  };
+  for (Way w : {Way{1, "upgrade", "MBAR1"}, Way{2, "shipyard", "MBAR1"}}) {
+    SCOPED_TRACE(w.scene);
+    startWith({});
+    enter(w.cell, w.scene);
+    auto crystal = gui::bounds("btnGetCrystals2");
+    auto back = gui::cellBounds(w.bar, 1);
+    ASSERT_TRUE(crystal && back);
+    h->touch(crystal->x + crystal->w / 2, crystal->y + crystal->h / 2, eng::TouchPhase::Began, 1);
+    h->touch(back->x + back->w / 2, back->y + back->h / 2, eng::TouchPhase::Began, 2);
+    h->step();
+    h->touch(crystal->x + crystal->w / 2, crystal->y + crystal->h / 2, eng::TouchPhase::Ended, 1);
+    h->touch(back->x + back->w / 2, back->y + back->h / 2, eng::TouchPhase::Ended, 2);
+    settle("buy");
+    h->advance(500);
+    EXPECT_EQ(h->currentScene(), "buy");
+    EXPECT_FALSE(h->rt().scenes().isLoaded(w.scene));
+    h.reset();
+  }
+}
+
+}  // namespace
