@@ -72,3 +72,142 @@ TEST(GoldenAssets, BattlefieldSpritesAtPlaySize) {
   h.advance(400);
   h.screenshot("assets-battlefield.png");
 }
+
+namespace {
+eng::ImagePtr frameOf(eng::Group* g, const eng::SheetPtr& sheet, int frame, float x, float y, float w, float h,
+                      float rot = 0) {
+  auto img = eng::newImageFromSheet(g, sheet, frame, w, h);
+  img->x = x;
+  img->y = y;
+  img->rotation = rot;
+  return img;
+}
+}  // namespace
+
+// Every new sheet and picture on one page, each with its file name.
+TEST(GoldenAssets, GalacticAndShopPicturesContactSheet) {
+  harness::Options opt;
+  opt.pixelWidth = 1920;
+  opt.pixelHeight = 1080;
+  Harness h(opt);
+  auto& c = h.rt().content();
+  float W = float(c.width), H = float(c.height);
+  auto g = eng::newGroup(nullptr);
+  auto bg = eng::newRect(g.get(), W / 2, H / 2, W, H);
+  bg->setFillColor(0.16f, 0.17f, 0.2f);
+  struct Entry {
+    const char* path;
+    float aspect;  // width over height
+  };
+  const Entry entries[] = {
+      {"sprites/bases.png", 1},          {"sprites/capitalships.png", 1.07f}, {"sprites/wrecks.png", 1},
+      {"sprites/asteroids.png", 1},      {"sprites/suns.png", 1},             {"sprites/civilianlarge.png", 0.5f},
+      {"sprites/enemy.png", 1},          {"sprites/turrets.png", 1},          {"sprites/skys.jpg", 1.07f},
+      {"sprites/bases.jpg", 1.07f},      {"sprites/flags.png", 1},            {"sprites/ship7.png", 1},
+      {"images/galacticmap.jpg", 1},     {"images/grid.png", 0.83f},          {"images/enemyshield.png", 1},
+      {"images/recticle.png", 1},        {"images/redRecticle.png", 1},       {"images/maptarget.png", 1},
+      {"images/playermap.png", 1},       {"images/statusturbo.png", 14.4f},   {"images/statushull.png", 13.4f},
+      {"images/upgradelevels.png", 6.1f}, {"images/spinner.png", 1},          {"images/world.png", 1.45f},
+      {"images/worldquarter.png", 1.45f}, {"images/d1.jpg", 0.62f},           {"images/d2.jpg", 0.62f},
+      {"images/sdback.jpg", 1.37f},      {"images/settings.jpg", 1.37f},      {"images/rankbg.jpg", 1.37f},
+      {"images/buyback.jpg", 1.78f},     {"images/carrier.jpg", 1.6f},        {"images/help.jpg", 1.6f},
+      {"images/stats.jpg", 1.6f},        {"images/jobs.jpg", 1.6f},           {"images/hangarempty.jpg", 1.6f},
+      {"images/repair.jpg", 1.6f},
+  };
+  const int cols = 8;
+  float cw = W / cols, ch = H / 5;
+  std::vector<eng::DisplayPtr> keep;
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    float cx = (i % cols + 0.5f) * cw, cy = (i / cols) * ch + ch * 0.45f;
+    float bw = cw * 0.9f, bh = ch * 0.74f;
+    float w = std::min(bw, bh * entries[i].aspect), hh = w / entries[i].aspect;
+    auto img = eng::newImageRect(g.get(), entries[i].path, w, hh);
+    ASSERT_TRUE(img->texture) << entries[i].path;
+    img->x = cx;
+    img->y = cy;
+    auto label = eng::newText(g.get(), entries[i].path, cx, (i / cols) * ch + ch * 0.92f, "default", 9);
+    keep.push_back(img);
+    keep.push_back(label);
+  }
+  h.advance(100);
+  h.screenshot("assets-galactic-contact.png");
+}
+
+// A galactic sector in battle at play size: the sun, a planet with its defence platforms and
+// turrets, a station, a pirate base and a jumpgate; the player's ship and a wingman of the
+// other fleet against raiders of three factions; transports, a capital ship, a wreck, ore,
+// projectiles, an explosion and the reticles.
+// At play size, and on the largest screen the pictures must hold up on.
+class GoldenAssetsBattlefield : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GoldenAssetsBattlefield, GalacticBattlefieldAtPlaySize) {
+  harness::Options opt;
+  opt.pixelWidth = GetParam().first;
+  opt.pixelHeight = GetParam().second;
+  Harness h(opt);
+  auto& c = h.rt().content();
+  float W = float(c.width), H = float(c.height);
+  auto g = eng::newGroup(nullptr);
+  auto bg = eng::newImageRect(g.get(), "images/12.jpg", W, H);
+  bg->x = W / 2;
+  bg->y = H / 2;
+  auto suns = eng::newImageSheet("sprites/suns.png", 1024, 1024, 1);
+  auto planets = eng::newImageSheet("sprites/planets.png", 192, 192, 64);
+  auto bases = eng::newImageSheet("sprites/bases.png", 192, 192, 64);
+  auto caps = eng::newImageSheet("sprites/capitalships.png", 512, 192, 10);
+  auto wrecks = eng::newImageSheet("sprites/wrecks.png", 512, 256, 8);
+  auto rocks = eng::newImageSheet("sprites/asteroids.png", 64, 64, 64);
+  auto civ = eng::newImageSheet("sprites/civilianlarge.png", 512, 256, 16);
+  auto enemy = eng::newImageSheet("sprites/enemy.png", 128, 128, 64);
+  auto misc = eng::newImageSheet("sprites/turrets.png", 128, 128, 64);
+  auto torps = eng::newImageSheet("sprites/torps.png", 64, 64, 64);
+  auto booms = eng::newImageSheet("sprites/explosions.png", 128, 128, 64);
+  auto ships1 = eng::newImageSheet("sprites/ships1.png", 128, 128, 160);
+  auto ships2 = eng::newImageSheet("sprites/ships2.png", 128, 128, 160);
+  std::vector<eng::DisplayPtr> k;
+  k.push_back(frameOf(g.get(), suns, 1, -40, -40, 420, 420));
+  k.push_back(frameOf(g.get(), planets, 21, W * 0.78f, H * 0.26f, 230, 230));
+  for (int i = 0; i < 3; ++i) {
+    float a = 2.2f + i * 0.9f, px = W * 0.78f + std::cos(a) * 150, py = H * 0.26f + std::sin(a) * 150;
+    k.push_back(frameOf(g.get(), misc, 34, px, py, 44, 44));
+    k.push_back(frameOf(g.get(), misc, 5 + i, px, py, 40, 40, a * 57.3f - 90));
+  }
+  k.push_back(frameOf(g.get(), bases, 3, W * 0.3f, H * 0.78f, 190, 190));
+  k.push_back(frameOf(g.get(), bases, 40, W * 0.92f, H * 0.82f, 150, 150));
+  k.push_back(frameOf(g.get(), bases, 60, W * 0.08f, H * 0.62f, 110, 110));
+  k.push_back(frameOf(g.get(), caps, 3, W * 0.52f, H * 0.12f, 300, 112, 8));
+  k.push_back(frameOf(g.get(), wrecks, 2, W * 0.62f, H * 0.9f, 170, 85, -20));
+  k.push_back(frameOf(g.get(), civ, 2, W * 0.14f, H * 0.9f, 150, 75, -30));
+  k.push_back(frameOf(g.get(), civ, 7, W * 0.42f, H * 0.36f, 120, 60, 160));
+  for (int i = 0; i < 7; ++i) k.push_back(frameOf(g.get(), rocks, i < 3 ? 1 + i * 2 : 9 + i, W * (0.6f + 0.045f * i), H * (0.6f + 0.03f * (i % 3)), 30 + 6.f * (i % 3), 30 + 6.f * (i % 3), i * 40.f));
+  k.push_back(frameOf(g.get(), rocks, 64, W * 0.6f, H * 0.6f, 46, 46));
+  // the player's Terran ship and an Auroran wingman, heading into the fight
+  k.push_back(frameOf(g.get(), ships1, 8 * 9 - 7, W * 0.5f, H * 0.58f, 96, 96, -30));
+  k.push_back(frameOf(g.get(), ships2, 8 * 8 - 7, W * 0.4f, H * 0.64f, 84, 84, -20));
+  auto shield = eng::newImageRect(g.get(), "images/playershield.png", 120, 120);
+  shield->x = W * 0.5f;
+  shield->y = H * 0.58f;
+  shield->alpha = 0.7f;
+  k.push_back(shield);
+  auto reticle = eng::newImageRect(g.get(), "images/redRecticle.png", 90, 90);
+  reticle->x = W * 0.66f;
+  reticle->y = H * 0.4f;
+  reticle->alpha = 0.7f;
+  k.push_back(reticle);
+  const int foes[][2] = {{3, 0}, {4, 2}, {11, 30}, {13, 20}, {45, -10}, {47, 0}, {61, 10}};
+  const float at[][2] = {{0.66f, 0.4f}, {0.74f, 0.5f}, {0.58f, 0.3f}, {0.7f, 0.62f}, {0.82f, 0.44f}, {0.86f, 0.56f}, {0.88f, 0.66f}};
+  for (int i = 0; i < 7; ++i) k.push_back(frameOf(g.get(), enemy, foes[i][0], W * at[i][0], H * at[i][1], 70, 67, 180 + foes[i][1]));
+  auto eshield = eng::newImageRect(g.get(), "images/enemyshield.png", 80, 80);
+  eshield->x = W * 0.74f;
+  eshield->y = H * 0.5f;
+  k.push_back(eshield);
+  for (int i = 0; i < 4; ++i) k.push_back(frameOf(g.get(), torps, 1 + i, W * (0.54f + 0.03f * i), H * (0.53f - 0.032f * i), 30, 30));
+  k.push_back(frameOf(g.get(), torps, 26, W * 0.61f, H * 0.47f, 36, 36, -35));
+  k.push_back(frameOf(g.get(), torps, 9, W * 0.79f, H * 0.46f, 28, 28));
+  k.push_back(frameOf(g.get(), booms, 6, W * 0.58f, H * 0.3f, 120, 120));
+  k.push_back(frameOf(g.get(), misc, 58, W * 0.45f, H * 0.46f, 40, 40));
+  h.advance(100);
+  h.screenshot("assets-galactic-battlefield-" + std::to_string(opt.pixelWidth) + ".png");
+}
+// The instance prefix leads the test name, so it carries the label too.
+INSTANTIATE_TEST_SUITE_P(GoldenSizes, GoldenAssetsBattlefield, ::testing::Values(std::pair{1138, 640}, std::pair{1920, 1080}));

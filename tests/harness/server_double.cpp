@@ -60,6 +60,13 @@ Answer Answer::delayed(int ms, Answer a) {
   return a;
 }
 
+Answer Answer::trickle(std::string body, size_t bytes, int everyMs) {
+  Answer a = text(std::move(body));
+  a.trickleBytes = std::max<size_t>(1, bytes);
+  a.trickleEveryMs = everyMs;
+  return a;
+}
+
 ServerDouble::ServerDouble() : server_(std::make_unique<httplib::Server>()) {
   // One request per connection, so stopping never waits out a keep-alive.
   server_->set_keep_alive_max_count(1);
@@ -81,7 +88,22 @@ ServerDouble::ServerDouble() : server_(std::make_unique<httplib::Server>()) {
         cv_.wait_for(lock, std::chrono::milliseconds(a.delayMs), [this] { return stopping_; });
     }
     res.status = a.status;
-    res.set_content(a.body, a.contentType.c_str());
+    if (a.trickleBytes == 0) {
+      res.set_content(a.body, a.contentType.c_str());
+      return;
+    }
+    res.set_chunked_content_provider(a.contentType, [this, a](size_t offset, httplib::DataSink& sink) {
+      {
+        std::unique_lock lock(m_);
+        if (cv_.wait_for(lock, std::chrono::milliseconds(a.trickleEveryMs), [this] { return stopping_; })) return false;
+      }
+      if (offset >= a.body.size()) {
+        sink.done();
+        return true;
+      }
+      size_t n = std::min(a.trickleBytes, a.body.size() - offset);
+      return sink.write(a.body.data() + offset, n);
+    });
   };
   const char* any = "[\\s\\S]*";
   server_->Get(any, [handle](const httplib::Request& req, httplib::Response& res) { handle(req, res, req.body); });

@@ -38,11 +38,16 @@ struct Answer {
   std::string body = "OK";
   std::string contentType = "text/plain";
   int delayMs = 0;  // wall time before the reply; stopping the double cuts it short
+  // When set, the body goes out chunked, trickleBytes at a time with
+  // trickleEveryMs of wall time before each piece (a slow or hostile peer).
+  size_t trickleBytes = 0;
+  int trickleEveryMs = 0;
 
   static Answer text(std::string body, int status = 200);
   static Answer serverError();  // 500 with an HTML page, as a broken script gives
   static Answer delayed(int ms, Answer a);
   static Answer delayed(int ms) { return delayed(ms, Answer()); }
+  static Answer trickle(std::string body, size_t bytes, int everyMs);
 };
 
 class ServerDouble {

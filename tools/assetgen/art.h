@@ -24,11 +24,19 @@ void drawShipInto(Image& img, bool terran, int index, V2 c, float size, float ro
 void drawEnemyInto(Image& img, int faction, int kind, V2 c, float size, int frame, bool damaged);
 void drawBossInto(Image& img, int variant, V2 c, float size);
 void drawPanelFrame(Image& img, float x0, float y0, float x1, float y1, RGBA fill, RGBA edge, float radius);
+void drawSun(Image& img, V2 c, float r, RGBA core, RGBA edge, RGBA corona, uint64_t seed, float coronaScale);
+void drawBlackHole(Image& img, V2 c, float rh, RGBA hot, RGBA cool, uint64_t seed, float phase);
+void drawStation(Image& img, V2 c, float R, int frame, int style, float spinDeg);
+Image metalPlate(int w, int h, uint64_t seed, RGBA base, float plate);
+void vignette(Image& img, float k);
+void titleText(Image& img, const std::string& text, int pt, float cx, float cy, RGBA top, RGBA bottom, RGBA glowCol);
 
 void addShipPainters(Painters& p);
 void addSpacePainters(Painters& p);
 void addEffectPainters(Painters& p);
 void addScreenPainters(Painters& p);
 void addIconPainters(Painters& p);
+void addGalacticPainters(Painters& p);
+void addShopPainters(Painters& p);
 
 }  // namespace assetgen

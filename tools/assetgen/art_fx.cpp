@@ -130,9 +130,10 @@ void addEffectPainters(Painters& p) {
       } else if (f <= 16) {  // two-frame flash
         explosionFrame(cell, f == 15 ? 0.1f : 0.4f, Blast::Fire, seedOf(s.path, 1), 0.4f);
       } else if (f <= 32) {
-        explosionFrame(cell, (f - 17) / 15.f, Blast::Fire, seedOf(s.path, 2), 0.44f);
+        // the last frames keep a faint remnant: galactic play shows every frame of these
+        explosionFrame(cell, (f - 17) / 17.f, Blast::Fire, seedOf(s.path, 2), 0.44f);
       } else if (f <= 48) {
-        explosionFrame(cell, (f - 33) / 15.f, Blast::Plasma, seedOf(s.path, 3), 0.44f);
+        explosionFrame(cell, (f - 33) / 17.f, Blast::Plasma, seedOf(s.path, 3), 0.44f);
       } else if (f <= 52) {  // smoke puffs
         Noise nz(f);
         float t = (f - 49) / 3.f;
@@ -147,7 +148,7 @@ void addEffectPainters(Painters& p) {
         explosionFrame(cell, (f - 53) / 4.f + 0.05f, Blast::Fire, seedOf(s.path, 4), 0.42f);
       } else {  // sparks
         Rng r(77);
-        float t = (f - 57) / 7.f;
+        float t = (f - 57) / 9.f;
         for (int i = 0; i < 14; ++i) {
           float a = r.range(0, 2 * kPi), sp = r.range(0.5f, 1.f);
           V2 dir{std::cos(a), std::sin(a)};
@@ -161,14 +162,22 @@ void addEffectPainters(Painters& p) {
     return makeSheet(s, [&](int f, Image& cell) {
       V2 c{cell.w() / 2.f, cell.h() / 2.f};
       int group = (f - 1) / 8, k = (f - 1) % 8;
-      if (group == 0) {
-        plasmaBall(cell, c, cell.w() * 0.16f, kTorpCols[k], 0.3f, 4);
-      } else if (group == 1) {
-        missile(cell, kTorpCols[k], 1.f);
+      if (group <= 1) {
+        // four plasma bolts of four frames each, spinning and pulsing as they play
+        // The first runs from red to white-hot: sector play shows frames 1 and 4 as two
+        // torpedo kinds, so they must differ at a glance.
+        const RGBA cols[4][4] = {{hex(0xff3a20), hex(0xff7020), hex(0xffb040), hex(0xfff0a0)},
+                                 {hex(0x30ff50), hex(0x50ff70), hex(0x80ff90), hex(0x50ff70)},
+                                 {hex(0x3090ff), hex(0x50b0ff), hex(0x80d0ff), hex(0x50b0ff)},
+                                 {hex(0xb040ff), hex(0xc860ff), hex(0xe090ff), hex(0xc860ff)}};
+        int anim = (f - 1) / 4, ph = (f - 1) % 4;
+        plasmaBall(cell, c, cell.w() * (0.15f + 0.01f * ph), cols[anim][ph], 0.3f + ph * kPi / 8, 4);
       } else if (group == 2) {
         RGBA col = kTorpCols[k];
         for (int w = 0; w < 3; ++w) line(cell, {14, c.y}, {50, c.y}, 9.f - w * 3, withA(mix(col, hex(0xffffff), w * 0.45f), 0.35f + w * 0.3f));
         glow(cell, {50, c.y}, 5, col, 0.8f);
+      } else if (group <= 4) {
+        missile(cell, kTorpCols[k], group == 3 ? 1.f : 1.5f);
       } else {
         // spinning torpedo animations, eight frames per colour
         plasmaBall(cell, c, cell.w() * (0.14f + 0.015f * std::sin(k * kPi / 4)), kTorpCols[(group - 3) % 8],

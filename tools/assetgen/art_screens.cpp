@@ -19,7 +19,7 @@ void drawPanelFrame(Image& img, float x0, float y0, float x1, float y1, RGBA fil
 }
 
 // Brushed plate with seams and rivets.
-static Image metalPlate(int w, int h, uint64_t seed, RGBA base, float plate) {
+Image metalPlate(int w, int h, uint64_t seed, RGBA base, float plate) {
   Image img(w, h);
   Noise nz(seed);
   img.forEach([&](int x, int y, RGBA& px) {
@@ -38,7 +38,7 @@ static Image metalPlate(int w, int h, uint64_t seed, RGBA base, float plate) {
   return img;
 }
 
-static void vignette(Image& img, float k) {
+void vignette(Image& img, float k) {
   float cx = img.w() / 2.f, cy = img.h() / 2.f;
   img.forEach([&](int x, int y, RGBA& px) {
     float dx = (x - cx) / cx, dy = (y - cy) / cy;
@@ -47,7 +47,7 @@ static void vignette(Image& img, float k) {
   });
 }
 
-static void titleText(Image& img, const std::string& text, int pt, float cx, float cy, RGBA top, RGBA bottom, RGBA glowCol) {
+void titleText(Image& img, const std::string& text, int pt, float cx, float cy, RGBA top, RGBA bottom, RGBA glowCol) {
   Image m = textMask(text, pt, true);
   float x0 = cx - m.w() / 2.f, y0 = cy - m.h() / 2.f;
   Image g(m.w() + 80, m.h() + 80);

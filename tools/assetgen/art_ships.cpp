@@ -102,7 +102,7 @@ void drawShipInto(Image& img, bool terran, int index, V2 c, float size, float ro
 struct Faction {
   RGBA hull, dark, glow;
 };
-static const Faction kFactions[7] = {
+static const Faction kFactions[8] = {
     {hex(0x8a2a22), hex(0x341010), hex(0xff4020)},  // crimson raiders
     {hex(0x4d6b2e), hex(0x1e2a12), hex(0xc0ff30)},  // insectoid swarm
     {hex(0x5d3a8f), hex(0x24143a), hex(0xe070ff)},  // crystal shards
@@ -110,6 +110,7 @@ static const Faction kFactions[7] = {
     {hex(0x8a6a34), hex(0x3a2a12), hex(0xffc830)},  // desert clans
     {hex(0x246070), hex(0x0e2830), hex(0x40fff0)},  // abyssal
     {hex(0x2c2c34), hex(0x0e0e12), hex(0xff2060)},  // void corsairs
+    {hex(0x6e5a4e), hex(0x241a16), hex(0x90b0ff)},  // scrapyard pirates
 };
 
 static HullModel enemyModel(int f, int kind) {
@@ -176,6 +177,15 @@ static HullModel enemyModel(int f, int kind) {
       m.parts.push_back({uSmooth({{0.44f, 0}, {0.2f, 0.06f}, {-0.1f, 0.14f}, {-0.3f, 0.05f}, {-0.34f, 0}}, 8), F.hull, 0.07f, 10});
       eye({0.16f, 0}, 0.03f);
       m.engines = {{-0.32f, 0}};
+      break;
+    }
+    case 8: {  // pirate scrap: a rammed-together hull with strapped-on pods and a ram
+      m.parts.push_back({uPair(uBox({-0.12f, 0.2f * k}, {0.16f, 0.06f * k}, 0.02f)), hex(0x8a4a22), 0.02f, 14});
+      m.parts.push_back({uBox({-0.02f, 0}, {0.3f, 0.11f}, 0.02f), F.hull, 0.03f, 12});
+      m.parts.push_back({uMirrored({{0.46f, 0}, {0.3f, 0.05f}, {0.28f, 0}}), hex(0x9aa0a8), 0.02f, 0});
+      m.parts.push_back({uBox({0.12f, 0.04f}, {0.07f, 0.04f}, 0.01f), F.dark, 0.02f, 20});
+      eye({0.2f, -0.03f}, 0.02f);
+      m.engines = {{-0.32f, 0.05f}, {-0.32f, -0.05f}, {-0.28f, 0.2f * k}};
       break;
     }
     default: {  // bat-winged stealth hull

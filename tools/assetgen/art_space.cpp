@@ -176,7 +176,7 @@ void drawPlanetInto(Image& img, V2 c, float r, int type, uint64_t seed, bool rin
     }
 }
 
-static void drawSun(Image& img, V2 c, float r, RGBA core, RGBA edge, RGBA corona, uint64_t seed, float coronaScale) {
+void drawSun(Image& img, V2 c, float r, RGBA core, RGBA edge, RGBA corona, uint64_t seed, float coronaScale) {
   Noise nz(seed);
   for (int y = 0; y < img.h(); ++y)
     for (int x = 0; x < img.w(); ++x) {
@@ -205,7 +205,7 @@ static void drawSun(Image& img, V2 c, float r, RGBA core, RGBA edge, RGBA corona
     }
 }
 
-static void drawBlackHole(Image& img, V2 c, float rh, RGBA hot, RGBA cool, uint64_t seed, float phase) {
+void drawBlackHole(Image& img, V2 c, float rh, RGBA hot, RGBA cool, uint64_t seed, float phase) {
   Noise nz(seed);
   float e = 0.28f, tilt = -0.2f;
   float ct = std::cos(tilt), st = std::sin(tilt);
@@ -248,7 +248,7 @@ static void drawBlackHole(Image& img, V2 c, float rh, RGBA hot, RGBA cool, uint6
 }
 
 // A starbase: hub, spokes and ring with docking arms; running lights chase round the ring.
-static void drawStation(Image& img, V2 c, float R, int frame, int style, float spinDeg) {
+void drawStation(Image& img, V2 c, float R, int frame, int style, float spinDeg) {
   HullModel m;
   RGBA hullc = style == 2 ? hex(0xa0a8b0) : hex(0xb8b4a8), dark = hex(0x3e444c);
   m.grime = 0.18f;
@@ -423,6 +423,18 @@ void addSpacePainters(Painters& p) {
 
   p["sprites/planets.png"] = [](const AssetSpec& s) {
     return makeSheet(s, [&](int f, Image& cell) {
+      if (f == 64) {  // the death ray's flash, which galactic play grows over the ship
+        V2 c{cell.w() / 2.f, cell.h() / 2.f};
+        float W = float(cell.w());
+        glow(cell, c, W * 0.2f, hex(0xa040ff), 1.0f);
+        glow(cell, c, W * 0.1f, hex(0xffe0ff), 1.2f);
+        for (int k = 0; k < 8; ++k) {
+          V2 d{std::cos(k * kPi / 4 + 0.2f), std::sin(k * kPi / 4 + 0.2f)};
+          line(cell, c + d * (W * 0.05f), c + d * (W * (k % 2 ? 0.3f : 0.46f)), 3, withA(hex(0xf0d0ff), 0.8f));
+        }
+        glow(cell, c, W * 0.05f, hex(0xffffff), 1.5f);
+        return;
+      }
       int type = (f * 5) % 7;
       bool rings = (f % 8 == 3) || (type == 2 && f % 3 == 0);
       float r = rings ? cell.w() * 0.2f : cell.w() * 0.4f;

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   addEffectPainters(painters);
   addScreenPainters(painters);
   addIconPainters(painters);
+  addGalacticPainters(painters);
+  addShopPainters(painters);
 
   std::vector<AssetSpec> jobs;
   for (const AssetSpec& a : manifest()) {
@@ -81,7 +83,9 @@ int main(int argc, char** argv) {
       fs::create_directories(p.parent_path(), ec);
       bool ok;
       if (a.isSound()) {
-        ok = writeMp3(synthesize(a.path, a.loops), p.string());
+        Sound snd = synthesize(a);
+        if (snd.l.empty()) std::fprintf(stderr, "assetgen: %s: the speech synthesiser espeak-ng did not run\n", a.path.c_str());
+        ok = !snd.l.empty() && writeMp3(snd, p.string());
       } else {
         Image img = painters.at(a.path)(a);
         if (img.w() != a.width || img.h() != a.height) {

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "canvas.h"
+#include "loudness.h"
+#include "speech.h"
 
 namespace assetgen {
 
@@ -50,6 +52,12 @@ struct Bq {  // state-variable filter: band and low outputs
     return bp;
   }
 };
+
+// Mixes src in at sample `at`, growing b to hold all of it.
+void addGrow(Buf& b, int at, const Buf& src, float gain = 1) {
+  if (b.size() < size_t(at) + src.size()) b.resize(size_t(at) + src.size(), 0.f);
+  for (size_t i = 0; i < src.size(); ++i) b[size_t(at) + i] += src[i] * gain;
+}
 
 void addAt(Buf& b, int at, const Buf& src, float gain = 1) {
   for (size_t i = 0; i < src.size(); ++i) {
@@ -117,11 +125,6 @@ void echo(Buf& b, float delaySec, float fb, float mixK) {
   for (size_t i = 0; i < b.size(); ++i) b[i] = b[i] * (1 - mixK) + out[i] * mixK;
 }
 
-void normalize(Buf& b, float peak) {
-  float m = 1e-6f;
-  for (float x : b) m = std::max(m, std::fabs(x));
-  for (float& x : b) x *= peak / m;
-}
 
 // Makes a buffer periodic with period n: whatever runs past the end wraps to the start (so
 // note tails and echoes continue across the seam), and the last `fade` samples before n are
@@ -177,35 +180,88 @@ Buf music(int bars, float bpm, const std::vector<std::vector<int>>& chords, int 
   return b;
 }
 
-// ---- voice-like formant bursts for the computer and for the hostile taunts
-Buf voice(const std::vector<std::pair<float, int>>& syl, float pitch, float rough, uint64_t seed) {
-  static const float formants[5][2] = {{800, 1150}, {400, 2000}, {300, 2600}, {450, 800}, {350, 650}};
-  float total = 0;
-  for (auto& s : syl) total += s.first;
-  Buf b(samples(total + 0.2f), 0.f);
-  Rng r(seed);
-  Osc o;
-  Bq f1, f2;
-  float t0 = 0;
-  size_t i = 0;
-  for (auto& s : syl) {
-    int len = samples(s.first);
-    const float* fm = formants[s.second % 5];
-    for (int k = 0; k < len; ++k, ++i) {
-      float t = float(k) / kRate;
-      float e = std::min(1.f, t / 0.02f) * std::min(1.f, (s.first - t) / 0.04f);
-      float p = pitch * (1 + 0.06f * std::sin(kTau * 5 * (t0 + t))) * (1 - 0.15f * t / s.first);
-      float src = o.saw(p) + rough * (r.uni() * 2 - 1);
-      float v = f1.band(src, fm[0], 6) + 0.6f * f2.band(src, fm[1], 8);
-      b[i] = v * std::max(0.f, e);
-    }
-    t0 += s.first;
-  }
+Buf highpassed(Buf b, float cutoff) {
+  Lp lp;
+  for (float& x : b) x -= lp.run(x, cutoff);
   return b;
+}
+
+// The ship's computer: a clear synthetic voice with a faint metallic resonance (a short comb)
+// and the small echo of a bridge.
+Buf computerVoice(const std::string& text) {
+  Buf v = speak(text, {"en-us+f2", 150, 48});
+  if (v.empty()) return v;
+  v = lowpassed(highpassed(v, 160), 7000);
+  int d = samples(0.0031f);
+  Buf y = v;
+  for (size_t i = size_t(d); i < y.size(); ++i) y[i] = v[i] + 0.4f * y[i - d];
+  for (size_t i = 0; i < v.size(); ++i) v[i] = 0.6f * v[i] + 0.4f * y[i];
+  Buf b(samples(0.05f), 0.f);
+  b.insert(b.end(), v.begin(), v.end());
+  b.resize(b.size() + samples(0.35f), 0.f);
+  echo(b, 0.075f, 0.25f, 0.22f);
+  return b;
+}
+
+// A transport's crew over a cheap radio: band-limited, a little overdriven, with static.
+Buf radioVoice(const std::string& text, uint64_t seed) {
+  Buf v = speak(text, {"en-gb+m3", 175, 62});
+  if (v.empty()) return v;
+  v = lowpassed(highpassed(v, 450), 3200);
+  Rng r(seed);
+  Buf b(samples(0.12f), 0.f);
+  b.insert(b.end(), v.begin(), v.end());
+  b.resize(b.size() + samples(0.15f), 0.f);
+  float m = 1e-6f;
+  for (float x : b) m = std::max(m, std::fabs(x));
+  for (size_t i = 0; i < b.size(); ++i) b[i] = std::tanh(2.2f * b[i] / m) * 0.8f + 0.04f * (r.uni() * 2 - 1);
+  // squelch clicks open and close the channel
+  for (int k : {0, int(b.size()) - samples(0.06f)})
+    addAt(b, k, noiseBurst(0.04f, r.next(), [](float) { return 6000.f; }, [](float t) { return std::exp(-t * 90); }), 0.6f);
+  return b;
+}
+
+// Hostile commanders: deep, ring-modulated and echoing, yet still words.
+Buf alienVoice(const std::string& text, int k) {
+  Buf v = speak(text, {k % 2 ? "en-us+m7" : "en+m3", 128 + 4 * k, 8 + 4 * k});
+  if (v.empty()) return v;
+  v = highpassed(v, 90);
+  float f = 38.f + 9 * k;
+  for (size_t i = 0; i < v.size(); ++i) {
+    float t = float(i) / kRate;
+    v[i] = 0.72f * v[i] + 0.38f * v[i] * std::sin(kTau * f * t);
+  }
+  Buf b(samples(0.04f), 0.f);
+  b.insert(b.end(), v.begin(), v.end());
+  b.resize(b.size() + samples(0.4f), 0.f);
+  echo(b, 0.11f, 0.3f, 0.3f);
+  return b;
+}
+
+// Sets a sound to its kind's loudness. Peaks the gain would push past the ceiling are rounded
+// off by a soft knee, sample by sample, so a loop stays seamless.
+void mixTo(Buf& b, Mix kind) {
+  float target = loudnessTarget(kind);
+  if (target <= 0 || b.empty()) return;
+  const float knee = 0.6f, ceil = kPeakCeiling - 0.04f;
+  Buf src = b;
+  float gain = 1.f;
+  for (int pass = 0; pass < 4; ++pass) {
+    float L = shortTermLoudness(b.data(), b.size(), kRate);
+    if (L <= 1e-9f) return;
+    gain *= target / L;
+    for (size_t i = 0; i < b.size(); ++i) {
+      float x = src[i] * gain, a = std::fabs(x);
+      if (a > knee) x = std::copysign(knee + (ceil - knee) * std::tanh((a - knee) / (ceil - knee)), x);
+      b[i] = x;
+    }
+  }
 }
 }  // namespace
 
-Sound synthesize(const std::string& path, bool loops) {
+Sound synthesize(const AssetSpec& spec) {
+  const std::string& path = spec.path;
+  bool loops = spec.loops;
   std::string name = path.substr(path.find('/') + 1);
   name = name.substr(0, name.size() - 4);
   Rng r(hashName(name));
@@ -213,6 +269,11 @@ Sound synthesize(const std::string& path, bool loops) {
   bool stereo = false;
   float period = 0;
   int fade = samples(0.25f);
+  bool mute = false;  // a spoken line the synthesiser failed to speak
+  auto said = [&](Buf v) {
+    mute = mute || v.empty();
+    return v;
+  };
 
   if (name == "splash") {
     b = music(8, 96, {{0, 7, 12, 15}, {-4, 3, 8, 12}, {-7, 0, 5, 8}, {-2, 5, 10, 14}}, 50, true, 11, period);
@@ -222,10 +283,18 @@ Sound synthesize(const std::string& path, bool loops) {
     b = music(8, 84, {{0, 7, 10, 15}, {-5, 2, 7, 10}, {-3, 4, 9, 12}, {-7, 0, 5, 9}}, 45, true, 12, period);
     stereo = true;
     fade = 0;
-  } else if (name == "command2" || name == "starbase" || name == "starbase2" || name == "drone") {
+  } else if (name == "bg1" || name == "planetsound1" || name == "basesound" || name == "casino" || name == "tension") {
+    if (name == "bg1") b = music(8, 72, {{0, 3, 7, 10}, {-4, 0, 3, 7}, {-2, 2, 5, 9}, {-5, -1, 2, 7}}, 48, false, 21, period);
+    else if (name == "planetsound1") b = music(8, 80, {{0, 4, 7, 11}, {-3, 0, 4, 7}, {5, 9, 12, 16}, {-5, 2, 7, 11}}, 53, false, 22, period);
+    else if (name == "basesound") b = music(8, 100, {{0, 3, 7, 12}, {-2, 2, 5, 10}, {-4, 0, 3, 8}, {-5, 2, 7, 10}}, 45, true, 23, period);
+    else if (name == "casino") b = music(8, 118, {{0, 4, 7, 10}, {5, 9, 12, 15}, {0, 4, 7, 10}, {7, 11, 14, 17}}, 52, true, 24, period);
+    else b = music(8, 90, {{0, 1, 7, 12}, {0, 3, 6, 12}, {-1, 2, 7, 11}, {0, 1, 6, 12}}, 41, true, 25, period);
+    stereo = true;
+    fade = 0;
+  } else if (name == "command2" || name == "starbase" || name == "starbase2" || name == "drone" || name == "accelerate") {
     // Ship and station hums: harmonics locked to the loop length plus breathing air noise.
-    period = float(frameLen(name == "drone" ? 6.f : 8.f)) / kRate;
-    float base = name == "command2" ? 55 : name == "drone" ? 73.4f : name == "starbase" ? 65.4f : 49;
+    period = float(frameLen(name == "drone" ? 6.f : name == "accelerate" ? 2.f : 8.f)) / kRate;
+    float base = name == "command2" ? 55 : name == "drone" ? 73.4f : name == "starbase" ? 65.4f : name == "accelerate" ? 41 : 49;
     base = std::round(base * period) / period;
     int n = samples(period);
     b.assign(n + fade, 0.f);
@@ -236,11 +305,12 @@ Sound synthesize(const std::string& path, bool loops) {
       float t = float(i) / kRate;
       float wob = 0.5f + 0.5f * std::sin(kTau * t * 2 / period);
       float v = 0.5f * o1.sine(base) + 0.25f * o2.sine(base * 2) + 0.12f * o3.sine(base * 3) * wob;
-      v += 0.35f * lp.run(nr.uni() * 2 - 1, name == "drone" ? 300 : 600) * (0.7f + 0.3f * std::sin(kTau * t / period));
+      float air = name == "accelerate" ? 1.1f : 0.35f;  // thrust: a roaring drive over the hum
+      v += air * lp.run(nr.uni() * 2 - 1, name == "drone" ? 300 : name == "accelerate" ? 900 : 600) * (0.7f + 0.3f * std::sin(kTau * t / period));
       if (name == "drone") v *= 0.8f + 0.2f * lfo.sine(4.f / period);
       b[i] = v;
     }
-    if (name != "drone") {  // distant console blips
+    if (name != "drone" && name != "accelerate") {  // distant console blips
       int blips = name == "command2" ? 6 : 4;
       for (int k = 0; k < blips; ++k) {
         float f = name == "command2" ? 1200 + 400 * (k % 3) : 900 + 300 * (k % 2);
@@ -307,7 +377,8 @@ Sound synthesize(const std::string& path, bool loops) {
     b = tone(0.07f, [](float t, Osc& o) { return o.tri(2600) * std::exp(-t * 140); });
   } else if (name == "uitoggle") {
     b = tone(0.08f, [](float t, Osc& o) { return o.square(t < 0.03f ? 900 : 1350) * 0.5f * std::exp(-t * 45); });
-  } else if (name == "buy" || name == "win" || name == "welcome" || name == "tolvi_recharged" || name == "victory" || name == "levelup") {
+  } else if (name == "buy" || name == "win" || name == "welcome" || name == "tolvi_recharged" || name == "victory" || name == "levelup" ||
+             name == "money" || name == "dead" || name == "death3") {
     std::vector<float> notes;
     float step = 0.12f;
     int kind = 1;
@@ -315,6 +386,10 @@ Sound synthesize(const std::string& path, bool loops) {
     else if (name == "win") notes = {60, 64, 67, 72, 76, 79, 84}, step = 0.11f;
     else if (name == "welcome") notes = {67, 72, 76, 79}, step = 0.22f;
     else if (name == "tolvi_recharged") notes = {72, 76, 79, 84}, step = 0.1f;
+    else if (name == "levelup") notes = {72, 76, 79, 84, 88}, step = 0.09f;
+    else if (name == "money") notes = {95, 100}, step = 0.07f;
+    else if (name == "dead") notes = {67, 63, 60, 55, 54}, step = 0.45f, kind = 0;
+    else if (name == "death3") notes = {58, 57, 56, 55}, step = 0.3f, kind = 3;
     else notes = {60, 60, 60, 65, 67, 72}, step = 0.28f, kind = 3;
     b.assign(samples(step * notes.size() + 1.5f), 0.f);
     for (size_t k = 0; k < notes.size(); ++k) {
@@ -322,9 +397,9 @@ Sound synthesize(const std::string& path, bool loops) {
       addAt(b, samples(step * k), note(midi(notes[k]), len, kind), 0.4f);
       if (kind == 3) addAt(b, samples(step * k), note(midi(notes[k] - 5), len, kind), 0.25f);
     }
-    if (name == "tolvi_recharged") addAt(b, 0, voice({{0.18f, 1}, {0.14f, 3}, {0.22f, 0}, {0.2f, 2}}, 140, 0.05f, 5), 0.5f);
-    if (name == "welcome") addAt(b, samples(0.3f), voice({{0.2f, 2}, {0.16f, 4}, {0.22f, 0}, {0.16f, 1}, {0.25f, 3}}, 130, 0.05f, 6), 0.55f);
     echo(b, 0.18f, 0.3f, 0.3f);
+    if (name == "tolvi_recharged") addGrow(b, samples(0.3f), said(computerVoice("Energy and shields fully recharged.")), 1.6f);
+    if (name == "welcome") addGrow(b, samples(0.7f), said(computerVoice("Welcome aboard, commander. All systems online.")), 1.6f);
   } else if (name == "commsbeep" || name == "commsbeep2" || name == "chart" || name == "incoming_trans") {
     std::vector<float> fs = name == "commsbeep" ? std::vector<float>{1320, 1760, 2093} : name == "commsbeep2" ? std::vector<float>{660, 494, 370}
                           : name == "chart" ? std::vector<float>{1568, 1175, 1760, 1319, 1976} : std::vector<float>{2200, 1800};
@@ -341,9 +416,9 @@ Sound synthesize(const std::string& path, bool loops) {
     if (name == "incoming_trans")
       addAt(b, samples(0.2f), noiseBurst(0.5f, 3, [](float) { return 5000.f; }, [](float t) { return 0.4f * (1 - t / 0.5f) * (0.5f + 0.5f * std::sin(t * 90)); }), 0.6f);
     echo(b, 0.12f, 0.25f, 0.25f);
-  } else if (name == "lanceshort" || name == "klance" || name == "corsairshot" || name == "laser2") {
-    float f0 = name == "lanceshort" ? 1300 : name == "klance" ? 520 : 340;
-    float dur = name == "lanceshort" ? 0.45f : 0.8f;
+  } else if (name == "lanceshort" || name == "klance" || name == "corsairshot" || name == "laser2" || name == "beam2") {
+    float f0 = name == "lanceshort" ? 1300 : name == "klance" ? 520 : name == "beam2" ? 240 : 340;
+    float dur = name == "lanceshort" ? 0.45f : name == "beam2" ? 1.f : 0.8f;
     Bq bq;
     b = tone(dur, [&](float t, Osc& o) {
       float f = f0 * (1 - 0.3f * t / dur) * (1 + 0.02f * std::sin(kTau * 38 * t));
@@ -397,21 +472,93 @@ Sound synthesize(const std::string& path, bool loops) {
       if (name == "blackhole") return (o.sine(70 * (1 - 0.6f * x) * (1 + 0.1f * std::sin(kTau * 6 * t))) * 0.6f + lp.run(n, 400 * (1 - x) + 80) * 1.2f) * e;
       return (o.sine(110 + 15 * std::sin(kTau * 3 * t)) * 0.5f + o.saw(55) * 0.15f) * (0.6f + 0.4f * std::sin(kTau * 5 * t)) * e;
     });
-  } else if (name == "tolvi_critical") {
-    b.assign(samples(1.6f), 0.f);
-    for (int k = 0; k < 3; ++k)
-      addAt(b, samples(k * 0.25f), tone(0.18f, [](float t, Osc& o) { return o.square(980) * std::exp(-t * 10); }), 0.25f);
-    addAt(b, samples(0.8f), voice({{0.16f, 2}, {0.2f, 0}, {0.16f, 4}, {0.24f, 1}}, 150, 0.08f, 9), 0.6f);
+  } else if (name == "tolvi_critical" || name == "shieldsoffline" || name == "attackplanet") {
+    // Alert tones, then the computer says what is wrong.
+    b.assign(samples(0.8f), 0.f);
+    float f = name == "attackplanet" ? 620 : name == "shieldsoffline" ? 760 : 980;
+    for (int k = 0; k < (name == "attackplanet" ? 4 : 3); ++k) {
+      float fk = name == "attackplanet" ? (k % 2 ? 470.f : 620.f) : f;
+      addAt(b, samples(k * (name == "attackplanet" ? 0.2f : 0.25f)),
+            lowpassed(tone(0.18f, [fk](float t, Osc& o) { return o.square(fk) * std::exp(-t * 10); }), 4000), 0.25f);
+    }
+    const char* line = name == "tolvi_critical" ? "Warning. Hull integrity critical."
+                       : name == "shieldsoffline" ? "Warning. Shields offline."
+                                                  : "Alert. Planetary defences engaged.";
+    addGrow(b, samples(0.8f), said(computerVoice(line)), 1.6f);
+  } else if (name == "welcomereturn" || name == "training" || name == "training2") {
+    b.assign(samples(0.5f), 0.f);
+    for (int k = 0; k < 2; ++k)
+      addAt(b, samples(k * 0.12f), note(midi(k ? 79.f : 72.f), 0.12f, 1), 0.3f);
+    const char* line = name == "welcomereturn" ? "Welcome back, commander."
+                       : name == "training" ? "Training sector. Flight and weapon systems online."
+                                            : "Tap the radar to open the sector map.";
+    addGrow(b, samples(0.35f), said(computerVoice(line)), 1.6f);
+  } else if (name == "stopshooting" || name == "stopshooting2") {
+    b = said(radioVoice(name == "stopshooting" ? "Stop shooting! We are unarmed!" : "Cease fire! This is a civilian transport!", r.next()));
   } else if (name.size() == 2 && name[0] == 'k') {
-    // Hostile taunts: guttural alien speech, each faction with its own pitch and roughness.
+    // Hostile taunts, each commander with his own pitch and ring.
+    static const char* taunts[7] = {"Your ship will burn.", "Surrender, or be destroyed.", "This sector belongs to us.",
+                                    "You cannot escape us.", "We will crush your fleet.", "Turn back, or die.",
+                                    "Your shields will fail you."};
     int k = name[1] - '0';
-    std::vector<std::pair<float, int>> syl;
-    int count = 4 + k % 3;
-    for (int s = 0; s < count; ++s) syl.push_back({r.range(0.1f, 0.24f), r.irange(0, 4)});
-    b = voice(syl, 70 + 18 * k, 0.2f + 0.08f * (k % 4), 100 + k);
-    Buf ring = b;
-    for (size_t i = 0; i < b.size(); ++i) b[i] = 0.6f * b[i] + 0.4f * ring[i] * std::sin(kTau * (30 + 9 * k) * float(i) / kRate);
-    echo(b, 0.09f, 0.3f, 0.3f);
+    b = said(alienVoice(taunts[k - 1], k));
+  } else if (name == "beamdry") {
+    // the beam coughs and dies: a falling, sputtering buzz
+    b = tone(0.6f, [](float t, Osc& o) {
+      float gate = std::sin(kTau * 22 * t) > -0.2f ? 1.f : 0.15f;
+      return o.saw(320 * (1 - 0.6f * t / 0.6f)) * gate * std::min(1.f, t / 0.01f) * std::exp(-t * 2.5f);
+    });
+    b = lowpassed(b, 3000);
+  } else if (name == "beep") {
+    b = tone(0.14f, [](float t, Osc& o) { return (o.sine(1500) * 0.8f + 0.2f * std::sin(kTau * 3000 * t)) * std::exp(-t * 28); });
+  } else if (name == "beep2") {
+    b = tone(0.07f, [](float t, Osc& o) { return (o.tri(2200) * 0.7f + 0.3f * std::sin(kTau * 880 * t)) * std::exp(-t * 90); });
+  } else if (name == "scan2") {
+    // mining beam: a hissing, pulsing cutter
+    Rng nr(r.next());
+    Bq bq;
+    b = tone(0.6f, [&](float t, Osc& o) {
+      float n = nr.uni() * 2 - 1;
+      float e = std::min(1.f, t / 0.02f) * std::min(1.f, (0.6f - t) / 0.08f);
+      return (bq.band(n, 2400 + 600 * std::sin(kTau * 3 * t), 3) * 1.4f + 0.3f * o.sine(700 + 60 * std::sin(kTau * 9 * t))) *
+             (0.7f + 0.3f * std::sin(kTau * 8 * t)) * e;
+    });
+  } else if (name == "shieldhit") {
+    b = tone(0.35f, [](float t, Osc& o) {
+      return o.sine(2000 * std::exp(-t * 7) + 300) * (0.6f + 0.4f * std::sin(kTau * 60 * t)) * std::exp(-t * 9);
+    });
+    Buf hiss = highpassed(noiseBurst(0.2f, 31, [](float) { return 9000.f; }, [](float t) { return std::exp(-t * 25); }), 2000);
+    addAt(b, 0, hiss, 0.8f);
+  } else if (name == "turret" || name == "turret2" || name == "thump") {
+    float f = name == "turret" ? 70 : name == "turret2" ? 110 : 50;
+    float dur = name == "thump" ? 0.45f : name == "turret" ? 0.55f : 0.4f;
+    b = tone(dur, [f](float t, Osc& o) { return o.sine(f + 120 * std::exp(-t * 25)) * std::exp(-t * 9); });
+    float cut = name == "thump" ? 600.f : 1800.f;
+    addAt(b, 0, noiseBurst(dur, r.next(), [cut](float t) { return cut * std::exp(-t * 6) + 100; }, [](float t) { return std::min(1.f, t / 0.002f) * std::exp(-t * 14); }), 0.9f);
+  } else if (name == "pdturret") {
+    // point defence: a rapid five-round burst
+    b.assign(samples(0.55f), 0.f);
+    for (int k = 0; k < 5; ++k) {
+      Buf shot = tone(0.08f, [](float t, Osc& o) { return o.square(900 * std::exp(-t * 20) + 200) * std::exp(-t * 45); });
+      addAt(b, samples(k * 0.065f), lowpassed(shot, 5000), 0.5f);
+      addAt(b, samples(k * 0.065f), noiseBurst(0.05f, r.next(), [](float) { return 5000.f; }, [](float t) { return std::exp(-t * 70); }), 0.5f);
+    }
+  } else if (name == "supercruise") {
+    Rng nr(r.next());
+    Lp lp;
+    b = tone(2.6f, [&](float t, Osc& o) {
+      float x = t / 2.6f;
+      float e = std::min(1.f, t / 0.1f) * std::min(1.f, (2.6f - t) / 0.6f);
+      return (o.saw(60 + 200 * x * x) * 0.25f + lp.run(nr.uni() * 2 - 1, 200 + 5500 * x) * 1.1f) * e;
+    });
+  } else if (name == "typing") {
+    // a teleprinter's chatter over its motor: dense, soft clicks, so no single one must be loud
+    b = tone(0.75f, [](float t, Osc& o) { return 0.25f * o.saw(120) * std::min(1.f, t / 0.02f) * std::min(1.f, (0.75f - t) / 0.05f); });
+    b = lowpassed(b, 900);
+    for (int k = 0; k < 26; ++k) {
+      Buf key = highpassed(noiseBurst(0.03f, r.next(), [](float) { return 5000.f; }, [](float t) { return std::min(1.f, t / 0.001f) * std::exp(-t * 160); }), 1200);
+      addAt(b, samples(k * 0.027f + r.range(0, 0.008f)), key, r.range(0.6f, 1.f));
+    }
   } else {
     b = tone(0.2f, [](float t, Osc& o) { return o.sine(1000) * std::exp(-t * 20); });
   }
@@ -425,7 +572,8 @@ Sound synthesize(const std::string& path, bool loops) {
     int tail = std::min<int>(int(b.size()), samples(0.01f));
     for (int i = 0; i < tail; ++i) b[b.size() - 1 - i] *= float(i) / tail;
   }
-  normalize(b, loops ? 0.7f : 0.85f);
+  if (mute) return {};
+  mixTo(b, spec.mix);
   Sound s;
   s.stereo = stereo;
   s.l = b;

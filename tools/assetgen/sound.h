@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "manifest.h"
+
 namespace assetgen {
 
 constexpr int kRate = 44100;
@@ -13,9 +15,10 @@ struct Sound {
   bool stereo = false;
 };
 
-// Renders the named sound ("sounds/<name>.mp3"); loops come back exactly periodic, with a
-// length that is a whole number of MP3 frames.
-Sound synthesize(const std::string& path, bool loops);
+// Renders the sound of a manifest entry, mixed to its kind's loudness; loops come back exactly
+// periodic, with a length that is a whole number of MP3 frames. Empty when a spoken line
+// cannot be synthesised.
+Sound synthesize(const AssetSpec& a);
 // Writes an MP3 with a LAME info tag, so decoders that honour it (SDL_mixer's does) drop the
 // encoder delay and padding and a loop joins without a gap.
 bool writeMp3(const Sound& s, const std::string& path);
