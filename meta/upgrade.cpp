@@ -147,6 +147,12 @@ void UpgradeScene::create() {
     icon.icon = 49;
     icon.iconSize = bar;
     icon.height = bh;
+    // A dark plate, beneath the bar, keeps it readable over the metal backdrop.
+    auto plate = eng::newRect(&view(), icon.x.value + bar / 2, y + bh / 2, bar + 6 * S, bh);
+    plate->setFillColor(0.02f, 0.04f, 0.08f, 0.8f);
+    plate->setStrokeColor(0.25f, 0.55f, 0.8f, 0.6f);
+    plate->strokeWidth = 1;
+    plate->cornerRadius = 4 * S;
     gui::newLabel(iconName(k), view(), icon);
   }
 
