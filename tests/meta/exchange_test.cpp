@@ -92,6 +92,19 @@ TEST_F(ScenarioExchange, UnreadableStoredRecordConvertsTheHeldBalancesNotTheZero
   EXPECT_EQ(settings()["credits"], 7100) << "not 100 credits in place of the player's 7000";
 }
 
+TEST_F(ScenarioExchange, FailedSaveKeepsTheBalancesAndSaysSo) {
+  startWith({{"crystals", 5}, {"credits", 7000}});
+  enter(5, "buy");
+  Table held = frame::app().mySettings;
+  blockSaves(frame::files::SETTINGS);
+  tapCell("TBAR1", 2);
+  tapWidget("cmdConvert");
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "The exchange could not be saved. Nothing was changed.");
+  EXPECT_EQ(frame::app().mySettings, held);
+  EXPECT_EQ(gui::caption("lblCrystals3"), "5");
+  EXPECT_EQ(gui::caption("lblCredits3"), "7000");
+}
+
 TEST_F(ScenarioExchange, BackLeadsToTheHubFromEveryWayIn) {
   startWith({{"credits", 0}});
   struct Way {
