@@ -4,6 +4,7 @@
 #include "frame/standins.h"
 #include "meta/rank.h"
 #include "meta/settings.h"
+#include "meta/shop_scenes.h"
 #include "sector/mission_screens.h"
 #include "sector/startup.h"
 
@@ -15,6 +16,7 @@ void registerScenes() {
   sector::registerSectorScenes();
   meta::registerSettingsScene();
   meta::registerRankScene();
+  meta::registerShopScenes();
   // Last: a stand-in fills only a scene no folder has built yet.
   frame::registerStandInScenes();
 }

@@ -59,7 +59,7 @@ void registerStandInScenes() {
     const char* title;
   };
   // Titles stay English: these pages stand in until their screens exist.
-  for (Page p : {Page{"upgrade", "Upgrades"}, Page{"shipyard", "Shipyard"}, Page{"buy", "Store"}, Page{"gstartup", "Galactic Simulation"}}) {
+  for (Page p : {Page{"gstartup", "Galactic Simulation"}}) {
     std::string scene = p.scene, title = p.title;
     if (eng::rt().scenes().isRegistered(scene)) continue;
     eng::rt().scenes().registerScene(scene, [scene, title] {

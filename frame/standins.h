@@ -4,7 +4,7 @@
 // and returns the way the real screen will.
 namespace frame {
 
-// "upgrade", "shipyard", "buy" and "gstartup".
+// "gstartup".
 void registerStandInScenes();
 
 }  // namespace frame

@@ -2,8 +2,12 @@
 // catalogue can have, and levels bought staying with their ships.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "frame/file.h"
+#include "frame/app_state.h"
 #include "frame/player_records.h"
+#include "frame/translations.h"
 #include "harness/harness.h"
 #include "meta/upgrade_catalogue.h"
 
@@ -149,6 +153,30 @@ TEST(UnitMetaUpgradeCatalogue, LoadCreatesOnceAndKeepsFractionsAndDamagedFile) {
   ASSERT_TRUE(frame::saveTable2(Table::object({{"not", "rows"}}), frame::files::UPGRADES));
   EXPECT_EQ(loadCatalogue().size(), 200u);
   EXPECT_TRUE(frame::loadTable2(std::string(frame::files::UPGRADES) + ".bad")) << "damaged catalogue kept";
+}
+
+}  // namespace
+
+namespace {
+
+// Kind names reach the screen through keys made at run time, which the
+// sources' literal-key check cannot see.
+TEST(UnitMetaUpgradeCatalogue, EveryKindAndFigureNameHasTenLanguages) {
+  harness::Harness h;
+  ASSERT_TRUE(frame::loadTranslations());
+  Table rows = defaultCatalogue();
+  growCatalogue(rows);
+  std::set<std::string> keys = {"Max Warp", "Laser Level", "Max Impulse", "Upgrade", "Upgrade Energy"};
+  for (auto& r : rows) {
+    std::string n = upgradeState(r).name;
+    keys.insert(n == "Lances" ? "Lasers" : n);
+  }
+  auto& t = frame::app().translations;
+  for (auto& k : keys)
+    for (auto& code : frame::languageCodes()) {
+      auto it = t.find(k);
+      EXPECT_TRUE(it != t.end() && it->second.count(code) && !it->second.at(code).empty()) << k << " [" << code << "]";
+    }
 }
 
 }  // namespace
