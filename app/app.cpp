@@ -2,6 +2,7 @@
 
 #include "frame/main.h"
 #include "frame/standins.h"
+#include "galactic/gstartup.h"
 #include "sector/mission_screens.h"
 #include "sector/startup.h"
 
@@ -11,6 +12,7 @@ void registerScenes() {
   frame::registerFrameScenes();
   sector::registerMissionScreens();
   sector::registerSectorScenes();
+  galactic::registerGalacticScenes();
   // Last: a stand-in fills only a scene no folder has built yet.
   frame::registerStandInScenes();
 }

@@ -27,8 +27,6 @@ public:
     auto t = eng::newText(&view(), title_, W / 2, H * 0.4f, "bold", 40);
     t->name = "standInTitle";
     t->setFillColor(0.9f, 0.92f, 1);
-    // The galactic scene closes the loading notice the mode choice left open.
-    gui::destroy("WIN_MESSAGE");
 
     gui::IconBarOptions bar;
     bar.x = 0;
@@ -60,7 +58,7 @@ void registerStandInScenes() {
   };
   // Titles stay English: these pages stand in until their screens exist.
   for (Page p : {Page{"upgrade", "Upgrades"}, Page{"shipyard", "Shipyard"}, Page{"rank", "Ranking"},
-                 Page{"settings", "Settings"}, Page{"buy", "Store"}, Page{"gstartup", "Galactic Simulation"}}) {
+                 Page{"settings", "Settings"}, Page{"buy", "Store"}}) {
     std::string scene = p.scene, title = p.title;
     if (eng::rt().scenes().isRegistered(scene)) continue;
     eng::rt().scenes().registerScene(scene, [scene, title] {
