@@ -1,5 +1,6 @@
 #include "galactic/gstartup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/format.h"
@@ -164,9 +165,19 @@ void makeTopLabels(GalacticSession& s) {
   gui::newLabel("cmd", s.GuiGroup, cmd);
   cmd.y = "5%";
   gui::newLabel("cmd2", s.GuiGroup, cmd);
-  gui::newLabel("lblXP", s.GuiGroup, topLabel("44%", 190, 240 + rank(), eng::formatNumber(view.prestige())));
-  gui::newLabel("lblCredit", s.GuiGroup, topLabel("58%", 190, 83, eng::formatNumber(view.credits())));
-  gui::newLabel("lblCrystal", s.GuiGroup, topLabel("72%", 160, 84, eng::formatNumber(view.crystals())));
+  // On narrower screens each label stops short of the next one and of the
+  // radar, so right-aligned figures never run under their neighbours.
+  float W = float(eng::rt().content().width);
+  auto fit = [W](float share, float wanted, float nextShare) {
+    float room = nextShare > 0 ? (nextShare - share) * W - 4 : W - 164 - share * W;
+    return std::max(60.f, std::min(wanted, room));
+  };
+  gui::newLabel("lblXP", s.GuiGroup,
+                topLabel("44%", fit(0.44f, 190, 0.58f), 240 + rank(), eng::formatNumber(view.prestige())));
+  gui::newLabel("lblCredit", s.GuiGroup,
+                topLabel("58%", fit(0.58f, 190, 0.72f), 83, eng::formatNumber(view.credits())));
+  gui::newLabel("lblCrystal", s.GuiGroup,
+                topLabel("72%", fit(0.72f, 160, 0), 84, eng::formatNumber(view.crystals())));
 }
 
 void makeBar(const char* name, const char* picturePath, float pw, float ph, const char* y, float height,
