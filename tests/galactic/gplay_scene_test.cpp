@@ -165,7 +165,9 @@ TEST_F(ScenarioGalacticScene, ControlsFollowTheControlMode) {
     EXPECT_EQ(h->find("joystickBase") != nullptr, c.joystick) << "mode " << c.mode;
     EXPECT_EQ(h->find("fireButton") != nullptr, c.fire) << "mode " << c.mode;
     EXPECT_TRUE(h->find("radar")) << "mode " << c.mode;
-    if (c.joystick) EXPECT_FLOAT_EQ(h->find("joystick")->alpha, c.mode == 0 ? 0.6f : 0.8f);
+    if (c.joystick) {
+      EXPECT_FLOAT_EQ(h->find("joystick")->alpha, c.mode == 0 ? 0.6f : 0.8f);
+    }
   }
 }
 
@@ -222,7 +224,9 @@ TEST_F(ScenarioGalacticScene, ScreensAtFourShapesKeepTheirPartsApart) {
       auto b = gui::bounds(labels[i]);
       ASSERT_TRUE(b) << labels[i];
       EXPECT_FALSE(overlaps(*b, *radar)) << labels[i] << " at " << tag;
-      if (i + 1 < 3) EXPECT_FALSE(overlaps(*b, *gui::bounds(labels[i + 1]))) << labels[i] << " at " << tag;
+      if (i + 1 < 3) {
+        EXPECT_FALSE(overlaps(*b, *gui::bounds(labels[i + 1]))) << labels[i] << " at " << tag;
+      }
     }
     auto panel = gui::bounds("WIN_PANEL");
     EXPECT_LT(panel->y, float(h->rt().content().height)) << "the console shows at " << tag;
