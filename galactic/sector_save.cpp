@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace galactic {
 
@@ -73,18 +74,21 @@ std::optional<SavedAsteroid> readAsteroid(const Table& list, size_t i) {
   return a;
 }
 
+// The record's plain figures, one table for writing and reading.
+const std::pair<const char*, double SectorSave::*> FIGURES[] = {
+    {"totalenemy", &SectorSave::totalenemy}, {"energy", &SectorSave::energy},
+    {"shields", &SectorSave::shields},       {"shiphull", &SectorSave::shiphull}};
+const std::pair<const char*, std::optional<double> SectorSave::*> POSITION[] = {{"playerx", &SectorSave::playerx},
+                                                                               {"playery", &SectorSave::playery}};
+
 }  // namespace
 
 std::string sectorFileName(int sector) { return std::to_string(sector) + ".json"; }
 
 Table toTable(const SectorSave& s) {
   Table t = Table::object();
-  t["totalenemy"] = num(s.totalenemy);
-  t["energy"] = num(s.energy);
-  t["shields"] = num(s.shields);
-  t["shiphull"] = num(s.shiphull);
-  t["playerx"] = num(s.playerx.value_or(0));
-  t["playery"] = num(s.playery.value_or(0));
+  for (auto& [key, member] : FIGURES) t[key] = num(s.*member);
+  for (auto& [key, member] : POSITION) t[key] = num((s.*member).value_or(0));
   Table d = Table::array();
   for (double v : s.damage) d.push_back(num(v));
   t["damage"] = d;
@@ -130,14 +134,9 @@ std::optional<SectorSave> readSectorSave(const Table& t) {
     auto it = t.find(k);
     return it == t.end() ? std::nullopt : number(*it);
   };
-  s.totalenemy = get("totalenemy").value_or(0);
-  s.energy = get("energy").value_or(0);
-  s.shields = get("shields").value_or(0);
-  s.shiphull = get("shiphull").value_or(0);
-  s.playerx = get("playerx");
-  s.playery = get("playery");
-  if (s.playerx) s.playerx = std::clamp(*s.playerx, 0.0, 64000.0);
-  if (s.playery) s.playery = std::clamp(*s.playery, 0.0, 64000.0);
+  for (auto& [key, member] : FIGURES) s.*member = get(key).value_or(0);
+  for (auto& [key, member] : POSITION)
+    if (auto v = get(key)) s.*member = std::clamp(*v, 0.0, 64000.0);
   if (!s.playerx || !s.playery) s.playerx.reset(), s.playery.reset();
   if (auto it = t.find("damage"); it != t.end() && it->is_array())
     for (size_t i = 0; i < 10 && i < it->size(); ++i) s.damage[i] = number((*it)[i]).value_or(0);
