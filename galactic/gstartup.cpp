@@ -215,7 +215,6 @@ std::string shipField(int field) {
 }
 
 void makeConsole(GalacticSession& s) {
-  auto view = frame::SettingsView(frame::app().mySettings);
   auto& set = frame::app().mySettings;
   gui::WindowOptions w;
   w.x = "center";
@@ -308,7 +307,6 @@ void makeConsole(GalacticSession& s) {
     if (hasSession()) actionMenuPress(e.index);
   };
   gui::newIconBar("CBAR", "WIN_PANEL", b);
-  (void)view;
 }
 
 class GstartupScene : public eng::Scene {

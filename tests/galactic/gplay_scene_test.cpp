@@ -2,8 +2,10 @@
 // console and controls, and leaving returns to the kept hub with nothing
 // left behind, so the next entry starts fresh.
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
+#include "engine/storage.h"
 #include "engine/tilemap/tilemap.h"
 #include "frame/records.h"
 #include "galactic/lifecycle.h"
@@ -236,4 +238,50 @@ TEST_F(ScenarioGalacticScene, ScreensAtFourShapesKeepTheirPartsApart) {
     EXPECT_NEAR(ship->x + ship->w / 2, c.width / 2.f, 2) << "the view follows the ship at " << tag;
     h->screenshot("galactic-start-" + tag + ".png");
   }
+}
+
+TEST_F(ScenarioGalacticScene, FromTheModeChoiceIntoTheStartSector) {
+  app::startGame();
+  h->runUntil([&] { return h->currentScene() == "splash" && !h->rt().scenes().changing(); }, 2000, "splash");
+  h->tap(300, 300);
+  h->runUntil([&] { return h->currentScene() == "shipselect"; }, 2000, "hub");
+  h->advance(2500);
+  harness::tapCell(*h, "BAR1", 7);
+  h->runUntil([&] { return h->currentScene() == "choose" && !h->rt().scenes().changing(); }, 3000, "choice");
+  h->advance(1000);
+  harness::tapWidget(*h, "IMG_GALACTIC");
+  h->runUntil([] { return galactic::hasSession() && galactic::session().listening; }, 5000, "galactic play");
+  EXPECT_FALSE(gui::exists("WIN_MESSAGE")) << "the loading notice is closed";
+  EXPECT_TRUE(h->rt().scenes().isLoaded("shipselect")) << "the hub is kept";
+  auto& s = gs();
+  for (const char* kind : {"planet", "base", "wormhole"}) {
+    bool any = false;
+    for (auto& o : s.starbases) any = any || (o->type == kind && o->alive());
+    EXPECT_TRUE(any) << kind;
+  }
+  EXPECT_GT(s.totalenemy, 0);
+  EXPECT_GT(s.asteroids.size() + s.mines.size(), 0u);
+  EXPECT_TRUE(gui::exists("WIN_PANEL"));
+}
+
+TEST_F(ScenarioGalacticScene, MapTouchSteersInModeTwoAndUndocksFirst) {
+  frame::app().mySettings["taptofire"] = 2;
+  play();
+  auto& s = gs();
+  s.docked = true;
+  s.player->setScale(0.25f, 0.25f);
+  std::remove(eng::documentPath("1.json").c_str());
+  auto& c = h->rt().content();
+  h->touch(c.width * 0.75f, c.height * 0.5f, eng::TouchPhase::Began);
+  h->step();
+  EXPECT_FALSE(s.docked);
+  EXPECT_DOUBLE_EQ(s.acceleration, s.shipAcceleration);
+  EXPECT_GT(s.px, 0) << "the touch lies right of the ship";
+  EXPECT_TRUE(frame::loadTable2("1.json")) << "undocking saves the sector";
+  h->advance(1600);
+  EXPECT_FLOAT_EQ(s.player->xScale, 0.75f);
+  h->touch(c.width * 0.75f, c.height * 0.5f, eng::TouchPhase::Ended);
+  h->step();
+  EXPECT_EQ(s.acceleration, 0);
+  EXPECT_EQ(s.px, 0);
 }
