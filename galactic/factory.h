@@ -4,6 +4,7 @@
 // (fixture 1 the hull, fixture 2 the sensor ring), its collision rule, tap
 // handler and health bar, and is appended to one of the session's lists at
 // slot = length + 1. The placement draws pick random free map points.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -32,7 +33,8 @@ struct EnemyRecord {
   double xp = 0, reward = 0;
   double rotation = 0;  // degrees
   std::string agression = "normal";
-  int friendly = 0, planetID = 0, missionStatus = 0;
+  int friendly = 0, planetID = 0;
+  std::optional<int> missionStatus = 0;  // unset for defenders
   int extra1 = 0;  // destination slot in starbases, 0 none
 };
 

@@ -99,8 +99,6 @@ void restoreSector(GalacticSession& s, const SectorSave& save) {
       r.extra1 = home;
       r.objTable = ListId::enemy;
       spawn(r);
-      // The saved strength stands against the factory's full one.
-      s.enemy.back()->strength = g.strength;
     }
   }
   s.asteroids.clear();
@@ -518,7 +516,7 @@ bool saveGameData(std::optional<int> jumpTo) {
     g.y = o->sprite->y;
     g.frame = std::max(1, o->sprite->frame());
     g.rotation = o->sprite->rotation;
-    g.inMission = o->inMission;
+    g.inMission = o->inMission.value_or(0);
     g.strength = o->strength;
     g.shields = o->shields;
     g.firepower = o->firepower;

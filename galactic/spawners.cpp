@@ -389,6 +389,7 @@ void spawnPlanetaryDefenseShip(int planetSlot, double x, double y, int enemyClas
   r.image = c->frame;
   r.agression = "agressive";
   r.planetID = planetSlot;
+  r.missionStatus = std::nullopt;
   r.rotation = angleBetween({float(x), float(y)}, dest);
   auto& o = spawnEnemy(r);
   updateStatus("");

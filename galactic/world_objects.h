@@ -40,7 +40,9 @@ struct GalacticObject {
   bool accelerate = false, leaving = false;
   int planetID = 0;     // slot in starbases of the home planet or base, 0 none
   int destination = 0;  // slot in starbases flown to, 0 none
-  int inMission = 0;
+  // The mission it belongs to; 0 none; unset for a planet's defenders, which
+  // no mission rule may take for a ship of the sector's own population.
+  std::optional<int> inMission = 0;
   // Launched by a pirate base: passing traffic, never part of the saved sector.
   bool pirateLaunch = false;
   eng::RectPtr healthBar1;

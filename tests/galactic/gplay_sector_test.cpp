@@ -225,6 +225,7 @@ TEST_F(ScenarioGalacticSector, DefenderWavesStopOnPauseAndEndWithTheSector) {
   galactic::spawnPlanetaryDefense(planet, 4, 1);
   h->advance(4100);
   EXPECT_EQ(defenders(), 1);
+  EXPECT_FALSE(gs().enemy.back()->inMission.has_value()) << "a defender carries no mission mark";
   gs().pausemap = true;
   h->advance(4000);
   gs().pausemap = false;
