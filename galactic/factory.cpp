@@ -18,7 +18,7 @@ using eng::physics::FixtureDef;
 FixtureDef sensor(float r) { return FixtureDef::circle(r, 1, 0, 0, true); }
 
 // How a kind is drawn and what body it gets. Radii and sizes in map units.
-struct KindSpec {
+struct KindTraits {
   const char* kind;
   eng::SheetPtr GalacticSession::*sheet;
   std::vector<eng::SpriteSequence> GalacticSession::*seqs;
@@ -32,7 +32,7 @@ struct KindSpec {
   TapHandler tap;
 };
 
-const KindSpec KINDS[] = {
+const KindTraits KINDS[] = {
     {"planet", &GalacticSession::planetSheet, &GalacticSession::planetSequence, "planets", 640, 3, false,
      BodyType::Static, 256, 900, onPlanetCollision, onTapPlanet},
     {"base", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true, BodyType::Static,
@@ -79,7 +79,7 @@ const KindSpec KINDS[] = {
      BodyType::Dynamic, -1, 0, onCollider, nullptr},
 };
 
-const KindSpec* specOf(const std::string& kind) {
+const KindTraits* traitsOf(const std::string& kind) {
   for (auto& k : KINDS)
     if (kind == k.kind) return &k;
   return nullptr;
@@ -164,7 +164,7 @@ bool spawn(const SpawnRecord& r) {
   o->friendly = r.friendly;
   list.push_back(o);
 
-  const KindSpec* k = specOf(r.type);
+  const KindTraits* k = traitsOf(r.type);
   if (!k) {
     // A kind without a drawing (a capital ship) keeps its slot, off the map.
     o->sprite = r.type == "ship" ? makeSprite(s, s.shipSheet, s.shipSequence) : makeSprite(s, s.miscSheet, s.miscSequence);
