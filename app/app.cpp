@@ -3,6 +3,8 @@
 #include "frame/main.h"
 #include "frame/standins.h"
 #include "galactic/gstartup.h"
+#include "meta/rank.h"
+#include "meta/settings.h"
 #include "sector/mission_screens.h"
 #include "sector/startup.h"
 
@@ -13,6 +15,8 @@ void registerScenes() {
   sector::registerMissionScreens();
   sector::registerSectorScenes();
   galactic::registerGalacticScenes();
+  meta::registerSettingsScene();
+  meta::registerRankScene();
   // Last: a stand-in fills only a scene no folder has built yet.
   frame::registerStandInScenes();
 }

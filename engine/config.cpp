@@ -1,6 +1,7 @@
 #include "engine/config.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -56,6 +57,21 @@ std::string setting(const std::string& key, const std::string& fallback) {
   if (const char* env = std::getenv(settingEnvName(key).c_str())) return env;
   auto it = g_settings.find(key);
   return it != g_settings.end() ? it->second : fallback;
+}
+
+double settingNumber(const std::string& key, double fallback, double lo, double hi) {
+  std::string s = setting(key);
+  if (s.empty()) return fallback;
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  double v = std::strtod(begin, &end);
+  while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+  if (end == begin || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) {
+    // The key only: a value may be a secret.
+    logOnce("setting " + key + " is not a number in range; using its default");
+    return fallback;
+  }
+  return v;
 }
 
 }  // namespace eng

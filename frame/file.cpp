@@ -110,6 +110,14 @@ std::optional<std::string> base64Decode(const std::string& text) {
   return out;
 }
 
+// A save killed between writing its temporary file (writeFileAtomic's
+// "<path>.tmp") and the rename leaves that file behind. The record itself is
+// the saved state, so the leftover goes when the record is next touched.
+void removeStaleTemp(const std::string& name) {
+  std::error_code ec;
+  fs::remove(eng::documentPath(name) + ".tmp", ec);
+}
+
 }  // namespace
 
 void initStorage() {
@@ -153,6 +161,7 @@ std::optional<std::string> decipherText(const std::string& base64, const std::st
 bool saveTable2(const Table& t, const std::string& name) {
   if (!isSafeFileName(name)) return false;
   if (!g_ready) initStorage();
+  removeStaleTemp(name);
   std::string text = t.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (encryptedSaveData) {
     text = encipherText(text, g_phrase);
@@ -170,6 +179,7 @@ LoadResult loadTable2Status(const std::string& name) {
     return r;
   }
   if (!g_ready) initStorage();
+  removeStaleTemp(name);
   auto text = eng::readFile(eng::documentPath(name));
   if (!text) {
     r.status = LoadStatus::missing;

@@ -176,7 +176,7 @@ const char* const SECTOR_NAMES[] = {
 const char* const GALACTIC_NAMES[] = {
     "Sparrow", "Finch", "Falcon", "Harrier", "Corsair", "Buccaneer", "Lancer", "Halberd", "Centurion", "Legionnaire",
     "Titan", "Colossus", "Leviathan", "Behemoth", "Juggernaut", "Dreadnought", "Warlord", "Phantom", "Ragnarok",
-    "Chimera", "Wraith", "Mule", "Packhorse", "Caravan", "Galleon", "Argosy", "Mammoth", "Atlas", "Revenant",
+    "Chimera", "Gloamer", "Mule", "Packhorse", "Caravan", "Galleon", "Argosy", "Mammoth", "Atlas", "Revenant",
 };
 
 const char* const SHIP_DESCRIPTIONS[] = {

@@ -57,8 +57,7 @@ void registerStandInScenes() {
     const char* title;
   };
   // Titles stay English: these pages stand in until their screens exist.
-  for (Page p : {Page{"upgrade", "Upgrades"}, Page{"shipyard", "Shipyard"}, Page{"rank", "Ranking"},
-                 Page{"settings", "Settings"}, Page{"buy", "Store"}}) {
+  for (Page p : {Page{"upgrade", "Upgrades"}, Page{"shipyard", "Shipyard"}, Page{"buy", "Store"}}) {
     std::string scene = p.scene, title = p.title;
     if (eng::rt().scenes().isRegistered(scene)) continue;
     eng::rt().scenes().registerScene(scene, [scene, title] {

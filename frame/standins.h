@@ -4,7 +4,7 @@
 // and returns the way the real screen will.
 namespace frame {
 
-// "upgrade", "shipyard", "rank", "settings" and "buy".
+// "upgrade", "shipyard" and "buy".
 void registerStandInScenes();
 
 }  // namespace frame

@@ -19,16 +19,24 @@ namespace eng::net {
 
 namespace {
 
+// Defaults of the network limits; config.json sets them too. A reply is held
+// in memory, so its bound is small; a download streams to a file and may be
+// larger. The overall limit is the client's own (the game server sets none)
+// and generous: it only ends a peer that trickles for ever.
 constexpr double DEFAULT_STALL_SECONDS = 60;
+constexpr double DEFAULT_REQUEST_SECONDS = 300;
+constexpr double DEFAULT_REPLY_BYTES = 4 * 1024 * 1024;
+constexpr double DEFAULT_DOWNLOAD_BYTES = 64 * 1024 * 1024;
+constexpr double MAX_SECONDS = 7 * 24 * 3600;
+constexpr double MAX_BYTES = double(1LL << 40);
 
-double stallLimitSeconds() {
-  std::string s = setting("httpStallLimitSeconds");
-  try {
-    double v = s.empty() ? DEFAULT_STALL_SECONDS : std::stod(s);
-    return v > 0 && std::isfinite(v) ? v : DEFAULT_STALL_SECONDS;
-  } catch (...) {
-    return DEFAULT_STALL_SECONDS;
-  }
+double stallLimitSeconds() { return settingNumber("httpStallLimitSeconds", DEFAULT_STALL_SECONDS, 0.001, MAX_SECONDS); }
+double requestLimitSeconds() {
+  return settingNumber("httpRequestLimitSeconds", DEFAULT_REQUEST_SECONDS, 0.001, MAX_SECONDS);
+}
+curl_off_t replyLimitBytes() { return curl_off_t(settingNumber("httpReplyLimitBytes", DEFAULT_REPLY_BYTES, 1, MAX_BYTES)); }
+curl_off_t downloadLimitBytes() {
+  return curl_off_t(settingNumber("httpDownloadLimitBytes", DEFAULT_DOWNLOAD_BYTES, 1, MAX_BYTES));
 }
 
 // A listener and its owners; kept apart from the transfer so that dropping
@@ -49,18 +57,36 @@ struct Transfer {
   bool began = false;
   bool startFailed = false;  // reported as a transport error on the next poll
   curl_off_t lastBytes = 0;
+  curl_off_t limitBytes = 0;  // of the reply body, in memory or in the file
+  curl_off_t received = 0;
+  bool overLimit = false;
   std::string reply;
   std::string target, temp;  // downloads only
   FILE* file = nullptr;
 };
 
+// False (and the transfer marked) once the body would pass its bound; the
+// write callbacks then return short, which makes libcurl stop receiving.
+bool withinLimit(Transfer& t, size_t bytes) {
+  if (t.overLimit || curl_off_t(bytes) > t.limitBytes - t.received) {
+    t.overLimit = true;
+    return false;
+  }
+  t.received += curl_off_t(bytes);
+  return true;
+}
+
 size_t collectReply(char* data, size_t size, size_t n, void* user) {
-  static_cast<Transfer*>(user)->reply.append(data, size * n);
+  auto& t = *static_cast<Transfer*>(user);
+  if (!withinLimit(t, size * n)) return 0;
+  t.reply.append(data, size * n);
   return size * n;
 }
 
 size_t writeToFile(char* data, size_t size, size_t n, void* user) {
-  return std::fwrite(data, size, n, static_cast<Transfer*>(user)->file) * size;
+  auto& t = *static_cast<Transfer*>(user);
+  if (!withinLimit(t, size * n)) return 0;
+  return std::fwrite(data, size, n, t.file) * size;
 }
 
 enum class Kind { Get, Post, Download };
@@ -183,6 +209,11 @@ private:
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(stall * 1000));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, long(std::ceil(stall))));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(requestLimitSeconds() * 1000));
+    // A declared length over the bound is refused before any body arrives;
+    // the write callbacks hold the bound for replies that declare none.
+    t.limitBytes = kind == Kind::Download ? downloadLimitBytes() : replyLimitBytes();
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, t.limitBytes);
     if (kind == Kind::Download) {
       curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeToFile);
     } else {
@@ -210,7 +241,8 @@ private:
     } else {
       ev.isError = true;
       // The code's text only: curl's error buffer would name the address.
-      logLine(std::string("http: transfer failed: ") + curl_easy_strerror(code));
+      if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED) logLine("http: transfer failed: the reply is over its size limit");
+      else logLine(std::string("http: transfer failed: ") + curl_easy_strerror(code));
     }
     if (!release(t, !ev.isError)) {
       ev = HttpEvent{true, "ended", 0, ""};

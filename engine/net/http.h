@@ -19,8 +19,11 @@
 // password, so nothing here ever logs them.
 //
 // The game asks for no time-out, but a transfer that makes no progress for
-// the setting httpStallLimitSeconds (default 60) ends as a transport error,
-// so no spinner turns for ever.
+// the setting httpStallLimitSeconds (default 60), or that is still running
+// after httpRequestLimitSeconds (default 300), ends as a transport error, so
+// no spinner turns for ever. A reply body over httpReplyLimitBytes (default
+// 4 MiB; a download's over httpDownloadLimitBytes, default 64 MiB) stops
+// being received and ends as a transport error too.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

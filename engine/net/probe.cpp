@@ -101,11 +101,7 @@ bool isReachable(const std::string& host, int port, int timeoutMs) {
 }
 
 bool probeReachability(int timeoutMs) {
-  int port = 80;
-  try {
-    port = std::stoi(setting("reachabilityPort", "80"));
-  } catch (...) {
-  }
+  int port = int(settingNumber("reachabilityPort", 80, 1, 65535));
   return isReachable(setting("reachabilityHost"), port, timeoutMs);
 }
 

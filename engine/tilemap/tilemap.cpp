@@ -101,8 +101,9 @@ public:
           tex = it->second;
           if (!tex) continue;
           int cols = std::max(1, ts->columns);
-          float sx = float(ts->margin + (lid % cols) * (ts->tileWidth + ts->spacing));
-          float sy = float(ts->margin + (lid / cols) * (ts->tileHeight + ts->spacing));
+          // In 64 bits: a tile set without a tile count takes any id, however far down.
+          float sx = float(ts->margin + int64_t(lid % cols) * (ts->tileWidth + ts->spacing));
+          float sy = float(ts->margin + int64_t(lid / cols) * (ts->tileHeight + ts->spacing));
           // A swapped picture is stretched over the declared geometry.
           float fx = ts->image->width > 0 ? tex->width() / float(ts->image->width) : 1;
           float fy = ts->image->height > 0 ? tex->height() / float(ts->image->height) : 1;
@@ -139,7 +140,10 @@ struct TileMap::Placed {
 
 int mapCellOf(float position, float cellSize) {
   if (position == 0) return 0;
-  return int(std::ceil(position / cellSize));
+  // Far-flung or broken positions land in a far cell rather than overflowing an int.
+  double cell = std::ceil(double(position) / double(cellSize));
+  if (std::isnan(cell)) return 0;
+  return int(std::clamp(cell, -1e9, 1e9));
 }
 
 TileMap::TileMap() = default;
@@ -153,7 +157,7 @@ void TileMap::openMap(const std::string& file) {
   closeMap();
   map_ = tmx::load(resourcePath(file));
   cellSize_ = float(map_.properties.num("cellSize", 2048));
-  if (cellSize_ <= 0) cellSize_ = 2048;
+  if (!std::isfinite(cellSize_) || cellSize_ < 1) cellSize_ = 2048;
   mapLife_ = Lifetime::make();
   group_ = std::make_shared<Group>();
   group_->name = "tileMap";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -80,7 +81,10 @@ std::string resolve(const std::string& baseFile, const std::string& name) {
   return (fs::path(baseFile).parent_path() / p).lexically_normal().string();
 }
 
-int intAttr(const pugi::xml_node& n, const char* name, const std::string& where, bool required, int def = 0) {
+// An integer attribute within [lo, hi]; anything else is refused, naming
+// the file, rather than truncated into an int.
+int intAttr(const pugi::xml_node& n, const char* name, const std::string& where, bool required, int def, long lo,
+            long hi) {
   auto a = n.attribute(name);
   if (!a) {
     if (required) fail(where, std::string("<") + n.name() + "> lacks the attribute \"" + name + "\"");
@@ -88,8 +92,12 @@ int intAttr(const pugi::xml_node& n, const char* name, const std::string& where,
   }
   const char* s = a.value();
   char* end = nullptr;
+  errno = 0;
   long v = std::strtol(s, &end, 10);
   if (end == s) fail(where, std::string("<") + n.name() + "> attribute \"" + name + "\" is not a number: " + s);
+  if (errno == ERANGE || v < lo || v > hi)
+    fail(where, std::string("<") + n.name() + "> attribute \"" + name + "\" is out of range (" + std::to_string(lo) +
+                    " to " + std::to_string(hi) + "): " + s);
   return int(v);
 }
 
@@ -109,21 +117,21 @@ std::optional<Image> readImage(const pugi::xml_node& n, const std::string& file,
   Image out;
   out.source = img.attribute("source").value();
   out.path = resolve(file, out.source);
-  out.width = img.attribute("width").as_int();
-  out.height = img.attribute("height").as_int();
   if (out.source.empty()) fail(file, "an <image> names no picture");
+  out.width = intAttr(img, "width", file, false, 0, 0, MAX_IMAGE_SIDE);
+  out.height = intAttr(img, "height", file, false, 0, 0, MAX_IMAGE_SIDE);
   if (opt.requireImages && !fs::exists(out.path)) fail(out.path, "missing picture (named by " + file + ")");
   return out;
 }
 
 void readTileSetBody(const pugi::xml_node& n, TileSet& ts, const std::string& file, const LoadOptions& opt) {
   ts.name = n.attribute("name").value();
-  ts.tileWidth = intAttr(n, "tilewidth", file, true);
-  ts.tileHeight = intAttr(n, "tileheight", file, true);
-  ts.spacing = intAttr(n, "spacing", file, false);
-  ts.margin = intAttr(n, "margin", file, false);
-  ts.tileCount = intAttr(n, "tilecount", file, false);
-  ts.columns = intAttr(n, "columns", file, false);
+  ts.tileWidth = intAttr(n, "tilewidth", file, true, 0, 1, MAX_TILE_SIDE);
+  ts.tileHeight = intAttr(n, "tileheight", file, true, 0, 1, MAX_TILE_SIDE);
+  ts.spacing = intAttr(n, "spacing", file, false, 0, 0, MAX_TILE_SIDE);
+  ts.margin = intAttr(n, "margin", file, false, 0, 0, MAX_TILE_SIDE);
+  ts.tileCount = intAttr(n, "tilecount", file, false, 0, 0, MAX_TILE_COUNT);
+  ts.columns = intAttr(n, "columns", file, false, 0, 0, MAX_TILE_COUNT);
   ts.properties = readProperties(n);
   ts.image = readImage(n, file, opt);
   if (ts.image && ts.columns <= 0 && ts.tileWidth > 0)
@@ -138,8 +146,7 @@ void readTileSetBody(const pugi::xml_node& n, TileSet& ts, const std::string& fi
 
 TileSet readTileSet(const pugi::xml_node& n, const std::string& mapFile, const LoadOptions& opt) {
   TileSet ts;
-  ts.firstGid = intAttr(n, "firstgid", mapFile, true);
-  if (ts.firstGid < 1) fail(mapFile, "a tile set has firstgid below 1");
+  ts.firstGid = intAttr(n, "firstgid", mapFile, true, 0, 1, long(GID_MASK));
   std::string source = n.attribute("source").value();
   if (source.empty()) {
     readTileSetBody(n, ts, mapFile, opt);
@@ -214,7 +221,11 @@ std::string inflateData(const std::string& in, bool gzip, size_t expected, const
 
 std::vector<uint32_t> decodeData(const std::string& text, const std::string& encoding, const std::string& compression,
                                  size_t expected, const std::string& where) {
+  if (expected > size_t(MAX_LAYER_TILES))
+    fail(where, "layer of " + std::to_string(expected) + " tiles is larger than " + std::to_string(MAX_LAYER_TILES) +
+                    " tiles");
   std::vector<uint32_t> gids;
+  auto tooLong = [&] { fail(where, "layer data is longer than the layer"); };
   if (encoding == "csv") {
     if (!compression.empty()) fail(where, "compressed CSV data is not defined");
     const char* p = text.c_str();
@@ -224,6 +235,7 @@ std::vector<uint32_t> decodeData(const std::string& text, const std::string& enc
       char* end = nullptr;
       unsigned long long v = std::strtoull(p, &end, 10);
       if (end == p) fail(where, std::string("invalid CSV value near \"") + std::string(p, std::min<size_t>(8, std::strlen(p))) + "\"");
+      if (gids.size() == expected) tooLong();
       gids.push_back(uint32_t(v));
       p = end;
     }
@@ -298,16 +310,22 @@ void readLayers(const pugi::xml_node& parent, Map& m, const LoadOptions& opt, fl
       l.kind = Layer::Kind::Tiles;
       readLayerCommon(n, l, ox, oy, px, py);
       std::string where = m.path + ", layer \"" + l.name + "\"";
-      l.width = intAttr(n, "width", m.path, true);
-      l.height = intAttr(n, "height", m.path, true);
-      if (l.width <= 0 || l.height <= 0) fail(where, "empty layer size");
+      l.width = intAttr(n, "width", where, true, 0, 1, MAX_MAP_SIDE);
+      l.height = intAttr(n, "height", where, true, 0, 1, MAX_MAP_SIDE);
+      // Checked before any data is decoded or inflated.
+      if (long(l.width) * l.height > MAX_LAYER_TILES)
+        fail(where, "layer of " + std::to_string(l.width) + " x " + std::to_string(l.height) + " tiles is larger than " +
+                        std::to_string(MAX_LAYER_TILES) + " tiles");
       auto data = n.child("data");
       if (!data) fail(where, "no <data>");
       if (data.child("chunk")) fail(where, "chunked (infinite) data is not supported");
       std::string enc = data.attribute("encoding").value();
       size_t count = size_t(l.width) * size_t(l.height);
       if (enc.empty()) {
-        for (auto t : data.children("tile")) l.gids.push_back(uint32_t(t.attribute("gid").as_ullong()));
+        for (auto t : data.children("tile")) {
+          if (l.gids.size() == count) fail(where, "layer data is longer than the layer");
+          l.gids.push_back(uint32_t(t.attribute("gid").as_ullong()));
+        }
         if (l.gids.size() != count)
           fail(where, "layer data holds " + std::to_string(l.gids.size()) + " tiles, the layer has " + std::to_string(count));
       } else {
@@ -347,11 +365,14 @@ Map parse(const std::string& xml, const std::string& path, const LoadOptions& op
   m.orientation = root.attribute("orientation").value();
   if (m.orientation != "orthogonal") fail(path, "orientation \"" + m.orientation + "\" is not supported (orthogonal only)");
   if (root.attribute("infinite").as_int() != 0) fail(path, "infinite maps are not supported");
-  m.width = intAttr(root, "width", path, true);
-  m.height = intAttr(root, "height", path, true);
-  m.tileWidth = intAttr(root, "tilewidth", path, true);
-  m.tileHeight = intAttr(root, "tileheight", path, true);
-  if (m.width <= 0 || m.height <= 0 || m.tileWidth <= 0 || m.tileHeight <= 0) fail(path, "map size must be positive");
+  m.width = intAttr(root, "width", path, true, 0, 1, MAX_MAP_SIDE);
+  m.height = intAttr(root, "height", path, true, 0, 1, MAX_MAP_SIDE);
+  m.tileWidth = intAttr(root, "tilewidth", path, true, 0, 1, MAX_TILE_SIDE);
+  m.tileHeight = intAttr(root, "tileheight", path, true, 0, 1, MAX_TILE_SIDE);
+  if (long(m.width) * m.tileWidth > MAX_MAP_PIXELS || long(m.height) * m.tileHeight > MAX_MAP_PIXELS)
+    fail(path, "map of " + std::to_string(m.width) + " x " + std::to_string(m.height) + " tiles of " +
+                   std::to_string(m.tileWidth) + " x " + std::to_string(m.tileHeight) + " pixels is larger than " +
+                   std::to_string(MAX_MAP_PIXELS) + " pixels a side");
   m.properties = readProperties(root);
   for (auto ts : root.children("tileset")) m.tileSets.push_back(readTileSet(ts, path, opt));
   std::sort(m.tileSets.begin(), m.tileSets.end(), [](auto& a, auto& b) { return a.firstGid < b.firstGid; });

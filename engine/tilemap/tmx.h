@@ -23,6 +23,17 @@ struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the engine accepts; a file outside these is refused, so that no size
+// product overflows an int and no layer asks for more memory than a map of
+// this game could use (its largest is 64 x 64 tiles of 1024 pixels). Sizes of
+// zero or below are refused wherever they would be divided by or multiplied.
+constexpr int MAX_TILE_SIDE = 16384;      // pixels: tile width and height, spacing, margin
+constexpr int MAX_IMAGE_SIDE = 65536;     // pixels: a picture's declared width and height
+constexpr int MAX_MAP_SIDE = 65536;       // tiles: a map's or layer's width and height
+constexpr int MAX_MAP_PIXELS = 1 << 24;   // a map's width or height in pixels (exact as a float)
+constexpr int MAX_LAYER_TILES = 1 << 22;  // cells of one tile layer (16 MiB of tile ids)
+constexpr int MAX_TILE_COUNT = 1 << 22;   // tiles and columns of one tile set
+
 // Values as the file writes them; the helpers convert.
 struct Properties {
   std::map<std::string, std::string> values;

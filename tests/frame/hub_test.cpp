@@ -317,7 +317,7 @@ TEST_F(ScenarioFrameHub, ScreensStillToComeShowTheirPageAndLeadBack) {
     int cell;
     const char* scene;
   };
-  for (Entry e : {Entry{1, "upgrade"}, Entry{2, "shipyard"}, Entry{3, "rank"}, Entry{4, "settings"}, Entry{5, "buy"}}) {
+  for (Entry e : {Entry{1, "upgrade"}, Entry{2, "shipyard"}, Entry{5, "buy"}}) {
     int runs = timesrun();
     tapCell("BAR1", e.cell);
     settle(e.scene);

@@ -208,3 +208,34 @@ TEST_F(UnitFrameStorage, DeepCopyIsIndependent) {
 }
 
 }  // namespace
+
+TEST_F(UnitFrameStorage, StaleTemporaryFileGoesWhenTheRecordIsNextSavedOrLoaded) {
+  enum class Op { load, save, failedSave };
+  struct Case {
+    const char* what;
+    bool recordExists;
+    Op op;
+    Table after;  // the record as a load then finds it; null when absent
+  } cases[] = {
+      {"load", true, Op::load, Table{{"a", 1}}},
+      {"load of a missing record", false, Op::load, nullptr},
+      {"save", true, Op::save, Table{{"b", 2}}},
+      {"failed save", true, Op::failedSave, Table{{"a", 1}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path("st2.json"));
+    if (c.recordExists) {
+      ASSERT_TRUE(frame::saveTable2(Table{{"a", 1}}, "st2.json"));
+    }
+    // What a save killed before its rename leaves behind.
+    writeAll(path("st2.json.tmp"), "{\"a\": 1, \"torn");
+    if (c.op == Op::load) frame::loadTable2("st2.json");
+    frame::setFailAfterTempFileForTests(c.op == Op::failedSave);
+    if (c.op != Op::load) frame::saveTable2(Table{{"b", 2}}, "st2.json");
+    frame::setFailAfterTempFileForTests(false);
+    EXPECT_FALSE(fs::exists(path("st2.json.tmp")));
+    auto t = frame::loadTable2("st2.json");
+    EXPECT_EQ(t.value_or(nullptr), c.after);
+  }
+}

@@ -245,3 +245,80 @@ TEST_F(UnitHttp, DownloadReplacesItsTargetOnlyWhenTheTransferCompletes) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (Strings{"a.json", "b.json", "c.json"})) << "a temporary file was left behind";
 }
+
+TEST_F(UnitHttp, ReplyOverItsBoundIsATransportError) {
+  harness::ScopedSetting limit("httpReplyLimitBytes", "1000");
+  server.answer("/at-bound", Answer::text(std::string(1000, 'a')));
+  server.answer("/declared-over", Answer::text(std::string(1001, 'b')));
+  // Chunked, so no length warns the client: 4 s of wall time if read to the end.
+  server.answer("/undeclared-over", Answer::trickle(std::string(20000, 'c'), 100, 20));
+  struct Case {
+    std::string path;
+    bool isError;
+    size_t replySize;
+    Recorder r;
+  } cases[] = {{"/at-bound", false, 1000, {}}, {"/declared-over", true, 0, {}}, {"/undeclared-over", true, 0, {}}};
+  std::vector<Recorder*> all;
+  auto start = std::chrono::steady_clock::now();
+  for (auto& c : cases) {
+    get(url(c.path), c.r.listener());
+    all.push_back(&c.r);
+  }
+  ASSERT_TRUE(waitEnded(all));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500))
+      << "the client kept receiving past the bound";
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(c.r.last().isError, c.isError);
+    EXPECT_EQ(c.r.last().response.size(), c.replySize);
+  }
+}
+
+TEST_F(UnitHttp, TricklingReplyEndsAtTheOverallLimit) {
+  harness::ScopedSetting overall("httpRequestLimitSeconds", "1");
+  // Two bytes every 100 ms: the stall limit sees progress throughout.
+  server.answer("/trickle", Answer::trickle(std::string(100, 't'), 2, 100));
+  Recorder r;
+  auto start = std::chrono::steady_clock::now();
+  get(url("/trickle"), r.listener());
+  ASSERT_TRUE(waitEnded({&r}, 4000));
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(r.last().isError);
+  EXPECT_EQ(r.last().status, 0);
+  EXPECT_GE(took, std::chrono::milliseconds(900)) << "ended before the overall limit";
+}
+
+TEST_F(UnitHttp, DownloadHasItsOwnBoundAndKeepsTheOldFileWhenOverIt) {
+  harness::ScopedSetting reply("httpReplyLimitBytes", "10");
+  harness::ScopedSetting file("httpDownloadLimitBytes", "100");
+  server.answer("/playerbackups/small.json", Answer::text(std::string(50, 's')));
+  server.answer("/playerbackups/large.json", Answer::text(std::string(500, 'L')));
+  server.answer("/playerbackups/chunked.json", Answer::trickle(std::string(500, 'C'), 50, 0));
+  struct Case {
+    std::string path, file;
+    bool isError;
+    std::string after;
+    Recorder r;
+  } cases[] = {
+      // Over the in-memory bound yet within the download's own.
+      {"/playerbackups/small.json", "a.json", false, std::string(50, 's'), {}},
+      {"/playerbackups/large.json", "b.json", true, "old bytes", {}},
+      {"/playerbackups/chunked.json", "c.json", true, "old bytes", {}},
+  };
+  std::vector<Recorder*> all;
+  for (auto& c : cases) {
+    ASSERT_TRUE(eng::writeFileAtomic(eng::documentPath(c.file), "old bytes"));
+    download(url(c.path), c.file, c.r.listener());
+    all.push_back(&c.r);
+  }
+  ASSERT_TRUE(waitEnded(all));
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(c.r.last().isError, c.isError);
+    EXPECT_EQ(slurp(eng::documentPath(c.file)), c.after);
+  }
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(h.documents())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (Strings{"a.json", "b.json", "c.json"})) << "a temporary file was left behind";
+}

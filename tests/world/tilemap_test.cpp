@@ -95,6 +95,21 @@ TEST_F(UnitTileMap, CellsAreCeilOfPositionOverCellSize) {
   }
 }
 
+TEST(UnitTileMapCells, FarOrBrokenPositionsGiveABoundedCell) {
+  struct Case {
+    float pos, cellSize;
+    int cell;
+  } cases[] = {
+      {3e38f, 2048, 1000000000},        {-3e38f, 2048, -1000000000},
+      {1, 1e-30f, 1000000000},          {std::nanf(""), 2048, 0},
+      {INFINITY, 2048, 1000000000},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.pos);
+    EXPECT_EQ(mapCellOf(c.pos, c.cellSize), c.cell);
+  }
+}
+
 TEST_F(UnitTileMap, GlidesTakeCeilOfMsOver33Point3Steps) {
   const std::pair<double, int> cases[] = {{270, 9}, {140, 5}, {100, 4}, {66.6, 2}, {33.3, 1}, {1, 1}, {0, 1}};
   for (auto [ms, steps] : cases) {

@@ -244,3 +244,57 @@ TEST(UnitTmx, BrokenOrMissingFilesGiveErrorsNamingTheFile) {
   EXPECT_NO_THROW(load(kEditorDir + "desert.tmx"));
   std::filesystem::remove_all(dir);
 }
+
+TEST(UnitTmx, SizesOutsideTheEngineLimitsAreRefusedNamingTheFile) {
+  struct Case {
+    std::string map, tileset, layer, data;
+    std::string words;
+  };
+  const std::string okMap = R"(width="2" height="2" tilewidth="8" tileheight="8")";
+  const std::string okSet = R"(tilewidth="8" tileheight="8" tilecount="4")";
+  const std::string okLayer = R"(width="2" height="2")";
+  const std::string okData = R"(<data encoding="csv">1,1,1,1</data>)";
+  // 65536 x 65536 cells would inflate to 16 GiB: refused before any is decoded.
+  const std::string hugeZlib = R"(<data encoding="base64" compression="zlib">eJwDAAAAAAE=</data>)";
+  const Case cases[] = {
+      {R"(width="0" height="2" tilewidth="8" tileheight="8")", okSet, okLayer, okData, "\"width\" is out of range"},
+      {R"(width="2" height="-3" tilewidth="8" tileheight="8")", okSet, okLayer, okData, "\"height\" is out of range"},
+      {R"(width="2147483648" height="2" tilewidth="8" tileheight="8")", okSet, okLayer, okData, "\"width\" is out of range"},
+      {R"(width="2" height="2" tilewidth="99999999999999999999" tileheight="8")", okSet, okLayer, okData,
+       "\"tilewidth\" is out of range"},
+      {R"(width="65536" height="2" tilewidth="1024" tileheight="8")", okSet, okLayer, okData, "pixels a side"},
+      // Each of these divided by zero or overflowed an int while working out the columns.
+      {okMap, R"(tilewidth="0" tileheight="8")" R"(><image source="a.png" width="64" height="64"/></tileset><tileset firstgid="9" tilewidth="8" tileheight="8")",
+       okLayer, okData, "\"tilewidth\" is out of range"},
+      {okMap, R"(tilewidth="1" tileheight="8" spacing="-1")" R"(><image source="a.png" width="64" height="64"/></tileset><tileset firstgid="9" tilewidth="8" tileheight="8")",
+       okLayer, okData, "\"spacing\" is out of range"},
+      {okMap, R"(tilewidth="8" tileheight="8" margin="2000000000")" R"(><image source="a.png" width="64" height="64"/></tileset><tileset firstgid="9" tilewidth="8" tileheight="8")",
+       okLayer, okData, "\"margin\" is out of range"},
+      {okMap, R"(tilewidth="8" tileheight="8")" R"(><image source="a.png" width="-64" height="64"/></tileset><tileset firstgid="9" tilewidth="8" tileheight="8")",
+       okLayer, okData, "\"width\" is out of range"},
+      {okMap, R"(tilewidth="8" tileheight="8" tilecount="-1")", okLayer, okData, "\"tilecount\" is out of range"},
+      // Found by fuzzing: a height that reads as zero was taken as a tile set of no size.
+      {okMap, R"(tilewidth="8" tileheight="0p8")", okLayer, okData, "\"tileheight\" is out of range"},
+      {okMap, okSet, R"(width="65536" height="65536")", hugeZlib, "larger than 4194304 tiles"},
+      {okMap, okSet, R"(width="2" height="0")", okData, "\"height\" is out of range"},
+      {okMap, okSet, okLayer, R"(<data encoding="csv">1,1,1,1,1</data>)", "longer than the layer"},
+      {okMap, okSet, okLayer, R"(<data><tile gid="1"/><tile/><tile/><tile/><tile/></data>)", "longer than the layer"},
+  };
+  for (const Case& c : cases) {
+    std::string xml = "<map orientation=\"orthogonal\" " + c.map + "><tileset firstgid=\"1\" name=\"t\" " + c.tileset +
+                      "></tileset><layer name=\"L\" " + c.layer + ">" + c.data + "</layer></map>";
+    SCOPED_TRACE(xml);
+    try {
+      parse(xml, "bad-sizes.tmx");
+      ADD_FAILURE() << "loaded without error";
+    } catch (const LoadError& e) {
+      std::string msg = e.what();
+      EXPECT_EQ(msg.rfind("bad-sizes.tmx", 0), 0u) << msg;
+      EXPECT_NE(msg.find(c.words), std::string::npos) << msg;
+    }
+  }
+}
+
+TEST(UnitTmx, DecodingRefusesAnOversizedLayerBeforeInflating) {
+  EXPECT_THROW(decodeData("eJwDAAAAAAE=", "base64", "zlib", size_t(1) << 32, "m.tmx"), LoadError);
+}
