@@ -9,6 +9,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "galactic/session.h"
+#include "galactic/ship_figures.h"
 
 namespace galactic {
 
@@ -47,9 +48,7 @@ void updateCargo() {
   auto& s = session();
   auto& a = frame::app();
   if (auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo)) a.myCargo = *fresh;
-  double sum = 0;
-  if (a.myCargo.is_array())
-    for (auto& lot : a.myCargo) sum += frame::numField(lot, 5, 0);
+  double sum = cargoInUse(a.myCargo);
   gui::setValue("CARGO", sum == 0 || s.maxcargo <= 0 ? 0 : sum / s.maxcargo);
 }
 

@@ -191,6 +191,14 @@ TEST_F(ScenarioGalacticSector, FreshSectorGetsRingsAndOnlyAnUnfreedOneItsPopulat
     EXPECT_EQ(liveShips(gs().enemy), c.ships) << "freed " << c.freed;
     EXPECT_EQ(count(gs().enemy, "platform"), c.platforms) << "freed " << c.freed;
   }
+  // The training sector's record is written but never read back.
+  warp(40);
+  galactic::removeObject(*gs().enemy.back());
+  ASSERT_TRUE(galactic::saveGameData());
+  EXPECT_TRUE(frame::loadTable2("40.json"));
+  warp(40);
+  EXPECT_EQ(liveShips(gs().enemy), 41);
+  EXPECT_EQ(count(gs().enemy, "platform"), ringsOf(40));
 }
 
 TEST_F(ScenarioGalacticSector, ArrivalThroughAGateStartsBesideTheGateBack) {
