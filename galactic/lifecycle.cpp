@@ -402,7 +402,8 @@ void loadSector() {
   after(5000, [] {
     auto& ss = session();
     eng::rt().audio().setVolume(1, 24);
-    ss.space = eng::loadSound("sounds/bg1.mp3");
+    // The same file every sector: one handle per visit, disposed by the destroy step.
+    if (!ss.space) ss.space = eng::loadSound("sounds/bg1.mp3");
     if (musicOn() && ss.space) {
       eng::PlayOptions o;
       o.channel = 24;

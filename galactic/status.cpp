@@ -85,7 +85,9 @@ void showCharacterWindow(int head, const std::string& text, const std::string& v
   gui::newTextBox("TXT_MESSAGE", "WIN_CHAR", t);
   playNamed("incoming_trans");
   if (!voice.empty()) {
-    auto snd = eng::loadSound(voice);
+    // Kept with the visit's sounds, so the destroy step disposes of it.
+    auto& snd = s.sounds[voice];
+    if (!snd) snd = eng::loadSound(voice);
     if (snd) eng::playSound(snd, {}, eng::Owners(s.visit));
   }
   after(ms, [] { closeCharacterWindow(); });
