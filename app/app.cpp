@@ -1,7 +1,7 @@
 #include "app/app.h"
 
 #include "frame/main.h"
-#include "frame/standins.h"
+#include "galactic/gstartup.h"
 #include "meta/rank.h"
 #include "meta/settings.h"
 #include "meta/shop_scenes.h"
@@ -14,11 +14,10 @@ void registerScenes() {
   frame::registerFrameScenes();
   sector::registerMissionScreens();
   sector::registerSectorScenes();
+  galactic::registerGalacticScenes();
   meta::registerSettingsScene();
   meta::registerRankScene();
   meta::registerShopScenes();
-  // Last: a stand-in fills only a scene no folder has built yet.
-  frame::registerStandInScenes();
 }
 
 void startGame() {
