@@ -60,8 +60,10 @@ gui::TextInputOptions input(const std::string& text, const char* width, const ch
 void networkListenerSend(const eng::net::HttpEvent& e, uint64_t opening) {
   auto& s = sectorState();
   bool windowOpen = opening == openings && gui::exists("WIN_SENDMESSAGE");
-  std::string text = e.isError ? frame::tr("Not Connected") + "!" : frame::tr("Message Sent") + "!";
-  if (!e.isError) playNamed("commsbeep");
+  // An error page is no delivery: only a 2xx reply means the server took it.
+  bool failed = e.isError || e.status < 200 || e.status > 299;
+  std::string text = failed ? frame::tr("Not Connected") + "!" : frame::tr("Message Sent") + "!";
+  if (!failed) playNamed("commsbeep");
   if (windowOpen) {
     showGUIMessage(text);
     closeWindowSendMessage();
