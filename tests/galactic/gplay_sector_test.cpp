@@ -270,9 +270,10 @@ TEST_F(ScenarioGalacticSector, FailedSaveSaysSoAndKeepsTheOldFile) {
   auto before = eng::readFile(eng::documentPath("1.json"));
   ASSERT_TRUE(before);
   gs().player->x += 5000;
-  frame::setFailAfterTempFileForTests(true);
+  // The fault strikes after the temporary file is written, before the rename.
+  h->rt().storage().renameFile = [](const std::string&, const std::string&) { return false; };
   bool ok = galactic::saveGameData();
-  frame::setFailAfterTempFileForTests(false);
+  h->rt().storage().renameFile = nullptr;
   EXPECT_FALSE(ok);
   EXPECT_EQ(gui::caption("cmd"), "Saving failed: your last saved game is kept.");
   EXPECT_EQ(eng::readFile(eng::documentPath("1.json")), before);

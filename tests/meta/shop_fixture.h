@@ -1,6 +1,7 @@
 #pragma once
 // The hub's shops reached from the hub as a player reaches them, over
 // records written before the hub loads.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,10 +16,6 @@ using frame::Table;
 
 class ShopFixture : public hubtest::HubFixture {
 protected:
-  void TearDown() override {
-    frame::setSaveObserver({});
-    HubFixture::TearDown();
-  }
   // Boots with these settings keys over a fresh record and goes to the hub.
   void startWith(const Table& keys, harness::Options opt = {}) {
     boot(opt);
@@ -43,7 +40,12 @@ protected:
   // The names of the saves from now on, in order.
   std::vector<std::string>& watchSaves() {
     saves_.clear();
-    frame::setSaveObserver([this](const std::string& n) { saves_.push_back(n); });
+    // Heard at the storage's rename step, so only completed saves count.
+    h->rt().storage().renameFile = [this](const std::string& from, const std::string& to) {
+      if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+      saves_.push_back(std::filesystem::path(to).filename().string());
+      return true;
+    };
     return saves_;
   }
   // The next save of this record fails: a folder stands where it goes.
