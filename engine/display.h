@@ -15,6 +15,7 @@
 #include "engine/lifetime.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -133,6 +134,7 @@ private:
 // arithmetic stays in the base picture's pixels.
 struct Texture {
   SDL_Texture* tex = nullptr;
+  SDL_Surface* pixels = nullptr;  // ARGB pixels instead of tex, for the software rasteriser
   int pixelWidth = 0, pixelHeight = 0;
   float scale = 1;
   bool opaque = false;  // no alpha channel: drawn without blending when fully opaque

@@ -151,7 +151,7 @@ void Runtime::initTarget() {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   content_ = computeContentArea(pw, ph);
-  textures_ = std::make_unique<TextureCache>(renderer_, resourceDir());
+  textures_ = std::make_unique<TextureCache>(renderer_, resourceDir(), opt_.headless);
   textures_->setDisplayScale(content_.scale);
 }
 
@@ -237,7 +237,7 @@ void Runtime::stepFrame() {
 void Runtime::render() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  RenderContext rc(renderer_, *textures_);
+  RenderContext rc(renderer_, *textures_, opt_.headless ? surface_ : nullptr);
   rc.pixelScale = content_.scale;
   rc.contentToPixel = Affine::translate(content_.offsetX, content_.offsetY) * Affine::scale(content_.scale, content_.scale);
   stage_->draw(rc, Affine{}, 1);
