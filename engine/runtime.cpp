@@ -234,6 +234,27 @@ void Runtime::stepFrame() {
   scenes_->update(now);
 }
 
+namespace {
+void prewarmTexts(const Group& g) {
+  for (auto& c : g.children()) {
+    if (c->isGroup()) prewarmTexts(static_cast<const Group&>(*c));
+    else if (auto* t = dynamic_cast<const Text*>(c.get())) (void)t->height();  // measuring renders it
+  }
+}
+}  // namespace
+
+void Runtime::prewarm(const Group& root) {
+  prewarmTexts(root);
+  // A dry run of drawing, even while the scene's view is still hidden; the
+  // target is cleared before the next frame is drawn, so nothing shows.
+  RenderContext rc(renderer_, *textures_, opt_.headless ? surface_ : nullptr);
+  rc.pixelScale = content_.scale;
+  rc.contentToPixel = Affine::translate(content_.offsetX, content_.offsetY) * Affine::scale(content_.scale, content_.scale);
+  root.draw(rc, root.worldTransform(), 1);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
 void Runtime::render() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

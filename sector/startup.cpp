@@ -315,6 +315,7 @@ public:
       showNewResponse(saved);
     else
       setupgame();
+    eng::rt().prewarm(view());
   }
 
   void hide(eng::Phase p) override {
