@@ -135,6 +135,9 @@ private:
 struct Texture {
   SDL_Texture* tex = nullptr;
   SDL_Surface* pixels = nullptr;  // ARGB pixels instead of tex, for the software rasteriser
+  // Software: every other pixel of every other row, made on first need, so a
+  // large picture drawn at under half its size reads a quarter of the memory.
+  mutable std::shared_ptr<Texture> half;
   int pixelWidth = 0, pixelHeight = 0;
   float scale = 1;
   bool opaque = false;  // no alpha channel: drawn without blending when fully opaque

@@ -35,6 +35,7 @@ Texture::~Texture() {
 
 // Takes ownership of the surface.
 TexturePtr TextureCache::fromSurface(SDL_Surface* s, float scale) {
+  ++made_;
   auto t = std::make_shared<Texture>();
   t->opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette;
   t->pixelWidth = s->w;
@@ -157,6 +158,7 @@ TexturePtr TextureCache::scaled(const Texture& t, int sx, int sy, int sw, int sh
   if (scaled_.size() > 400) scaled_.clear();  // a zoom changes every size; start afresh
   SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) return nullptr;
+  ++made_;
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
   SDL_Texture* old = SDL_GetRenderTarget(renderer_);
   SDL_Rect clip;
@@ -177,6 +179,29 @@ TexturePtr TextureCache::scaled(const Texture& t, int sx, int sy, int sw, int sh
   out->opaque = t.opaque;
   scaled_[key] = out;
   return out;
+}
+
+const Texture* TextureCache::half(const Texture& t) {
+  if (t.half) return t.half.get();
+  if (!t.pixels || t.pixelWidth < 128 || t.pixelHeight < 128) return nullptr;
+  int w = t.pixelWidth / 2, h = t.pixelHeight / 2;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  ++made_;
+  const auto* src = static_cast<const Uint32*>(t.pixels->pixels);
+  int sp = t.pixels->pitch / 4, dp = s->pitch / 4;
+  auto* dst = static_cast<Uint32*>(s->pixels);
+  // The pixel nearest each new pixel's centre, as nearest sampling would take.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) dst[y * dp + x] = src[(2 * y + 1) * sp + 2 * x + 1];
+  auto out = std::make_shared<Texture>();
+  out->pixels = s;
+  out->pixelWidth = w;
+  out->pixelHeight = h;
+  out->scale = t.scale / 2;
+  out->opaque = t.opaque;
+  t.half = out;
+  return out.get();
 }
 
 TexturePtr TextureCache::disc(int r) {
@@ -215,12 +240,26 @@ void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 c
   for (int i = 0; i < 4; ++i) px[i] = contentToPixel.apply(corners[i].x, corners[i].y);
   if (soft_) {
     if (!t.pixels) return;
+    // Far below its size a picture is read from its half-size copy: the same
+    // nearest pixels, a quarter of the memory traffic.
+    const Texture* use = &t;
+    float across = std::hypot(px[1].x - px[0].x, px[1].y - px[0].y) / (src.w * t.scale);
+    float down = std::hypot(px[3].x - px[0].x, px[3].y - px[0].y) / (src.h * t.scale);
+    while (across * down <= 0.25f)
+      if (const Texture* h = cache.half(*use)) {
+        use = h;
+        across *= 2;
+        down *= 2;
+      } else {
+        break;
+      }
     soft::Mode m = blend == Blend::Add        ? soft::Mode::Add
                    : blend == Blend::Multiply ? soft::Mode::Multiply
                    : (t.opaque && col.a == 255) ? soft::Mode::Copy
                                                 : soft::Mode::Blend;
-    RectF sr{src.x * t.scale, src.y * t.scale, src.w * t.scale, src.h * t.scale};
-    soft::drawPicture(canvas_, soft::Source::of(t.pixels), sr, px, tintOf(col), m);
+    float k = use->scale;
+    RectF sr{src.x * k, src.y * k, src.w * k, src.h * k};
+    soft::drawPicture(canvas_, soft::Source::of(use->pixels), sr, px, tintOf(col), m);
     return;
   }
   if (!t.tex) return;

@@ -51,12 +51,18 @@ public:
   // tinted when drawn: filled circles are blitted instead of rasterised.
   TexturePtr disc(int pixelRadius);
   bool software() const { return software_; }
+  // Pictures, texts, discs and copies made so far; a frame of play that
+  // makes one pays for it.
+  int made() const { return made_; }
+  // The software picture at half size (see Texture::half); nothing when too small.
+  const Texture* half(const Texture& t);
 
 private:
   TexturePtr fromSurface(SDL_Surface* s, float scale);
   SDL_Renderer* renderer_;
   std::string resourceDir_;
   bool software_ = false;
+  int made_ = 0;
   float displayScale_ = 1;
   std::map<std::string, TexturePtr> images_;
   std::map<std::string, bool> missingLogged_;

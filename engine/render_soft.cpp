@@ -196,12 +196,14 @@ void drawPicture(Canvas& c, const Source& s, const RectF& src, const Vec2 q[4], 
     float ya = std::min(q[0].y, q[3].y), yb = std::max(q[0].y, q[3].y);
     bool flipX = ex.x < 0, flipY = ey.y < 0;
     if (std::fabs(xb - xa - sw) <= 1 && std::fabs(yb - ya - sh) <= 1) {
-      // Drawn at its own size: pixel for pixel from the truncated corner, as
-      // SDL places it, so text stays crisp and where it always was.
+      // Drawn at about its own size: from the truncated corner at the
+      // truncated size, as SDL places it, so text stays crisp and where it
+      // always was.
+      float w = std::floor(xb - xa + 1e-3f), h = std::floor(yb - ya + 1e-3f);  // 1.9999 is 2
       xa = float(int(xa));
       ya = float(int(ya));
-      xb = xa + sw;
-      yb = ya + sh;
+      xb = xa + w;
+      yb = ya + h;
     }
     int x0 = std::max(cx0, firstPixel(xa)), x1 = std::min(cx1, firstPixel(xb));
     int y0 = std::max(cy0, firstPixel(ya)), y1 = std::min(cy1, firstPixel(yb));
