@@ -169,6 +169,12 @@ bool spanAt(const Vec2* p, int n, float yc, float& xa, float& xb) {
   return any;
 }
 
+// The source pixel at fraction t of a run of n pixels from base, kept inside
+// the run (a frame of a sheet never shows its neighbour). Truncation is the
+// floor here: the baseline instruction set has no rounding instruction, and
+// the call to floor dominated drawing turned sprites.
+inline int texel(float t, float n, int base) { return base + int(std::min(std::max(t * n, 0.f), n - 0.5f)); }
+
 uint32_t pack(Tint t) { return (uint32_t(t.a) << 24) | (uint32_t(t.r) << 16) | (uint32_t(t.g) << 8) | uint32_t(t.b); }
 
 }  // namespace
@@ -214,22 +220,24 @@ void drawPicture(Canvas& c, const Source& s, const RectF& src, const Vec2 q[4], 
     for (int x = x0; x < x1; ++x) {
       float u = (x + 0.5f - xa) / (xb - xa);
       if (flipX) u = 1 - u;
-      int sx = std::clamp(sx0 + int(std::floor(u * sw)), sx0, sx1 - 1);
+      int sx = texel(u, sw, sx0);
       cols[size_t(x - x0)] = sx;
       straight = straight && sx == cols[0] + (x - x0);
     }
     for (int y = y0; y < y1; ++y) {
       float v = (y + 0.5f - ya) / (yb - ya);
       if (flipY) v = 1 - v;
-      int sy = std::clamp(sy0 + int(std::floor(v * sh)), sy0, sy1 - 1);
+      int sy = texel(v, sh, sy0);
       const uint32_t* srow = s.pixels + size_t(sy) * size_t(s.pitch);
       uint32_t* drow = c.pixels + size_t(y) * size_t(c.pitch) + x0;
       if (straight) {
         put(drow, srow + cols[0], x1 - x0, fn, k);
         continue;
       }
-      for (int i = 0; i < x1 - x0; ++i) buf[size_t(i)] = srow[cols[size_t(i)]];
-      put(drow, buf.data(), x1 - x0, fn, k);
+      // A plain copy gathers straight into the target.
+      uint32_t* to = fn ? buf.data() : drow;
+      for (int i = 0; i < x1 - x0; ++i) to[i] = srow[cols[size_t(i)]];
+      if (fn) fn(drow, buf.data(), x1 - x0, k);
     }
     return;
   }
@@ -246,8 +254,7 @@ void drawPicture(Canvas& c, const Source& s, const RectF& src, const Vec2 q[4], 
     float dx = x0 + 0.5f - q[0].x, dy = yc - q[0].y;
     float u = (dx * ey.y - dy * ey.x) / det, v = (ex.x * dy - ex.y * dx) / det;
     for (int i = 0; i < x1 - x0; ++i, u += dudx, v += dvdx) {
-      int sx = std::clamp(sx0 + int(std::floor(u * sw)), sx0, sx1 - 1);
-      int sy = std::clamp(sy0 + int(std::floor(v * sh)), sy0, sy1 - 1);
+      int sx = texel(u, sw, sx0), sy = texel(v, sh, sy0);
       buf[size_t(i)] = s.pixels[size_t(sy) * size_t(s.pitch) + size_t(sx)];
     }
     put(c.pixels + size_t(y) * size_t(c.pitch) + x0, buf.data(), x1 - x0, fn, k);
