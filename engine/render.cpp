@@ -181,26 +181,24 @@ TexturePtr TextureCache::scaled(const Texture& t, int sx, int sy, int sw, int sh
   return out;
 }
 
-const Texture* TextureCache::half(const Texture& t) {
-  if (t.half) return t.half.get();
-  if (!t.pixels || t.pixelWidth < 128 || t.pixelHeight < 128) return nullptr;
-  int w = t.pixelWidth / 2, h = t.pixelHeight / 2;
+const Texture* TextureCache::sampled(const Texture& t, soft::PixelRect r, int w, int h) {
+  if (!t.pixels) return nullptr;
+  std::array<int, 6> key{r.x, r.y, r.w, r.h, w, h};
+  for (auto& [k, copy] : t.shown)
+    if (k == key) return copy.get();
+  // A sheet is shown frame by frame, tiles at fractional places in sizes a
+  // pixel apart, and a zoom makes many more sizes: the latest are kept.
+  if (t.shown.size() >= 64) t.shown.erase(t.shown.begin());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   ++made_;
-  const auto* src = static_cast<const Uint32*>(t.pixels->pixels);
-  int sp = t.pixels->pitch / 4, dp = s->pitch / 4;
-  auto* dst = static_cast<Uint32*>(s->pixels);
-  // The pixel nearest each new pixel's centre, as nearest sampling would take.
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) dst[y * dp + x] = src[(2 * y + 1) * sp + 2 * x + 1];
+  soft::sample(soft::Source::of(t.pixels), r, w, h, static_cast<uint32_t*>(s->pixels), s->pitch / 4);
   auto out = std::make_shared<Texture>();
   out->pixels = s;
   out->pixelWidth = w;
   out->pixelHeight = h;
-  out->scale = t.scale / 2;
   out->opaque = t.opaque;
-  t.half = out;
+  t.shown.emplace_back(key, out);
   return out.get();
 }
 
@@ -240,26 +238,27 @@ void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 c
   for (int i = 0; i < 4; ++i) px[i] = contentToPixel.apply(corners[i].x, corners[i].y);
   if (soft_) {
     if (!t.pixels) return;
-    // Far below its size a picture is read from its half-size copy: the same
-    // nearest pixels, a quarter of the memory traffic.
-    const Texture* use = &t;
-    float across = std::hypot(px[1].x - px[0].x, px[1].y - px[0].y) / (src.w * t.scale);
-    float down = std::hypot(px[3].x - px[0].x, px[3].y - px[0].y) / (src.h * t.scale);
-    while (across * down <= 0.25f)
-      if (const Texture* h = cache.half(*use)) {
-        use = h;
-        across *= 2;
-        down *= 2;
-      } else {
-        break;
-      }
     soft::Mode m = blend == Blend::Add        ? soft::Mode::Add
                    : blend == Blend::Multiply ? soft::Mode::Multiply
                    : (t.opaque && col.a == 255) ? soft::Mode::Copy
                                                 : soft::Mode::Blend;
-    float k = use->scale;
-    RectF sr{src.x * k, src.y * k, src.w * k, src.h * k};
-    soft::drawPicture(canvas_, soft::Source::of(use->pixels), sr, px, tintOf(col), m);
+    soft::Source pic = soft::Source::of(t.pixels);
+    RectF sr{src.x * t.scale, src.y * t.scale, src.w * t.scale, src.h * t.scale};
+    soft::PixelRect reg = soft::region(pic, sr), on;
+    bool flipX = false, flipY = false;
+    // Stretched unturned pictures are drawn from a filtered copy at the size
+    // shown, made once: HUD pictures, sprites at rest and backgrounds keep
+    // their size from frame to frame.
+    if (soft::pixelRect(px, reg.w, reg.h, on, flipX, flipY) && !flipX && !flipY && (on.w != reg.w || on.h != reg.h) &&
+        on.w * on.h <= 1024 * 1024)
+      if (const Texture* few = cache.sampled(t, reg, on.w, on.h)) {
+        Vec2 q[4] = {{float(on.x), float(on.y)}, {float(on.x + on.w), float(on.y)},
+                     {float(on.x + on.w), float(on.y + on.h)}, {float(on.x), float(on.y + on.h)}};
+        soft::drawPicture(canvas_, soft::Source::of(few->pixels), RectF{0, 0, float(on.w), float(on.h)}, q,
+                          tintOf(col), m);
+        return;
+      }
+    soft::drawPicture(canvas_, pic, sr, px, tintOf(col), m);
     return;
   }
   if (!t.tex) return;

@@ -54,8 +54,11 @@ public:
   // Pictures, texts, discs and copies made so far; a frame of play that
   // makes one pays for it.
   int made() const { return made_; }
-  // The software picture at half size (see Texture::half); nothing when too small.
-  const Texture* half(const Texture& t);
+  // Software: a picture's region as drawn unturned at w x h, filtered, as a
+  // picture of that size; drawn pixel for pixel it looks exactly the same,
+  // for the cost of a copy. Made on first need (the scene's load step draws
+  // once for that) and kept with the picture.
+  const Texture* sampled(const Texture& t, soft::PixelRect region, int w, int h);
 
 private:
   TexturePtr fromSurface(SDL_Surface* s, float scale);

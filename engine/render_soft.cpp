@@ -141,10 +141,6 @@ std::vector<uint32_t>& scratch() {
   static std::vector<uint32_t> v;
   return v;
 }
-std::vector<int>& indexScratch() {
-  static std::vector<int> v;
-  return v;
-}
 
 // Pixels whose centres lie in [a, b): the first and one past the last.
 inline int firstPixel(float a) { return int(std::ceil(a - 0.5f)); }
@@ -175,18 +171,97 @@ bool spanAt(const Vec2* p, int n, float yc, float& xa, float& xb) {
 // the call to floor dominated drawing turned sprites.
 inline int texel(float t, float n, int base) { return base + int(std::min(std::max(t * n, 0.f), n - 0.5f)); }
 
+inline bool unturned(const Vec2 q[4]) {
+  return std::fabs(q[1].y - q[0].y) < 0.01f && std::fabs(q[3].x - q[0].x) < 0.01f;
+}
+
+// One filter tap along an axis: the two source pixels either side of a
+// target pixel's centre and the weight of the second, out of 256.
+struct Tap {
+  int a, b;
+  uint32_t f;
+};
+std::vector<Tap>& taps(int which) {
+  static std::vector<Tap> v[2];
+  return v[which];
+}
+
+// Taps for target pixels [i0, i1) of a run of n showing `from` source
+// pixels starting at base; centres line up, the edges are held.
+void axis(std::vector<Tap>& out, int i0, int i1, int n, int base, int from, bool flip) {
+  out.resize(size_t(i1 - i0));
+  const float k = float(from) / float(n);
+  for (int i = i0; i < i1; ++i) {
+    int j = flip ? n - 1 - i : i;
+    float c = std::clamp((float(j) + 0.5f) * k - 0.5f, 0.f, float(from - 1));
+    int a = int(c);
+    auto f = uint32_t(std::lround((c - float(a)) * 256.f));
+    int b = std::min(a + 1, from - 1);
+    if (f >= 256) {
+      a = b;
+      f = 0;
+    }
+    out[size_t(i - i0)] = Tap{base + a, base + b, f};
+  }
+}
+
+// a and b mixed, f of 256 of b; two channels at a time in each half.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+  if (f == 0) return a;
+  uint32_t g = 256 - f;
+  uint32_t rb = (((a & 0x00ff00ffu) * g + (b & 0x00ff00ffu) * f) >> 8) & 0x00ff00ffu;
+  uint32_t ag = (((a >> 8) & 0x00ff00ffu) * g + ((b >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
+  return rb | ag;
+}
+
 uint32_t pack(Tint t) { return (uint32_t(t.a) << 24) | (uint32_t(t.r) << 16) | (uint32_t(t.g) << 8) | uint32_t(t.b); }
 
 }  // namespace
 
+PixelRect region(const Source& s, const RectF& src) {
+  int x0 = std::clamp(int(std::lround(src.x)), 0, s.width), y0 = std::clamp(int(std::lround(src.y)), 0, s.height);
+  int x1 = std::clamp(int(std::lround(src.x + src.w)), 0, s.width);
+  int y1 = std::clamp(int(std::lround(src.y + src.h)), 0, s.height);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool pixelRect(const Vec2 q[4], int sw, int sh, PixelRect& out, bool& flipX, bool& flipY) {
+  if (!unturned(q)) return false;
+  float xa = std::min(q[0].x, q[1].x), xb = std::max(q[0].x, q[1].x);
+  float ya = std::min(q[0].y, q[3].y), yb = std::max(q[0].y, q[3].y);
+  flipX = q[1].x < q[0].x;
+  flipY = q[3].y < q[0].y;
+  if (std::fabs(xb - xa - float(sw)) <= 1 && std::fabs(yb - ya - float(sh)) <= 1) {
+    // About its own size: from the truncated corner at the truncated size,
+    // as SDL places it, so text stays crisp and where it always was.
+    out = {int(xa), int(ya), int(xb - xa + 1e-3f), int(yb - ya + 1e-3f)};  // 1.9999 is 2
+  } else {
+    // Whole pixels edge to edge, so neighbouring tiles meet without gaps.
+    int x0 = int(std::lround(xa)), y0 = int(std::lround(ya));
+    out = {x0, y0, int(std::lround(xb)) - x0, int(std::lround(yb)) - y0};
+  }
+  return out.w > 0 && out.h > 0;
+}
+
+void sample(const Source& s, PixelRect r, int w, int h, uint32_t* out, int pitch) {
+  if (r.w <= 0 || r.h <= 0 || w <= 0 || h <= 0) return;
+  Canvas c;
+  c.pixels = out;
+  c.pitch = pitch;
+  c.width = w;
+  c.height = h;
+  c.clip = {0, 0, w, h};
+  const Vec2 q[4] = {{0, 0}, {float(w), 0}, {float(w), float(h)}, {0, float(h)}};
+  drawPicture(c, s, RectF{float(r.x), float(r.y), float(r.w), float(r.h)}, q, Tint{}, Mode::Copy);
+}
+
 void drawPicture(Canvas& c, const Source& s, const RectF& src, const Vec2 q[4], Tint t, Mode m) {
   if (!c.pixels || !s.pixels || t.a <= 0 || c.clip.w <= 0 || c.clip.h <= 0) return;
-  // The source region in whole pixels, inside the picture.
-  int sx0 = std::clamp(int(std::lround(src.x)), 0, s.width), sy0 = std::clamp(int(std::lround(src.y)), 0, s.height);
-  int sx1 = std::clamp(int(std::lround(src.x + src.w)), 0, s.width);
-  int sy1 = std::clamp(int(std::lround(src.y + src.h)), 0, s.height);
-  if (sx1 <= sx0 || sy1 <= sy0) return;
-  float sw = float(sx1 - sx0), sh = float(sy1 - sy0);
+  PixelRect reg = region(s, src);
+  if (reg.w <= 0 || reg.h <= 0) return;
+  const int sx0 = reg.x, sy0 = reg.y, sx1 = reg.x + reg.w, sy1 = reg.y + reg.h;
+  const int isw = sx1 - sx0, ish = sy1 - sy0;
+  const float sw = float(isw), sh = float(ish);
   Vec2 ex{q[1].x - q[0].x, q[1].y - q[0].y}, ey{q[3].x - q[0].x, q[3].y - q[0].y};
   float det = ex.x * ey.y - ex.y * ey.x;
   if (std::fabs(det) < 1e-6f) return;
@@ -196,48 +271,47 @@ void drawPicture(Canvas& c, const Source& s, const RectF& src, const Vec2 q[4], 
   if (buf.size() < size_t(c.width)) buf.resize(size_t(c.width));
   const int cx0 = c.clip.x, cx1 = c.clip.x + c.clip.w, cy0 = c.clip.y, cy1 = c.clip.y + c.clip.h;
 
-  if (std::fabs(ex.y) < 0.01f && std::fabs(ey.x) < 0.01f) {
-    // Unturned (flips included): one column table for the whole picture.
-    float xa = std::min(q[0].x, q[1].x), xb = std::max(q[0].x, q[1].x);
-    float ya = std::min(q[0].y, q[3].y), yb = std::max(q[0].y, q[3].y);
-    bool flipX = ex.x < 0, flipY = ey.y < 0;
-    if (std::fabs(xb - xa - sw) <= 1 && std::fabs(yb - ya - sh) <= 1) {
-      // Drawn at about its own size: from the truncated corner at the
-      // truncated size, as SDL places it, so text stays crisp and where it
-      // always was.
-      float w = std::floor(xb - xa + 1e-3f), h = std::floor(yb - ya + 1e-3f);  // 1.9999 is 2
-      xa = float(int(xa));
-      ya = float(int(ya));
-      xb = xa + w;
-      yb = ya + h;
-    }
-    int x0 = std::max(cx0, firstPixel(xa)), x1 = std::min(cx1, firstPixel(xb));
-    int y0 = std::max(cy0, firstPixel(ya)), y1 = std::min(cy1, firstPixel(yb));
+  if (unturned(q)) {
+    PixelRect r;
+    bool flipX, flipY;
+    if (!pixelRect(q, isw, ish, r, flipX, flipY)) return;
+    const int X0 = r.x, Y0 = r.y, W = r.w, H = r.h;
+    int x0 = std::max(cx0, X0), x1 = std::min(cx1, X0 + W);
+    int y0 = std::max(cy0, Y0), y1 = std::min(cy1, Y0 + H);
     if (x1 <= x0 || y1 <= y0) return;
-    auto& cols = indexScratch();
-    cols.resize(size_t(x1 - x0));
-    bool straight = true;
-    for (int x = x0; x < x1; ++x) {
-      float u = (x + 0.5f - xa) / (xb - xa);
-      if (flipX) u = 1 - u;
-      int sx = texel(u, sw, sx0);
-      cols[size_t(x - x0)] = sx;
-      straight = straight && sx == cols[0] + (x - x0);
+    if (W == isw && H == ish && !flipX && !flipY) {
+      // Pixel for pixel: rows of the picture as they are.
+      for (int y = y0; y < y1; ++y)
+        put(c.pixels + size_t(y) * size_t(c.pitch) + x0,
+            s.pixels + size_t(sy0 + y - Y0) * size_t(s.pitch) + size_t(sx0 + x0 - X0), x1 - x0, fn, k);
+      return;
     }
+    // Stretched or flipped: filtered between the four nearest pixels, as the
+    // renderer's linear scaling does, so edges and text stay smooth.
+    auto& cols = taps(0);
+    axis(cols, x0 - X0, x1 - X0, W, sx0, isw, flipX);
+    auto& rows = taps(1);
+    axis(rows, y0 - Y0, y1 - Y0, H, sy0, ish, flipY);
     for (int y = y0; y < y1; ++y) {
-      float v = (y + 0.5f - ya) / (yb - ya);
-      if (flipY) v = 1 - v;
-      int sy = texel(v, sh, sy0);
-      const uint32_t* srow = s.pixels + size_t(sy) * size_t(s.pitch);
+      const Tap& ty = rows[size_t(y - y0)];
+      const uint32_t* r0 = s.pixels + size_t(ty.a) * size_t(s.pitch);
+      const uint32_t* r1 = s.pixels + size_t(ty.b) * size_t(s.pitch);
       uint32_t* drow = c.pixels + size_t(y) * size_t(c.pitch) + x0;
-      if (straight) {
-        put(drow, srow + cols[0], x1 - x0, fn, k);
-        continue;
-      }
-      // A plain copy gathers straight into the target.
+      // A plain copy is filtered straight into the target.
       uint32_t* to = fn ? buf.data() : drow;
-      for (int i = 0; i < x1 - x0; ++i) to[i] = srow[cols[size_t(i)]];
-      if (fn) fn(drow, buf.data(), x1 - x0, k);
+      const int n = x1 - x0;
+      if (ty.f == 0) {
+        for (int i = 0; i < n; ++i) {
+          const Tap& tx = cols[size_t(i)];
+          to[i] = mix(r0[tx.a], r0[tx.b], tx.f);
+        }
+      } else {
+        for (int i = 0; i < n; ++i) {
+          const Tap& tx = cols[size_t(i)];
+          to[i] = mix(mix(r0[tx.a], r0[tx.b], tx.f), mix(r1[tx.a], r1[tx.b], tx.f), ty.f);
+        }
+      }
+      if (fn) fn(drow, buf.data(), n, k);
     }
     return;
   }

@@ -47,6 +47,15 @@ struct Source {
 // given corners (target pixels; top-left, top-right, bottom-right,
 // bottom-left, a parallelogram), sampling the nearest source pixel.
 void drawPicture(Canvas& c, const Source& s, const RectF& src, const Vec2 corners[4], Tint t, Mode m);
+// A region given in source pixels, rounded to whole pixels inside the picture.
+PixelRect region(const Source& s, const RectF& src);
+// The whole pixels an unturned quad covers, as drawPicture places a picture
+// of sw x sh source pixels on it; false when the quad is turned or empty.
+bool pixelRect(const Vec2 corners[4], int sw, int sh, PixelRect& out, bool& flipX, bool& flipY);
+// The source pixels drawPicture takes for a region shown unflipped at w x h,
+// written as a w x h picture (pitch in pixels): drawn pixel for pixel, it
+// shows exactly what drawing the region itself would.
+void sample(const Source& s, PixelRect region, int w, int h, uint32_t* out, int pitch);
 // A convex polygon of one colour (target pixels).
 void fillConvex(Canvas& c, const Vec2* pts, int n, Tint t, Mode m);
 // An axis-aligned rectangle of one colour, edges rounded to whole pixels.

@@ -48,13 +48,13 @@ struct Surface {
   }
 };
 
-// Red, green / blue, white: which corner of the picture lands where.
+// Red, green / blue, white in blocks of two by two: which corner of the
+// picture lands where, with a pure colour inside each block however the
+// picture is filtered.
 Surface quadrants() {
-  Surface q(2, 2, 0);
-  q.at(0, 0) = RED;
-  q.at(1, 0) = GREEN;
-  q.at(0, 1) = BLUE;
-  q.at(1, 1) = WHITE;
+  Surface q(4, 4, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) q.at(x, y) = y < 2 ? (x < 2 ? RED : GREEN) : (x < 2 ? BLUE : WHITE);
   return q;
 }
 
@@ -133,26 +133,27 @@ TEST(UnitSoftPicture, CornersDecideWhereEachPartOfThePictureLands) {
   };
   const Case cases[] = {
       {"own size at a fractional place: from the truncated corner",
-       {{2.7f, 3.2f}, {4.7f, 3.2f}, {4.7f, 5.2f}, {2.7f, 5.2f}},
-       {{2, 3, RED}, {3, 3, GREEN}, {2, 4, BLUE}, {3, 4, WHITE}},
-       4},
-      {"twice its size", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{0, 0, RED}, {1, 1, RED}, {2, 0, GREEN}, {3, 3, WHITE}, {1, 2, BLUE}}, 16},
-      {"flipped left to right", {{4, 0}, {0, 0}, {0, 4}, {4, 4}}, {{0, 0, GREEN}, {3, 0, RED}, {0, 3, WHITE}}, 16},
-      {"flipped top to bottom", {{0, 4}, {4, 4}, {4, 0}, {0, 0}}, {{0, 0, BLUE}, {3, 3, GREEN}}, 16},
-      {"turned a quarter clockwise", {{4, 0}, {4, 4}, {0, 4}, {0, 0}},
-       {{3, 0, RED}, {3, 3, GREEN}, {0, 0, BLUE}, {0, 3, WHITE}}, 16},
-      {"turned and partly off the target keeps its place", {{2, -2}, {2, 2}, {-2, 2}, {-2, -2}},
-       {{0, 0, GREEN}, {1, 1, GREEN}, {2, 0, GREY}, {0, 2, GREY}}, 4},
-      {"stretched across the right edge", {{6, 0}, {10, 0}, {10, 4}, {6, 4}}, {{6, 0, RED}, {7, 3, BLUE}}, 8},
+       {{2.7f, 3.2f}, {6.7f, 3.2f}, {6.7f, 7.2f}, {2.7f, 7.2f}},
+       {{2, 3, RED}, {5, 3, GREEN}, {2, 6, BLUE}, {5, 6, WHITE}},
+       16},
+      {"twice its size", {{0, 0}, {8, 0}, {8, 8}, {0, 8}},
+       {{0, 0, RED}, {2, 2, RED}, {7, 0, GREEN}, {0, 7, BLUE}, {7, 7, WHITE}}, 64},
+      {"flipped left to right", {{8, 0}, {0, 0}, {0, 8}, {8, 8}}, {{0, 0, GREEN}, {7, 0, RED}, {0, 7, WHITE}}, 64},
+      {"flipped top to bottom", {{0, 8}, {8, 8}, {8, 0}, {0, 0}}, {{0, 0, BLUE}, {7, 7, GREEN}}, 64},
+      {"turned a quarter clockwise", {{8, 0}, {8, 8}, {0, 8}, {0, 0}},
+       {{7, 0, RED}, {7, 7, GREEN}, {0, 0, BLUE}, {0, 7, WHITE}}, 64},
+      {"turned and partly off the target keeps its place", {{4, -4}, {4, 4}, {-4, 4}, {-4, -4}},
+       {{0, 0, GREEN}, {3, 3, GREEN}, {4, 0, GREY}, {0, 4, GREY}}, 16},
+      {"stretched across the right edge", {{12, 0}, {20, 0}, {20, 8}, {12, 8}}, {{12, 0, RED}, {13, 7, BLUE}}, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Surface pic = quadrants();
-    Surface dst(8, 8, GREY);
+    Surface dst(16, 16, GREY);
     auto canvas = eng::soft::Canvas::of(dst.s);
-    eng::soft::drawPicture(canvas, eng::soft::Source::of(pic.s), RectF{0, 0, 2, 2}, c.corners, Tint{}, Mode::Blend);
+    eng::soft::drawPicture(canvas, eng::soft::Source::of(pic.s), RectF{0, 0, 4, 4}, c.corners, Tint{}, Mode::Blend);
     for (auto& p : c.probes) EXPECT_EQ(dst.at(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
-    EXPECT_EQ(64 - dst.count(GREY), c.drawn);
+    EXPECT_EQ(256 - dst.count(GREY), c.drawn);
   }
 }
 
@@ -234,8 +235,8 @@ Surface screen(harness::Harness& h) {
 
 TEST(UnitSoftPicture, AFrameDrawnFarBelowItsSizeIsStillThatFrame) {
   harness::Harness h;  // one pixel per content unit
-  auto sheet = eng::newImageSheet(twoFrameSheet(h, 256), 256, 256, 2);
-  // A tenth of the size: read from copies halved twice over.
+  auto sheet = eng::newImageSheet(twoFrameSheet(h, 512), 512, 512, 2);
+  // A twentieth of the size: drawn from a copy of just the pixels shown.
   auto blue = eng::newImageFromSheet(nullptr, sheet, 2, 26, 26);
   blue->x = 100;
   blue->y = 100;
@@ -259,36 +260,74 @@ TEST(UnitSoftPicture, AFrameDrawnFarBelowItsSizeIsStillThatFrame) {
   }
 }
 
-TEST(UnitPrewarm, HiddenTextsFirstDrawnPicturesAndDiscsAreMadeBeforeTheFirstFrame) {
+TEST(UnitSoftPicture, ACopyOfThePixelsShownDrawsExactlyWhatThePictureWould) {
+  Surface noise(600, 600, 0);
+  uint32_t seed = 12345;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 600; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      noise.at(x, y) = seed | 0xff000000u;
+    }
+  auto src = eng::soft::Source::of(noise.s);
+  RectF region{7, 5, 580, 560};
+  Vec2 q[4] = {{10.3f, 20.6f}, {310.8f, 20.6f}, {310.8f, 240.2f}, {10.3f, 240.2f}};
+  Surface direct(400, 300, GREY), viaCopy(400, 300, GREY);
+  auto a = eng::soft::Canvas::of(direct.s);
+  eng::soft::drawPicture(a, src, region, q, Tint{}, Mode::Copy);
+
+  eng::soft::PixelRect reg = eng::soft::region(src, region), on;
+  bool fx, fy;
+  ASSERT_TRUE(eng::soft::pixelRect(q, reg.w, reg.h, on, fx, fy));
+  Surface copy(on.w, on.h, 0);
+  eng::soft::sample(src, reg, on.w, on.h, &copy.at(0, 0), copy.s->pitch / 4);
+  Vec2 at[4] = {{float(on.x), float(on.y)}, {float(on.x + on.w), float(on.y)}, {float(on.x + on.w), float(on.y + on.h)},
+                {float(on.x), float(on.y + on.h)}};
+  auto b = eng::soft::Canvas::of(viaCopy.s);
+  eng::soft::drawPicture(b, eng::soft::Source::of(copy.s), RectF{0, 0, float(on.w), float(on.h)}, at, Tint{}, Mode::Copy);
+  int differ = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) differ += direct.at(x, y) != viaCopy.at(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(400 * 300 - direct.count(GREY), on.w * on.h);
+}
+
+TEST(UnitPrewarm, HiddenTextsSpriteFramesFirstDrawnPicturesAndDiscsAreMadeBeforeTheFirstFrame) {
   harness::Harness h;
+  auto sheet = eng::newImageSheet(twoFrameSheet(h, 64), 64, 64, 2);
   auto build = [&] {
     auto g = eng::newGroup(nullptr);
     auto label = eng::newText(g.get(), "Shields Raised", 100, 100, "default", 18);
     label->isVisible = false;
     eng::newText(g.get(), "Enemies: 7", 100, 200, "bold", 22);
+    // A sprite shown smaller than its frames, at its first frame for now.
+    auto ship = eng::newSprite(g.get(), sheet, {});
+    ship->setSize(40, 40);
+    ship->x = ship->y = 500;
     eng::newCircle(g.get(), 300, 300, 40)->setFillColor(0, 0, 0, 0.3f);
-    return std::make_pair(g, label);
+    return std::make_tuple(g, label, ship);
   };
   auto& cache = h.rt().textures();
   // Unwarmed, the first frame makes them.
-  auto [cold, coldLabel] = build();
+  auto [cold, coldLabel, coldShip] = build();
   coldLabel->isVisible = true;
   int before = cache.made();
   h.rt().render();
   EXPECT_GT(cache.made(), before) << "the check below would prove nothing";
   cold->removeSelf();
 
-  auto [warm, label] = build();
+  auto [warm, label, ship] = build();
   warm->isVisible = false;  // as a scene's view is while it loads
-  // The same texts at another size: nothing of the cold run is reused.
+  // The same at other sizes: nothing of the cold run is reused.
   for (auto& c : warm->children())
     if (auto t = std::dynamic_pointer_cast<eng::Text>(c)) t->fontSize += 1;
   std::dynamic_pointer_cast<eng::Circle>(warm->children().back())->radius = 41;
+  ship->setSize(41, 41);
   h.rt().prewarm(*warm);
   int warmed = cache.made();
   warm->isVisible = true;
   label->isVisible = true;
   h.rt().render();
+  ship->setFrame(2);  // a later frame of its run
   h.rt().render();
   EXPECT_EQ(cache.made(), warmed);
 }
