@@ -187,8 +187,14 @@ const Texture* TextureCache::sampled(const Texture& t, soft::PixelRect r, int w,
   for (auto& [k, copy] : t.shown)
     if (k == key) return copy.get();
   // A sheet is shown frame by frame, tiles at fractional places in sizes a
-  // pixel apart, and a zoom makes many more sizes: the latest are kept.
-  if (t.shown.size() >= 64) t.shown.erase(t.shown.begin());
+  // pixel apart, and a zoom makes many more sizes: the latest are kept, up
+  // to a bound in number and in memory.
+  size_t bytes = size_t(w) * size_t(h) * 4;
+  for (auto& [k, copy] : t.shown) bytes += size_t(copy->pixelWidth) * size_t(copy->pixelHeight) * 4;
+  while (!t.shown.empty() && (t.shown.size() >= 64 || bytes > (16u << 20))) {
+    bytes -= size_t(t.shown.front().second->pixelWidth) * size_t(t.shown.front().second->pixelHeight) * 4;
+    t.shown.erase(t.shown.begin());
+  }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   ++made_;

@@ -235,22 +235,11 @@ void Runtime::stepFrame() {
 }
 
 namespace {
-// Hidden objects too: texts are measured, which renders them, and every
-// frame of a sprite's runs is drawn where the sprite stands.
-void prewarmTree(RenderContext& rc, const Group& g, const Affine& world) {
+// Hidden texts too: measuring one renders it.
+void prewarmTexts(const Group& g) {
   for (auto& c : g.children()) {
-    Affine m = world * c->localTransform();
-    if (c->isGroup()) {
-      prewarmTree(rc, static_cast<const Group&>(*c), m);
-    } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
-      (void)t->height();
-    } else if (auto* s = dynamic_cast<const Sprite*>(c.get()); s && s->sheet && s->sheet->texture) {
-      RectF b = s->localBounds();
-      Vec2 q[4] = {m.apply(b.x, b.y), m.apply(b.right(), b.y), m.apply(b.right(), b.bottom()), m.apply(b.x, b.bottom())};
-      for (auto& run : s->sequences)
-        for (int i = 1; i <= run.frameCount(); ++i)
-          rc.drawTexture(*s->sheet->texture, s->sheet->frameRect(run.sheetFrame(i)), q, Color{1, 1, 1, 1}, false);
-    }
+    if (c->isGroup()) prewarmTexts(static_cast<const Group&>(*c));
+    else if (auto* t = dynamic_cast<const Text*>(c.get())) (void)t->height();
   }
 }
 }  // namespace
@@ -260,7 +249,7 @@ void Runtime::prewarm(const Group& root) {
   rc.pixelScale = content_.scale;
   rc.contentToPixel = Affine::translate(content_.offsetX, content_.offsetY) * Affine::scale(content_.scale, content_.scale);
   Affine world = root.worldTransform();
-  prewarmTree(rc, root, world);
+  prewarmTexts(root);
   // A dry run of drawing, even while the scene's view is still hidden, for
   // what is built on first draw; the target is cleared before the next
   // frame is drawn, so nothing of it shows.

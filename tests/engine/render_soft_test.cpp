@@ -291,7 +291,7 @@ TEST(UnitSoftPicture, ACopyOfThePixelsShownDrawsExactlyWhatThePictureWould) {
   EXPECT_EQ(400 * 300 - direct.count(GREY), on.w * on.h);
 }
 
-TEST(UnitPrewarm, HiddenTextsSpriteFramesFirstDrawnPicturesAndDiscsAreMadeBeforeTheFirstFrame) {
+TEST(UnitPrewarm, HiddenTextsFirstDrawnPicturesStretchedSpritesAndDiscsAreMadeBeforeTheFirstFrame) {
   harness::Harness h;
   auto sheet = eng::newImageSheet(twoFrameSheet(h, 64), 64, 64, 2);
   auto build = [&] {
@@ -299,7 +299,7 @@ TEST(UnitPrewarm, HiddenTextsSpriteFramesFirstDrawnPicturesAndDiscsAreMadeBefore
     auto label = eng::newText(g.get(), "Shields Raised", 100, 100, "default", 18);
     label->isVisible = false;
     eng::newText(g.get(), "Enemies: 7", 100, 200, "bold", 22);
-    // A sprite shown smaller than its frames, at its first frame for now.
+    // A sprite shown smaller than its frames.
     auto ship = eng::newSprite(g.get(), sheet, {});
     ship->setSize(40, 40);
     ship->x = ship->y = 500;
@@ -327,7 +327,6 @@ TEST(UnitPrewarm, HiddenTextsSpriteFramesFirstDrawnPicturesAndDiscsAreMadeBefore
   warm->isVisible = true;
   label->isVisible = true;
   h.rt().render();
-  ship->setFrame(2);  // a later frame of its run
   h.rt().render();
   EXPECT_EQ(cache.made(), warmed);
 }
