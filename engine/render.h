@@ -50,7 +50,6 @@ public:
   // A white disc with a soft edge, pixelRadius pixels across its radius,
   // tinted when drawn: filled circles are blitted instead of rasterised.
   TexturePtr disc(int pixelRadius);
-  bool software() const { return software_; }
   // Pictures, texts, discs and copies made so far; a frame of play that
   // makes one pays for it.
   int made() const { return made_; }
