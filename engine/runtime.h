@@ -79,6 +79,11 @@ public:
   void stepFrame();
   // Draws the display tree into the render target.
   void render();
+  // Builds now what the first frame showing this part of the tree would
+  // build: pictures loaded on first draw, rendered texts (hidden ones too),
+  // discs and stretched copies. A scene's load step calls it on its view, so
+  // that no frame of play pays for them.
+  void prewarm(const Group& root);
   // Renders and writes the frame as a PNG.
   bool screenshot(const std::string& path);
   // The window loop; returns when the app quits.

@@ -321,6 +321,7 @@ public:
       showNewResponse(saved);
     else
       setupgame();
+    eng::rt().prewarm(view());
   }
 
   void hide(eng::Phase p) override {
