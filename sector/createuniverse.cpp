@@ -1,4 +1,5 @@
 #include "sector/createuniverse.h"
+#include "sector/world/difficulty.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +124,7 @@ EnemyFigures enemyFigures(const std::string& kind, int r, int m, const std::stri
   else if (kind == "fleetcommander") f = {200.0 * r + 2000 + 10 * m, 350.0 + 140 * r, 3000};
   else if (kind == "wraith") f = {100.0 * r + 1200 + 10 * m, 200.0 + 100 * r, 500};
   else if (kind == "behemoth") f = {std::min(30000.0, 5000.0 + 750 * m), 550.0 + 250 * r, 5000};
-  double k = difficulty == "easy" ? 0.5 : difficulty == "hard" ? 1.5 : 1;
+  double k = difficultyFactor(difficulty);
   f.strength *= k;
   f.firepower *= k;
   return f;
@@ -167,6 +168,7 @@ ObjPtr spawn(const SpawnArgs& a) {
   o->shields = a.shields;
   o->firepower = a.firepower;
   o->enemytype = o->id = o->name = a.type;
+  o->kind = kindOf(a.type);
   list->push_back(o);
 
   const std::string& k = a.type;

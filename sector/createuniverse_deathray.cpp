@@ -92,22 +92,14 @@ void deathray(double x, double y, bool quiet) {
     if (!e || e->isdead) continue;
     auto p = e->pos();
     if (!p || !inDeathrayReach(p->x - x, p->y - y)) continue;
-    const std::string& k = e->id;
-    if (k == "behemoth") {
+    if (e->kind == Kind::Behemoth) {
       e->strength -= 8000;
       if (e->strength > 0) continue;
-      e->sprite->alpha = 0;
-      s.raidersleft = 0;
-      s.raidersdestroyed += 1;
     } else {
-      e->sprite->alpha = 0;
       e->strength = 0;
-      s.raidersleft -= 1;
-      if (k == "raider") s.raidersdestroyed += 1;
-      else if (k == "commander") s.commandersdestroyed += 1;
-      else if (k == "fleetcommander") s.fleetcommandersdestroyed += 1;
-      else if (k == "wraith") s.wraithsdestroyed += 1;
     }
+    e->sprite->alpha = 0;
+    applyKillTally(e->kind, KillKind::DeathRay);
     destroyStruck(r, e, int(i) + 1);
   }
   bool baseLost = false;

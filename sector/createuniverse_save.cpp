@@ -1,6 +1,7 @@
 // The sector's saved game: written on undocking and from the bridge, offered
 // by the continue question, rebuilt through the object factory.
 #include "sector/createuniverse_save.h"
+#include "sector/world/difficulty.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ EnemyFigures restoredEnemyFigures(const std::string& kind, int r, int m, const s
   else if (kind == "fleetcommander") f = {200.0 * r + 2000 + 10 * m, 350.0 + 150 * r, 3000};
   else if (kind == "wraith") f = {100.0 * r + 1200 + 10 * m, 200.0 + 100 * r, 400};
   else if (kind == "behemoth") f = {8000.0 * r, 550.0 + 250 * r, 0};
-  double k = difficulty == "easy" ? 0.5 : difficulty == "hard" ? 1.5 : 1;
+  double k = difficultyFactor(difficulty);
   f.strength *= k;
   f.firepower *= k;
   return f;

@@ -91,56 +91,6 @@ ObjPtr enemyAt(int slot) {
   return s.enemy[size_t(slot - 1)];
 }
 
-void dropTargets(int slot) {
-  auto& a = sectorState().autoarray;
-  a.erase(std::remove(a.begin(), a.end(), slot), a.end());
-}
-
-void dropContacts(int slot) {
-  auto& c = sectorState().contacts;
-  for (int i = int(c.size()); i >= 1; --i)
-    if (c[size_t(i - 1)].enemy == slot) removeEnemyContact(i);
-}
-
-// The battle computer's lance kill.
-void killEnemy(int slot) {
-  auto& s = sectorState();
-  SectorRes* r = res();
-  ObjPtr e = enemyAt(slot);
-  if (!e || !r) return;
-  if (s.starbasesAttackingEnemy == slot) {
-    s.starbasesAttackingEnemy = 0;
-    after(1000, [] {
-      showMessage(frame::tr("Congratulations") + " " + rankName() + ", " +
-                  frame::tr("you have saved the Starbase from destruction") + "!");
-    });
-  }
-  dropTargets(slot);
-  auto where = e->pos();
-  if (e->sprite) r->world->removeBody(*e->sprite);
-  dropContacts(slot);
-  e->isdead = true;
-  if (e->healthBar1) e->healthBar1->removeSelf();
-  if (e->sprite) r->tileMap->removeFromMap(e->sprite, true);
-  if (where) after(100, [p = *where] { explosion(p.x, p.y); });
-  updateRadar();
-  const std::string& k = e->id;
-  if (k == "raider") {
-    s.raidersleft -= 1, s.raidersdestroyed += 1;
-  } else if (k == "commander") {
-    s.commandersdestroyed += 1, s.raidersleft -= 1;
-    updateStatus(frame::tr("Commander Destroyed") + "!");
-  } else if (k == "fleetcommander") {
-    s.fleetcommandersdestroyed += 1, s.raidersleft -= 1;
-    setCrystals(crystals() + 1);
-    updateStatus(frame::tr("Incredible!: Fleet Commander Destroyed") + "!!!");
-  } else if (k == "wraith") {
-    s.wraithsdestroyed += 1, s.raidersleft -= 1;
-  } else if (k == "behemoth") {
-    s.raidersdestroyed += 1, s.raidersleft = 0;
-  }
-}
-
 void torpedoVolley(const std::vector<int>& targets) {
   auto& s = sectorState();
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
@@ -188,7 +138,7 @@ void lanceVolley(const std::vector<int>& targets) {
     auto ep = *e->pos();
     lanceLines(pp, ep);
     tinyexplosion(ep.x, ep.y);
-    if (e->strength <= 0) killEnemy(slot);
+    if (e->strength <= 0) killEnemy(slot, KillKind::BattleComputer);
   }
 }
 
@@ -206,10 +156,7 @@ void torpedoAt(const eng::Vec2& target) {
 double mineLanceCost() {
   auto& a = frame::app();
   std::string d = frame::SettingsView(a.mySettings).difficulty();
-  double sh = currentShip(), rk = currentRank();
-  if (d == "easy") return (10 + 5 * sh + 5 * rk) / 2;
-  if (d == "hard") return (10 + 5 * sh + 4 * rk) * 1.5;
-  return 10 + 5 * sh + 4 * rk;
+  return tapLanceCost(currentRank(), currentShip(), d);
 }
 }  // namespace
 

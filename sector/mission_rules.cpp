@@ -1,4 +1,5 @@
 #include "sector/mission_rules.h"
+#include "sector/world/difficulty.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,8 +109,7 @@ MissionRewards computeRewards(const Table& result, const Table& settings, double
   }
   double p = p0 < 0 ? 1 : p0;
   std::string difficulty = frame::textKey(settings, "difficulty");
-  if (difficulty == "easy") p /= 2;
-  else if (difficulty == "hard") p *= 1.5;
+  p *= difficultyFactor(difficulty);
   w.killPrestige = p;
   w.killCredits = 12 * p;
   w.rewardcredits = std::floor(reward + 0.5);

@@ -7,6 +7,7 @@
 
 #include "engine/input.h"
 #include "engine/physics/world.h"
+#include "sector/combat/kills.h"
 
 namespace sector {
 
@@ -137,12 +138,8 @@ void shieldRaise();
 double enemyTorpedoDamage(int mission, int ship, const std::string& difficulty);
 
 // Hits and kills (createuniverse_hits.cpp).
-enum class KillKind { Mine, Supernova, Torpedo, Ram, LanceTap, Lance };
 void healthBarStep(SectorObject& e);
 bool stillCloaked(const SectorObject& e);
-void starbaseSavedCheck(int slot);
-void killEnemy(int slot, KillKind how);
-void spawncargo(double x, double y);
 double torpedoHitValue(int rank, int ship, int controlMode);
 // Marks a torpedo spent and takes it off the map; false when it was spent already.
 bool spendTorpedo(const eng::DisplayPtr& torpedo);

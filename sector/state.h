@@ -16,6 +16,7 @@
 #include "engine/lifetime.h"
 #include "engine/timer.h"
 #include "frame/geometry.h"
+#include "sector/world/kinds.h"
 
 namespace sector {
 
@@ -26,6 +27,7 @@ struct SectorObject {
   eng::SpritePtr sprite;
   std::string objTable;  // "enemy", "starbases", "planets", "suns", "mines", "cargoes"
   int index = 0;         // slot in objTable, from 1
+  Kind kind = Kind::None;
   double strength = 0, originalstrength = 0, shields = 0, firepower = 0;
   std::string enemytype, id, name;
   bool isdead = false;

@@ -41,6 +41,9 @@ TEST_F(ScenarioSectorCombatEnd, KillCountsTextsAndPodsByKindAndWeapon) {
       {"fleetcommander", KillKind::Torpedo, 0, 0, 1, 0, 1, "Incredible!: Fleet Commander Destroyed!!!"},
       {"fleetcommander", KillKind::LanceTap, 0, 0, 1, 0, 0, "Incredible!: Fleet Commander Destroyed!!!"},
       {"wraith", KillKind::Supernova, 0, 0, 0, 1, 0, ""},
+      {"raider", KillKind::BattleComputer, 1, 0, 0, 0, 0, ""},
+      {"commander", KillKind::BattleComputer, 0, 1, 0, 0, 0, "Commander Destroyed!"},
+      {"fleetcommander", KillKind::BattleComputer, 0, 0, 1, 0, 1, "Incredible!: Fleet Commander Destroyed!!!"},
       {"behemoth", KillKind::Lance, 1, 0, 0, 0, 0, ""},
   };
   emptySector(1);
