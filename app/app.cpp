@@ -2,7 +2,7 @@
 
 #include "frame/main.h"
 #include "frame/standins.h"
-#include "sector/mission_screens.h"
+#include "sector/missions/screens.h"
 #include "sector/startup.h"
 
 namespace app {

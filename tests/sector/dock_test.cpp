@@ -5,8 +5,10 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_repair.h"
-#include "sector/operations.h"
+#include "sector/services/repair.h"
+#include "sector/services/dock.h"
+#include "sector/services/hud.h"
+#include "sector/services/repair.h"
 
 using sectortest::SectorFixture;
 

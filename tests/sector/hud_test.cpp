@@ -4,8 +4,11 @@
 
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_deathray.h"
-#include "sector/operations.h"
+#include "sector/combat/deathray.h"
+#include "sector/combat/deathray.h"
+#include "sector/combat/explosions.h"
+#include "sector/services/hud.h"
+#include "sector/services/repair.h"
 
 using sectortest::SectorFixture;
 

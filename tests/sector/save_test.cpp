@@ -8,8 +8,10 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_save.h"
-#include "sector/operations.h"
+#include "sector/save/savedgame.h"
+#include "sector/combat/explosions.h"
+#include "sector/save/savedgame.h"
+#include "sector/windows/bridge.h"
 
 using sectortest::SectorFixture;
 

@@ -5,9 +5,8 @@
 #include "frame/play_mode.h"
 #include "frame/shipselect.h"
 #include "harness/widget_harness.h"
-#include "sector/game.h"
-#include "sector/operations.h"
-#include "sector/sgui.h"
+#include "sector/play/frameloop.h"
+#include "sector/windows/notices.h"
 
 using sectortest::SectorFixture;
 

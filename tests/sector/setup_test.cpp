@@ -7,7 +7,7 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse.h"
+#include "sector/world/setup.h"
 
 using sectortest::SectorFixture;
 

@@ -4,10 +4,12 @@
 
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_quadrant.h"
-#include "sector/operations.h"
-#include "sector/sgui.h"
-#include "sector/sgui_bridge.h"
+#include "sector/world/quadrants.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/chart.h"
+#include "sector/world/quadrants.h"
+#include "sector/windows/notices.h"
+#include "sector/windows/bridge.h"
 
 using sectortest::SectorFixture;
 
