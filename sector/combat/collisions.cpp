@@ -135,7 +135,7 @@ void blackHole(const eng::DisplayPtr& hole) {
     }
   }
   // The arrival gives back the scale the ship was placed with.
-  s.player->num["placedScale"] = s.player->xScale;
+  s.placedScale = s.player->xScale;
   eng::TransitionParams p;
   p.xScale = p.yScale = 0.1f;
   if (auto hp = hole->position()) {
@@ -169,25 +169,26 @@ void shieldRaise() {
 void onplayerCollision(const eng::physics::CollisionEvent& e) {
   auto& s = sectorState();
   if (s.pausemap || s.tractor || !e.other) return;
-  std::string id = idOf(*e.other);
-  int slot = slotOf(*e.other);
+  PictureTag tag = tagOf(*e.other);
+  Kind id = tag.kind;
+  int slot = tag.slot;
   if (e.phase == "ended") {
-    if (id == "sun") {
+    if (id == Kind::Sun) {
       radiationStop();
       s.sunCollision = false;
-    } else if (isEnemyId(id) && e.otherElement == 2) {
+    } else if (isEnemyKind(id) && e.otherElement == 2) {
       sensorRingExit(slot);
     }
     return;
   }
   if (e.phase != "began") return;
-  if (id == "ktorpedo") {
+  if (id == Kind::EnemyTorpedo) {
     if (!spendTorpedo(e.other)) return;
     if (!s.docked && !s.helpership) addDamage(enemyTorpedoDamage(currentMission(), currentShip(), difficulty()));
     tinyAtShip();
-  } else if (id == "sun") {
+  } else if (id == Kind::Sun) {
     if (auto sun = entry(s.suns, slot)) sunContact(sun);
-  } else if (id == "mine") {
+  } else if (id == Kind::Mine) {
     auto mine = entry(s.mines, slot);
     if (!mine || !mine->alive()) return;
     if (s.shields > 100) shieldRaise();
@@ -196,13 +197,13 @@ void onplayerCollision(const eng::physics::CollisionEvent& e) {
     addDamage(300.0 * currentShip());
     playNamed("warpstop");
     updateStatus(frame::tr("We just collided with a mine") + " " + rankName() + "!");
-  } else if (id == "cargo") {
+  } else if (id == Kind::Cargo) {
     if (auto pod = entry(s.cargoes, slot); pod && pod->alive()) cargoContact(pod);
-  } else if (id == "hole") {
+  } else if (id == Kind::Hole) {
     blackHole(e.other);
-  } else if (id == "starbase") {
+  } else if (id == Kind::Starbase) {
     letsDock();
-  } else if (isEnemyId(id)) {
+  } else if (isEnemyKind(id)) {
     auto en = entry(s.enemy, slot);
     if (!en || !en->alive()) return;
     if (e.otherElement == 2) sensorRingContact(slot);
@@ -252,7 +253,7 @@ void relocateplayer() {
   frame::Point to = generatemapcoords("player");
   r->tileMap->stopGlide(s.player);
   r->tileMap->glideTo(s.player, float(to.x), float(to.y), 1);
-  if (s.helpership && s.helper && !s.helper->removed() && s.helper->num["torpedoes"] > 0) {
+  if (s.helpership && s.helper && !s.helper->removed() && s.helperTorpedoes > 0) {
     r->tileMap->stopGlide(s.helper);
     r->tileMap->glideTo(s.helper, float(to.x - 96), float(to.y - 96), 1);
   }
@@ -269,7 +270,7 @@ void blackholecomplete() {
   if (!r || !s.player || s.player->removed()) return;
   r->world->setActivity(*s.player, eng::physics::Activity::Awake);
   r->tileMap->followWithView(s.player);
-  float scale = s.player->num.count("placedScale") ? float(s.player->num["placedScale"]) : 1.f;
+  float scale = s.placedScale.value_or(1.f);
   eng::TransitionParams p;
   p.xScale = p.yScale = scale;
   p.time = 1000;

@@ -76,9 +76,9 @@ void lines(eng::Group* g, double x1, double y1, double x2, double y2, eng::Color
   });
 }
 
-eng::Color beamColour(const std::string& id, int m) {
-  if (id == "raider") return m >= 25 ? eng::Color{1, 1, 0, 0.6f} : eng::Color{0, 1, 0, 0.6f};
-  if (id == "wraith" || id == "behemoth") return {0, 1, 0, 0.6f};
+eng::Color beamColour(Kind k, int m) {
+  if (k == Kind::Raider) return m >= 25 ? eng::Color{1, 1, 0, 0.6f} : eng::Color{0, 1, 0, 0.6f};
+  if (k == Kind::Wraith || k == Kind::Behemoth) return {0, 1, 0, 0.6f};
   return {0, 0, 1, 0.6f};
 }
 
@@ -88,10 +88,8 @@ void enemyTorpedo(SectorRes& r, const SectorObject& e, eng::Vec2 ep, eng::Vec2 p
   t->setSequence("shoot");
   t->setFrame(2);
   int slot = int(s.torpedotable.size()) + 1;
-  t->str["id"] = "ktorpedo";
-  t->str["objTable"] = "torpedotable";
-  t->num["index"] = slot;
-  s.torpedotable.push_back({t, "ktorpedo", 30 + 2 * currentRank(), 0});
+  tagPicture(t, Kind::EnemyTorpedo, ListId::Torpedoes, slot);
+  s.torpedotable.push_back({t, Kind::EnemyTorpedo, 30 + 2 * currentRank(), 0});
   double rot = e.sprite->rotation * M_PI / 180;
   r.tileMap->placeOnMap(t, layer1(), float(ep.x + 45 * std::cos(rot)), float(ep.y + 45 * std::sin(rot)), 48, 48,
                         eng::PlaceOptions{.name = "torpedo"});
@@ -108,7 +106,7 @@ void enemyTorpedo(SectorRes& r, const SectorObject& e, eng::Vec2 ep, eng::Vec2 p
 
 void enemyBeam(SectorRes& r, const SectorObject& e) {
   auto& s = sectorState();
-  playNamed(e.id == "wraith" || e.id == "behemoth" ? "corsairshot" : "klance");
+  playNamed(e.kind == Kind::Wraith || e.kind == Kind::Behemoth ? "corsairshot" : "klance");
   if (!s.docked) {
     if (s.shields < 100) {
       s.shields = 0;
@@ -129,7 +127,7 @@ void enemyBeam(SectorRes& r, const SectorObject& e) {
   if (!ep || !pp) return;
   double rot = e.sprite->rotation * M_PI / 180;
   lines(r.tileMap->layerGroup(3), ep->x + 45 * std::cos(rot), ep->y + 45 * std::sin(rot), pp->x, pp->y,
-        beamColour(e.id, currentMission()), 50);
+        beamColour(e.kind, currentMission()), 50);
   auto& rnd = eng::rt().random();
   playerexplosion(std::round(pp->x) + double(rnd.range(-15, 15)), std::round(pp->y) + double(rnd.range(-15, 15)));
 }
@@ -214,7 +212,7 @@ void sensorRingContact(int slot) {
   auto& rnd = eng::rt().random();
   addRow(*e);
   playNamed("klaxon");
-  if (e->id != "raider" && rnd.range(1, 5) < 3) {
+  if (e->kind != Kind::Raider && rnd.range(1, 5) < 3) {
     updateStatus(frame::tr("Incoming Message") + " " + rankName() + "!!!");
     int t = int(rnd.range(1, 7));
     if (!s.raiderspoke) {
@@ -227,7 +225,7 @@ void sensorRingContact(int slot) {
       s.raiderspoke = playNamed("commsbeep2", std::move(beep));
     }
   }
-  if (e->id == "wraith" && e->sprite->alpha < 0.2f) {
+  if (e->kind == Kind::Wraith && e->sprite->alpha < 0.2f) {
     eng::TransitionParams p;
     p.alpha = 1;
     p.time = 4000;
@@ -236,7 +234,7 @@ void sensorRingContact(int slot) {
     playNamed("corsairdecloak");
   }
   if (!e->isdead) {
-    bool boss = e->id == "behemoth";
+    bool boss = e->kind == Kind::Behemoth;
     int hi = boss ? 1200 - 10 * currentRank() : 1400;
     int lo = boss ? 200 : 400;
     after(double(rnd.range(lo, std::max(lo, hi))), [slot] { repeatfire(slot); });
@@ -246,7 +244,7 @@ void sensorRingContact(int slot) {
 
 void sensorRingExit(int slot) {
   auto e = enemyAt(slot);
-  if (!e || e->id == "behemoth") return;
+  if (!e || e->kind == Kind::Behemoth) return;
   std::erase(sectorState().autoarray, slot);
 }
 
@@ -316,7 +314,7 @@ void repeatfire(int slot) {
   auto ep = e->pos();
   auto pp = shipPos();
   double d = ep && pp ? frame::lengthOf(ep->x, ep->y, pp->x, pp->y) : 0;
-  bool boss = e->id == "behemoth";
+  bool boss = e->kind == Kind::Behemoth;
   if (d > enemyFireRange(boss, currentMission())) return;
   raidershoot(slot);
   if (e->timer) eng::cancelTimer(e->timer);
@@ -332,7 +330,7 @@ void raidershoot(int slot) {
   auto ep = e->pos();
   auto pp = shipPos();
   if (!ep || !pp) return;
-  if (e->id != "behemoth" && frame::lengthOf(ep->x, ep->y, pp->x, pp->y) > 800) return;
+  if (e->kind != Kind::Behemoth && frame::lengthOf(ep->x, ep->y, pp->x, pp->y) > 800) return;
   if (s.energy <= 0) return;
   if (eng::rt().random().range(1, 3) < 3) enemyTorpedo(*r, *e, *ep, *pp);
   else enemyBeam(*r, *e);
@@ -342,8 +340,7 @@ bool onTapEnemy(const eng::TouchEvent& e) {
   auto& s = sectorState();
   SectorRes* r = res();
   if (!r || !e.target) return true;
-  auto it = e.target->num.find("index");
-  int slot = it == e.target->num.end() ? 0 : int(it->second);
+  int slot = slotOf(*e.target);
   s.enemywithfocus = slot;
   if (s.showchart) return true;
   if (s.docked) {
@@ -379,10 +376,8 @@ void shootraider(int slot) {
       t->setSequence("shoot");
       t->setFrame(currentShip() > 8 ? 4 : 1);
       int tslot = int(s.torpedotable.size()) + 1;
-      t->str["id"] = "torpedo";
-      t->str["objTable"] = "torpedotable";
-      t->num["index"] = tslot;
-      s.torpedotable.push_back({t, "torpedo", 40 + 2 * currentRank(), slot});
+      tagPicture(t, Kind::Torpedo, ListId::Torpedoes, tslot);
+      s.torpedotable.push_back({t, Kind::Torpedo, 40 + 2 * currentRank(), slot});
       r->tileMap->placeOnMap(t, layer1(), pp->x, pp->y, 48, 48, eng::PlaceOptions{.name = "torpedo"});
       using eng::physics::FixtureDef;
       r->world->addBody(t, {eng::physics::BodyType::Dynamic, {FixtureDef::circle(16, 1, 1, 0, true)}});

@@ -37,9 +37,7 @@ constexpr double VICTORY_SLACK_MS = 1000;
 void explosionListener(const eng::SpriteEvent& ev) {
   auto& s = sectorState();
   if (ev.phase != "ended" || !ev.target) return;
-  auto it = ev.target->num.find("index");
-  if (it == ev.target->num.end()) return;
-  size_t slot = size_t(it->second);
+  size_t slot = size_t(slotOf(*ev.target));
   if (slot < 1 || slot > s.eTable.size()) return;
   auto& obj = s.eTable[slot - 1];
   if (obj && !obj->removed())
@@ -95,8 +93,7 @@ eng::SpritePtr spawnexplosion(bool large) {
   if (!r) return nullptr;
   auto sp = large ? eng::newSprite(nullptr, r->sSheet, r->sData) : eng::newSprite(nullptr, r->otherSheet, r->otherSequence);
   s.eTable.push_back(sp);
-  sp->str["objTable"] = "eTable";
-  sp->num["index"] = double(s.eTable.size());
+  tagPicture(sp, Kind::None, ListId::Explosions, int(s.eTable.size()));
   return sp;
 }
 
@@ -202,7 +199,7 @@ void theendding() {
   }
   std::vector<int> standing;
   for (auto& b : s.starbases)
-    if (b && b->id == "starbase" && b->alive()) standing.push_back(b->index);
+    if (b && b->kind == Kind::Starbase && b->alive()) standing.push_back(b->index);
   if (!standing.empty()) {
     playNamed("tones");
     showCharacterWindow(1, "You have been turned into cosmic dust!||Attempting teleportation to starbase.", 3000);

@@ -25,21 +25,7 @@ namespace sector {
 
 namespace {
 
-bool lanceTarget(const std::string& id) {
-  return id == "raider" || id == "commander" || id == "fleetcommander" || id == "wraith" || id == "behemoth" ||
-         id == "sun" || id == "mine" || id == "starbase";
-}
-
-ObjPtr entryOf(const eng::DisplayObject& o) {
-  auto& s = sectorState();
-  auto t = o.str.find("objTable");
-  auto i = o.num.find("index");
-  if (t == o.str.end() || i == o.num.end()) return nullptr;
-  ObjList* list = listNamed(s, t->second);
-  int slot = int(i->second);
-  if (!list || slot < 1 || size_t(slot) > list->size()) return nullptr;
-  return (*list)[size_t(slot - 1)];
-}
+bool lanceTarget(Kind k) { return isEnemyKind(k) || k == Kind::Sun || k == Kind::Mine || k == Kind::Starbase; }
 
 void beam(double x1, double y1, double x2, double y2, bool green) {
   SectorRes* r = res();
@@ -72,7 +58,7 @@ void lanceHitEnemy(const ObjPtr& e, double ex, double ey) {
   }
   if (e->healthBar1) e->healthBar1->xScale = float(e->strength / e->originalstrength + 0.01);
   tinyexplosion(ex, ey);
-  if (e->enemytype == "wraith" && e->strength / e->originalstrength < 0.7 && e->sprite->alpha <= 0.1f) {
+  if (e->kind == Kind::Wraith && e->strength / e->originalstrength < 0.7 && e->sprite->alpha <= 0.1f) {
     eng::TransitionParams p;
     p.alpha = 1;
     p.time = 5000;
@@ -101,18 +87,18 @@ void fireLances(SectorState& s, eng::Vec2 ship, double vx, double vy) {
     auto op = *hit.object->position();
     endX = op.x;
     endY = op.y;
-    std::string id = idOf(*hit.object);
-    ObjPtr o = entryOf(*hit.object);
-    if (o && id == "mine") {
+    Kind id = pictureKind(*hit.object);
+    ObjPtr o = objectOf(hit.object.get());
+    if (o && id == Kind::Mine) {
       tinyexplosion(endX, endY);
       if (o->sprite) res()->tileMap->removeFromMap(o->sprite, true);
-    } else if (o && id == "starbase") {
+    } else if (o && id == Kind::Starbase) {
       tinyexplosion(endX, endY);
       updateStatus(frame::tr("Warning") + " " + rankName() + " " + frame::tr("you are firing on a Starbase") + "!!!");
       o->strength -= 700;
       if (o->strength <= 0) explodeStarbase(o->index);
       else if (o->healthBar1) o->healthBar1->xScale = float(o->strength / o->originalstrength);
-    } else if (o && id == "sun") {
+    } else if (o && id == Kind::Sun) {
       if (o->supernova) return;  // a collapsed star takes no more fire and draws no beam
       o->strength -= 50;
       if (o->strength <= 0) {
@@ -153,10 +139,8 @@ void fireTorpedo(SectorState& s, SectorRes& r, eng::Vec2 ship, double vx, double
   t->setSequence("shoot");
   t->setFrame(currentShip() > 8 ? 4 : 1);
   int slot = int(s.torpedotable.size()) + 1;
-  t->str["id"] = "torpedo";
-  t->str["objTable"] = "torpedotable";
-  t->num["index"] = slot;
-  s.torpedotable.push_back({t, "torpedo", 0, 0});
+  tagPicture(t, Kind::Torpedo, ListId::Torpedoes, slot);
+  s.torpedotable.push_back({t, Kind::Torpedo, 0, 0});
   double rot = s.player->rotation * M_PI / 180;
   r.tileMap->placeOnMap(t, layer1(), float(ship.x + 30 * std::cos(rot)), float(ship.y + 30 * std::sin(rot)), 48, 48,
                         eng::PlaceOptions{.name = "torpedo"});
@@ -192,7 +176,7 @@ RayResult shoot_ray(double x1, double y1, double x2, double y2) {
   const eng::DisplayObject* self = s.player.get();
   // Hulls only: never a sensor ring, a torpedo, a black hole, a pod or the ship itself.
   auto filter = [self](const eng::DisplayObject& o, int element) {
-    return &o != self && element == 1 && lanceTarget(idOf(o));
+    return &o != self && element == 1 && lanceTarget(pictureKind(o));
   };
   auto hits = r->world->rayCastAll(float(x1), float(y1), float(x2), float(y2), filter);
   if (hits.empty()) return out;

@@ -76,10 +76,10 @@ bool spendTorpedo(const eng::DisplayPtr& torpedo) {
   int slot = slotOf(*torpedo);
   if (slot >= 1 && size_t(slot) <= s.torpedotable.size()) {
     auto& row = s.torpedotable[size_t(slot - 1)];
-    if (row.id == "done") return false;
-    row.id = "done";
+    if (row.kind == Kind::SpentTorpedo) return false;
+    row.kind = Kind::SpentTorpedo;
   }
-  torpedo->str["id"] = "done";
+  retagPicture(*torpedo, Kind::SpentTorpedo);
   if (SectorRes* r = res()) {
     r->world->removeBody(*torpedo);
     r->tileMap->removeFromMap(torpedo, true);
@@ -91,19 +91,19 @@ void healthBarStep(SectorObject& e) {
   if (!e.healthBar1 || e.originalstrength <= 0) return;
   double ratio = e.strength / e.originalstrength;
   if (ratio > 0) e.healthBar1->xScale = float(ratio);
-  if (ratio < 0.5 && e.id != "behemoth" && !e.damaged && e.sprite) {
+  if (ratio < 0.5 && e.kind != Kind::Behemoth && !e.damaged && e.sprite) {
     e.sprite->setFrame(e.sprite->frame() + 1);
     e.damaged = true;
   }
 }
 
 bool stillCloaked(const SectorObject& e) {
-  return e.enemytype == "wraith" && e.sprite && e.sprite->alpha <= 0.1f;
+  return e.kind == Kind::Wraith && e.sprite && e.sprite->alpha <= 0.1f;
 }
 
 void onstarCollision(const eng::physics::CollisionEvent& e) {
   auto& s = sectorState();
-  if (e.phase != "began" || !e.other || idOf(*e.other) != "torpedo") return;
+  if (e.phase != "began" || !e.other || pictureKind(*e.other) != Kind::Torpedo) return;
   auto sun = entry(s.suns, slotOf(*e.self));
   if (!sun || sun->supernova || !sun->alive()) return;
   tinyAt(e.other);
@@ -125,7 +125,7 @@ void onstarCollision(const eng::physics::CollisionEvent& e) {
 
 void onmineCollision(const eng::physics::CollisionEvent& e) {
   auto& s = sectorState();
-  if (e.phase != "began" || !e.other || idOf(*e.other) != "torpedo") return;
+  if (e.phase != "began" || !e.other || pictureKind(*e.other) != Kind::Torpedo) return;
   auto mine = entry(s.mines, slotOf(*e.self));
   if (!mine || !mine->alive()) return;
   tinyAt(e.self);
@@ -138,15 +138,15 @@ void onStarbaseCollision(const eng::physics::CollisionEvent& e) {
   if (e.phase != "began" || e.selfElement != 1 || !e.other) return;
   auto base = entry(s.starbases, slotOf(*e.self));
   if (!base || !base->alive()) return;
-  std::string id = idOf(*e.other);
-  if (id == "torpedo") {
+  Kind id = pictureKind(*e.other);
+  if (id == Kind::Torpedo) {
     updateStatus(frame::tr("Warning") + " " + rankName() + " " + frame::tr("you are firing on a Starbase") + "!!!");
     tinyAt(e.other);
     spendTorpedo(e.other);
     base->strength -= 1000;
     if (base->strength <= 0) explodeStarbase(base->index);
     else if (base->healthBar1) base->healthBar1->xScale = float(base->strength / base->originalstrength);
-  } else if (id == "player") {
+  } else if (id == Kind::Player) {
     letsDock();
   }
 }
@@ -157,8 +157,8 @@ void onenemyCollision(const eng::physics::CollisionEvent& e) {
   if (e.phase != "began" || e.selfElement != 1 || !e.other) return;
   auto en = entry(s.enemy, slotOf(*e.self));
   if (!en || en->isdead || !en->alive()) return;
-  std::string id = idOf(*e.other);
-  if (id == "mine") {
+  Kind id = pictureKind(*e.other);
+  if (id == Kind::Mine) {
     auto mine = entry(s.mines, slotOf(*e.other));
     if (!mine || !mine->alive()) return;
     tinyAt(e.self);
@@ -166,14 +166,14 @@ void onenemyCollision(const eng::physics::CollisionEvent& e) {
     en->strength -= 1000;
     healthBarStep(*en);
     if (en->strength <= 0) killEnemy(en->index, KillKind::Mine);
-  } else if (id == "sun") {
+  } else if (id == Kind::Sun) {
     auto sun = entry(s.suns, slotOf(*e.other));
     if (!sun || !sun->supernova) return;
     playNamed("radiation");
-    en->strength -= en->id == "behemoth" ? 1500 : 1000;
+    en->strength -= en->kind == Kind::Behemoth ? 1500 : 1000;
     healthBarStep(*en);
     if (en->strength <= 0) killEnemy(en->index, KillKind::Supernova);
-  } else if (id == "torpedo") {
+  } else if (id == Kind::Torpedo) {
     torpedoOnEnemy(en, e.other);
   }
 }

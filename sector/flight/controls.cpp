@@ -32,14 +32,10 @@ void knobHome(const eng::ImagePtr& knob, const eng::ImagePtr& base) {
   knob->y = base->y;
 }
 
-bool isRadarKind(const std::string& id) {
-  return id == "raider" || id == "commander" || id == "fleetcommander" || id == "behemoth" || id == "wraith" ||
-         id == "starbase";
-}
+bool isRadarKind(Kind k) { return isEnemyKind(k) || k == Kind::Starbase; }
 
 bool helperArmed(const SectorState& s) {
-  return s.helpership && s.helper && !s.helper->removed() && s.helper->num.count("torpedoes") &&
-         s.helper->num.at("torpedoes") > 0;
+  return s.helpership && s.helper && !s.helper->removed() && s.helperTorpedoes > 0;
 }
 
 }  // namespace
@@ -241,13 +237,13 @@ void updateRadar() {
     double limit = 5 * s.playerRange;
     for (auto& o : r->tileMap->listMapSprites()) {
       auto op = o->position();
-      auto it = o->str.find("id");
-      if (!op || it == o->str.end() || !isRadarKind(it->second)) continue;
+      Kind kind = pictureKind(*o);
+      if (!op || !isRadarKind(kind)) continue;
       double d = frame::lengthOf(pp->x, pp->y, op->x, op->y);
       if (!(d < limit)) continue;
       float bx = float(cx - (pp->x - op->x) / 60), by = float(cy - (pp->y - op->y) / 60);
       eng::DisplayPtr blip;
-      if (it->second == "starbase") {
+      if (kind == Kind::Starbase) {
         auto sq = eng::newRect(&g, bx, by, 6, 6);
         sq->setFillColor(0, 0, 0, 0);
         sq->setStrokeColor(0, 1, 0, 0.6f);

@@ -46,7 +46,7 @@ bool mapTapMove(const eng::TapEvent& e) {
   turn.rotation = float(s.player->rotation - diff);
   turn.time = 400;
   eng::transitionTo(s.player, turn, eng::Owners(r->session));
-  bool helper = s.helpership && s.helper && !s.helper->removed() && s.helper->num["torpedoes"] > 0;
+  bool helper = s.helpership && s.helper && !s.helper->removed() && s.helperTorpedoes > 0;
   if (helper) eng::transitionTo(s.helper, turn, eng::Owners(r->session));
 
   if (s.playerImpulse < 1) s.playerImpulse = 1;

@@ -65,7 +65,7 @@ void pursuit(SectorState& s, int m) {
     if (row.enemy < 1 || size_t(row.enemy) > s.enemy.size()) continue;
     auto& e = s.enemy[size_t(row.enemy - 1)];
     double d = frame::lengthOf(nx(pp), ny(pp), row.x, row.y);
-    if (d > 3000 && e->id != "behemoth") {
+    if (d > 3000 && e->kind != Kind::Behemoth) {
       if (e->timer) eng::cancelTimer(e->timer);
       e->timer = 0;
       removeEnemyContact(i);
@@ -74,7 +74,7 @@ void pursuit(SectorState& s, int m) {
     s.offsetX = i <= 7 ? OFFSETS[i - 1][0] : 0;
     s.offsetY = i <= 7 ? OFFSETS[i - 1][1] : 0;
     if (i <= m && i < 15) {
-      if (e->id == "behemoth") accelerateBehemoth(row.enemy);
+      if (e->kind == Kind::Behemoth) accelerateBehemoth(row.enemy);
       else accelerateEnemy(row.enemy, s.offsetX, s.offsetY);
     }
   }
@@ -122,10 +122,10 @@ void guidedTorpedoes(SectorState& s) {
   auto pp = playerPos();
   for (auto& t : s.torpedotable) {
     if (!t.obj || !t.obj->position()) continue;
-    if (t.id == "ktorpedo") {
+    if (t.kind == Kind::EnemyTorpedo) {
       t.ttl -= 1;
       if (t.ttl < 1 || s.energy <= 0) {
-        t.id = "done";
+        t.kind = Kind::SpentTorpedo;
         r->tileMap->removeFromMap(t.obj, true);
         continue;
       }
@@ -135,10 +135,10 @@ void guidedTorpedoes(SectorState& s) {
       if (d > 200) d = 350;
       r->tileMap->stopGlide(t.obj);
       if (pp) r->tileMap->glideTo(t.obj, pp->x, pp->y, d + 10);
-    } else if (t.id == "torpedo" && t.enemyid > 0) {
+    } else if (t.kind == Kind::Torpedo && t.enemyid > 0) {
       t.ttl -= 1;
       if (t.ttl < 1) {
-        t.id = "done";
+        t.kind = Kind::SpentTorpedo;
         r->tileMap->removeFromMap(t.obj, true);
         continue;
       }
@@ -337,9 +337,9 @@ void tractorbeam(int i) {
 
   auto pp = s.player->position();
   ObjPtr puller;
-  for (const char* kind : {"fleetcommander", "commander"}) {
+  for (Kind kind : {Kind::FleetCommander, Kind::Commander}) {
     for (auto& e : s.enemy) {
-      if (!e || e->id != kind || e->isdead) continue;
+      if (!e || e->kind != kind || e->isdead) continue;
       auto ep = e->pos();
       if (ep && frame::lengthOf(nx(pp), ny(pp), ep->x, ep->y) > 800) {
         puller = e;

@@ -28,10 +28,6 @@ using eng::physics::BodyDef;
 using eng::physics::BodyType;
 using eng::physics::FixtureDef;
 
-bool isEnemyKind(const std::string& k) {
-  return k == "raider" || k == "commander" || k == "fleetcommander" || k == "wraith" || k == "behemoth";
-}
-
 // The place among the saved objects of the list's entry at slot (0 when it
 // is not saved), so the attack slots point into the rebuilt lists.
 int savedPlace(const ObjList& list, int slot, bool enemies) {
@@ -50,11 +46,11 @@ void appendObjects(frame::Table& out, const ObjList& list, bool enemies) {
     if (!o) continue;
     auto p = o->pos();
     if (!p || (enemies && o->isdead)) continue;
-    out.push_back(o->id);
+    out.push_back(wordOf(o->kind));
     out.push_back(p->x);
     out.push_back(p->y);
-    if (o->id == "planet") out.push_back(o->crystals);
-    else if (o->id == "sun") out.push_back(o->supernova);
+    if (o->kind == Kind::Planet) out.push_back(o->crystals);
+    else if (o->kind == Kind::Sun) out.push_back(o->supernova);
     else if (enemies) out.push_back(o->isdead);
     else out.push_back("empty");
   }
@@ -83,20 +79,20 @@ int liveSlot(const ObjList& list, int slot, bool enemy) {
   if (slot < 1 || size_t(slot) > list.size()) return 0;
   auto& o = list[size_t(slot - 1)];
   if (!o || !o->alive()) return 0;
-  if (enemy ? (!isEnemyKind(o->id) || o->isdead) : o->id != "starbase") return 0;
+  if (enemy ? (!isEnemyKind(o->kind) || o->isdead) : o->kind != Kind::Starbase) return 0;
   return slot;
 }
 }  // namespace
 
 std::string savedGameName(int m) { return frame::files::sectorSavedGame(m); }
 
-EnemyFigures restoredEnemyFigures(const std::string& kind, int r, int m, const std::string& difficulty) {
+EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, const std::string& difficulty) {
   EnemyFigures f;
-  if (kind == "raider") f = {100.0 * r + 500 + 10 * m, 50.0 + 100 * r, 500};
-  else if (kind == "commander") f = {100.0 * r + 800 + 10 * m, 100.0 + 140 * r, 1000};
-  else if (kind == "fleetcommander") f = {200.0 * r + 2000 + 10 * m, 350.0 + 150 * r, 3000};
-  else if (kind == "wraith") f = {100.0 * r + 1200 + 10 * m, 200.0 + 100 * r, 400};
-  else if (kind == "behemoth") f = {8000.0 * r, 550.0 + 250 * r, 0};
+  if (kind == Kind::Raider) f = {100.0 * r + 500 + 10 * m, 50.0 + 100 * r, 500};
+  else if (kind == Kind::Commander) f = {100.0 * r + 800 + 10 * m, 100.0 + 140 * r, 1000};
+  else if (kind == Kind::FleetCommander) f = {200.0 * r + 2000 + 10 * m, 350.0 + 150 * r, 3000};
+  else if (kind == Kind::Wraith) f = {100.0 * r + 1200 + 10 * m, 200.0 + 100 * r, 400};
+  else if (kind == Kind::Behemoth) f = {8000.0 * r, 550.0 + 250 * r, 0};
   double k = difficultyFactor(difficulty);
   f.strength *= k;
   f.firepower *= k;
@@ -209,25 +205,26 @@ void loadGame(const std::string& fileName) {
   const frame::Table& sp = t.at("sprites");
   for (size_t i = 0; i + 3 < sp.size(); i += 4) {
     std::string kind = sp[i].get<std::string>();
+    const Kind k = kindOf(kind);
     double x = sp[i + 1].get<double>(), y = sp[i + 2].get<double>();
     const frame::Table& extra = sp[i + 3];
-    if (kind == "starbase") {
+    if (k == Kind::Starbase) {
       spawn({kind, x, y, 10000, 5000, 50, "starbases"});
-    } else if (kind == "planet") {
+    } else if (k == Kind::Planet) {
       if (auto o = spawn({kind, x, y, 10000, 0, 0, "planets"}))
         o->crystals = extra.is_number() ? extra.get<int>() : 0;
-    } else if (kind == "hole") {
+    } else if (k == Kind::Hole) {
       spawn({kind, x, y, 0, 0, 0, "planets"});
-    } else if (kind == "sun") {
+    } else if (k == Kind::Sun) {
       auto o = spawn({kind, x, y, 1500, 0, 0, "suns"});
       if (o && extra.is_boolean() && extra.get<bool>()) makeNova(r, o);
-    } else if (isEnemyKind(kind)) {
-      auto f = restoredEnemyFigures(kind, rank, m, difficulty());
+    } else if (isEnemyKind(k)) {
+      auto f = restoredEnemyFigures(k, rank, m, difficulty());
       if (!spawn({kind, x, y, f.strength, f.shields, f.firepower, "enemy"})) continue;
-      if (kind == "raider") ++s.raiders;
-      else if (kind == "commander") ++s.commanders;
-      else if (kind == "fleetcommander") ++s.fleetcommanders;
-      else if (kind == "wraith") ++s.wraiths;
+      if (k == Kind::Raider) ++s.raiders;
+      else if (k == Kind::Commander) ++s.commanders;
+      else if (k == Kind::FleetCommander) ++s.fleetcommanders;
+      else if (k == Kind::Wraith) ++s.wraiths;
       else s.thebehemoth = true, behemoths = 1;
     }
   }

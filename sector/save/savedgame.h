@@ -20,7 +20,7 @@ frame::Table saveRecord();
 bool saveRecordUsable(const frame::Table& t);
 // Figures of an enemy rebuilt from a saved game for rank r, mission m and
 // the difficulty word (they differ from those of a fresh sector).
-EnemyFigures restoredEnemyFigures(const std::string& kind, int r, int m, const std::string& difficulty);
+EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, const std::string& difficulty);
 
 void loadGame(const std::string& fileName);
 void saveGameData();

@@ -31,19 +31,6 @@ inline void clearTapfirstLater(double ms) {
   after(ms, [] { sectorState().tapfirst = false; });
 }
 
-// The map object a sprite stands for, by the kind and slot the factory
-// wrote on it; null for anything else.
-inline ObjPtr objectOf(const eng::DisplayObject* sp) {
-  if (!sp) return nullptr;
-  auto t = sp->str.find("objTable");
-  auto i = sp->num.find("index");
-  if (t == sp->str.end() || i == sp->num.end()) return nullptr;
-  ObjList* list = listNamed(sectorState(), t->second);
-  int slot = int(i->second);
-  if (!list || slot < 1 || size_t(slot) > list->size()) return nullptr;
-  return (*list)[size_t(slot - 1)];
-}
-
 inline std::optional<eng::Vec2> playerPos() {
   auto& s = sectorState();
   return s.player ? s.player->position() : std::nullopt;

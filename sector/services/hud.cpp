@@ -42,10 +42,8 @@ eng::SpritePtr newTorpedo(double x, double y, float size, int frame, double spin
   auto t = eng::newSprite(nullptr, r->torpSheet, r->torpSequence);
   t->setSequence("shoot");
   t->setFrame(frame);
-  t->str["id"] = "torpedo";
-  t->str["objTable"] = "torpedotable";
-  t->num["index"] = double(s.torpedotable.size() + 1);
-  s.torpedotable.push_back({t, "torpedo", 0, 0});
+  tagPicture(t, Kind::Torpedo, ListId::Torpedoes, int(s.torpedotable.size() + 1));
+  s.torpedotable.push_back({t, Kind::Torpedo, 0, 0});
   r->tileMap->placeOnMap(t, layer1(), float(x), float(y), size, size, eng::PlaceOptions{.name = "torpedo"});
   r->world->addBody(t, BodyDef{BodyType::Dynamic, {FixtureDef::circle(16, 1, 1, 0, true)}});
   eng::TransitionParams p;
@@ -297,11 +295,11 @@ void helperfire() {
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
     ObjPtr e = enemyAt(*it);
     if (!e || e->isdead || !e->alive() || !inRange(e, s.playerRange + 300)) return;
-    int left = int(s.helper->num["torpedoes"]);
+    int left = s.helperTorpedoes;
     if (left > 0) {
       if (left % 10 == 0) updateStatus(frame::tr("Say Hello to my Little Friend") + "!");
       if (left % 7 == 0) updateStatus(frame::tr("That was Left Handed") + "!");
-      s.helper->num["torpedoes"] = left - 1;
+      s.helperTorpedoes = left - 1;
       auto pp = *playerPos();
       auto ep = *e->pos();
       auto t = newTorpedo(pp.x - 96, pp.y - 96, 48, 4, 600);

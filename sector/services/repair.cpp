@@ -71,8 +71,8 @@ void callforHelp() {
   auto h = eng::newSprite(nullptr, r->fleetSheet, seqs);
   h->setSequence("helper");
   h->play();
-  h->str["id"] = "helper";
-  h->num["torpedoes"] = helperTorpedoLoad(m);
+  tagPicture(h, Kind::Helper);
+  s.helperTorpedoes = helperTorpedoLoad(m);
   r->tileMap->placeOnMap(h, layer1(), 100, 100, 128, 128,
                          eng::PlaceOptions{.name = "helper", .keepPhysicsOffscreen = true});
   s.helper = h;

@@ -66,18 +66,16 @@ ChartCounts chartCounts() {
   if (!r || !r->tileMap || !r->tileMap->isOpen()) return k;
   for (auto& o : r->tileMap->listMapSprites()) {
     auto p = o->position();
-    auto id = o->str.find("id");
-    if (!p || id == o->str.end()) continue;
+    if (!p) continue;
     size_t c = size_t(quadrantOf(p->x) - 1), q = size_t(quadrantOf(p->y) - 1);
-    const std::string& kind = id->second;
-    if (kind == "raider" || kind == "commander" || kind == "fleetcommander" || kind == "wraith" ||
-        kind == "behemoth")
+    Kind kind = pictureKind(*o);
+    if (isEnemyKind(kind))
       k.enemies[c][q] += 1;
-    else if (kind == "starbase")
+    else if (kind == Kind::Starbase)
       k.starbases[c][q] += 1;
-    else if (kind == "planet")
+    else if (kind == Kind::Planet)
       k.planets[c][q] += 1;
-    else if (kind == "player")
+    else if (kind == Kind::Player)
       k.shipX = int(c) + 1, k.shipY = int(q) + 1;
   }
   return k;
@@ -311,7 +309,7 @@ void engageWarp() {
     eng::transitionTo(ship, turn, eng::Owners(rr->session));
   };
   sequence(s.player, to, finishWarp);
-  if (s.helpership && s.helper && s.helper->num["torpedoes"] > 0) {
+  if (s.helpership && s.helper && s.helperTorpedoes > 0) {
     r->tileMap->stopGlide(s.helper);
     sequence(s.helper, {to.x - 96, to.y - 96}, [] { gui::setCaption("cmd", ""); });
   }

@@ -65,21 +65,18 @@ void collideOn(SectorRes& r, const eng::SpritePtr& sp, void (*fn)(const eng::phy
   });
 }
 
-bool isEnemyKind(const std::string& k) {
-  return k == "raider" || k == "commander" || k == "fleetcommander" || k == "wraith";
-}
-
 void place(SectorRes& r, const std::string& kind, int count, const std::string& spacing, const std::string& list) {
   auto& s = sectorState();
   int rank = currentRank(), m = currentMission();
   for (int i = 0; i < count; ++i) {
     frame::Point p = generatemapcoords(spacing);
     SpawnArgs a{kind, p.x, p.y, 0, 0, 0, list};
-    if (kind == "starbase") a.strength = 10000, a.shields = 5000, a.firepower = 50;
-    else if (kind == "planet") a.strength = 50000;
-    else if (kind == "sun") a.strength = 1600;
-    else if (isEnemyKind(kind)) {
-      auto f = enemyFigures(kind, rank, m, difficulty());
+    const Kind k = kindOf(kind);
+    if (k == Kind::Starbase) a.strength = 10000, a.shields = 5000, a.firepower = 50;
+    else if (k == Kind::Planet) a.strength = 50000;
+    else if (k == Kind::Sun) a.strength = 1600;
+    else if (isShipKind(k)) {
+      auto f = enemyFigures(k, rank, m, difficulty());
       a.strength = f.strength, a.shields = f.shields, a.firepower = f.firepower;
     }
     spawn(a);
@@ -120,24 +117,24 @@ frame::Point generatemapcoords(const std::string& kind) {
   return pt;
 }
 
-EnemyFigures enemyFigures(const std::string& kind, int r, int m, const std::string& difficulty) {
+EnemyFigures enemyFigures(Kind kind, int r, int m, const std::string& difficulty) {
   EnemyFigures f;
-  if (kind == "raider") f = {100.0 * r + 500 + 10 * m, 50.0 + 100 * r, 500};
-  else if (kind == "commander") f = {100.0 * r + 800 + 10 * m, 100.0 + 120 * r, 1000};
-  else if (kind == "fleetcommander") f = {200.0 * r + 2000 + 10 * m, 350.0 + 140 * r, 3000};
-  else if (kind == "wraith") f = {100.0 * r + 1200 + 10 * m, 200.0 + 100 * r, 500};
-  else if (kind == "behemoth") f = {std::min(30000.0, 5000.0 + 750 * m), 550.0 + 250 * r, 5000};
+  if (kind == Kind::Raider) f = {100.0 * r + 500 + 10 * m, 50.0 + 100 * r, 500};
+  else if (kind == Kind::Commander) f = {100.0 * r + 800 + 10 * m, 100.0 + 120 * r, 1000};
+  else if (kind == Kind::FleetCommander) f = {200.0 * r + 2000 + 10 * m, 350.0 + 140 * r, 3000};
+  else if (kind == Kind::Wraith) f = {100.0 * r + 1200 + 10 * m, 200.0 + 100 * r, 500};
+  else if (kind == Kind::Behemoth) f = {std::min(30000.0, 5000.0 + 750 * m), 550.0 + 250 * r, 5000};
   double k = difficultyFactor(difficulty);
   f.strength *= k;
   f.firepower *= k;
   return f;
 }
 
-int enemyFrame(const std::string& kind, int f) {
+int enemyFrame(Kind kind, int f) {
   int frame = 8 * f - 7;
-  if (kind == "commander") frame = 8 * f - 5;
-  else if (kind == "fleetcommander") frame = 8 * f - 3;
-  else if (kind == "wraith") frame = 8 * f - 1;
+  if (kind == Kind::Commander) frame = 8 * f - 5;
+  else if (kind == Kind::FleetCommander) frame = 8 * f - 3;
+  else if (kind == Kind::Wraith) frame = 8 * f - 1;
   return frame <= 0 ? 1 : frame;
 }
 
@@ -150,10 +147,10 @@ int bossFrame(int m) {
   return f < 1 ? 1 : f;
 }
 
-double sensorRadius(const std::string& kind, int r) {
-  if (kind == "raider") return 750 + 10 * r;
-  if (kind == "commander") return 820 + 10 * r;
-  if (kind == "behemoth") return 800 + 10 * r;
+double sensorRadius(Kind kind, int r) {
+  if (kind == Kind::Raider) return 750 + 10 * r;
+  if (kind == Kind::Commander) return 820 + 10 * r;
+  if (kind == Kind::Behemoth) return 800 + 10 * r;
   return 850 + 10 * r;
 }
 
@@ -170,22 +167,21 @@ ObjPtr spawn(const SpawnArgs& a) {
   o->strength = o->originalstrength = a.strength;
   o->shields = a.shields;
   o->firepower = a.firepower;
-  o->enemytype = o->id = o->name = a.type;
   o->kind = kindOf(a.type);
   list->push_back(o);
 
-  const std::string& k = a.type;
+  const Kind k = o->kind;
   float size = 0;
   bool keep = false;
   std::string mapName;
   BodyDef body;
   bool hasBody = true;
   int rank = currentRank();
-  if (k == "sun") {
+  if (k == Kind::Sun) {
     o->sprite = makeSprite(r.planetSheet, r.starSequence, "stars", 1);
     size = 812;
     body = {BodyType::Static, {FixtureDef::circle(92, 0, 0, 0, true)}};
-  } else if (k == "planet") {
+  } else if (k == Kind::Planet) {
     int f = int(rnd.range(1, 60));
     o->sprite = makeSprite(r.planetSheet2, r.planetSequence2, "planets2", f);
     o->planetid = f;
@@ -193,33 +189,33 @@ ObjPtr spawn(const SpawnArgs& a) {
     o->cls = "M";
     size = 700;
     hasBody = false;
-  } else if (k == "hole") {
+  } else if (k == Kind::Hole) {
     o->sprite = makeSprite(r.planetSheet, r.blackholeSequence, "blackholes", int(rnd.range(1, 2)));
     size = 512;
     body = {BodyType::Static, {FixtureDef::circle(100, 0, 0, 0, true)}};
-  } else if (k == "mine") {
+  } else if (k == Kind::Mine) {
     o->sprite = makeSprite(r.spriteSheet, r.sequenceData, "mine", 1);
     size = 64;
     body = {BodyType::Dynamic, {FixtureDef::circle(32, 0, 0, 0, true)}};
-  } else if (k == "cargo") {
+  } else if (k == Kind::Cargo) {
     o->sprite = makeSprite(r.spriteSheet, r.sequenceData, "cargo", 1);
     size = 64;
     body = {BodyType::Static, {FixtureDef::circle(40, 0, 0, 0, true)}};
-  } else if (k == "starbase") {
+  } else if (k == Kind::Starbase) {
     o->baseid = int(rnd.range(1, 2));
     o->sprite = makeSprite(r.planetSheet, r.starbaseSequence, o->baseid == 1 ? "starbase" : "starbase2", 1);
     o->sprite->play();
     size = 512;
     keep = true;
     body = {BodyType::Static, {FixtureDef::circle(150, 1, 0.3f, 0, true)}};
-  } else if (isEnemyKind(k)) {
+  } else if (isShipKind(k)) {
     int faction = frame::missionFaction(missionRow());
     o->sprite = makeSprite(r.spriteSheet, r.sequenceData, "raider", enemyFrame(k, faction));
     size = 120;
     keep = true;
     body = {BodyType::Dynamic,
             {FixtureDef::circle(48, 4, 1, 0.1f), FixtureDef::circle(float(sensorRadius(k, rank)), 0, 0, 0, true)}};
-  } else if (k == "behemoth") {
+  } else if (k == Kind::Behemoth) {
     o->sprite = makeSprite(r.planetSheet, r.bossSequence, "boss", bossFrame(currentMission()));
     size = 512;
     keep = true;
@@ -233,30 +229,28 @@ ObjPtr spawn(const SpawnArgs& a) {
     return nullptr;
   }
   auto& sp = o->sprite;
-  sp->str["id"] = k;
-  sp->str["objTable"] = a.objTable;
-  sp->num["index"] = o->index;
+  tagPicture(sp, o->kind, listIdOf(a.objTable), o->index);
   r.tileMap->placeOnMap(sp, layer1(), float(a.itemx), float(a.itemy), size, size,
                         eng::PlaceOptions{.name = mapName, .keepPhysicsOffscreen = keep});
   if (hasBody) r.world->addBody(sp, body);
 
-  if (k == "sun") {
+  if (k == Kind::Sun) {
     touchOn(sp, onTapStar);
     collideOn(r, sp, onstarCollision);
-  } else if (k == "planet") {
+  } else if (k == Kind::Planet) {
     touchOn(sp, onTapPlanet);
-  } else if (k == "mine") {
+  } else if (k == Kind::Mine) {
     touchOn(sp, onTapMine);
     collideOn(r, sp, onmineCollision);
-  } else if (k == "starbase") {
+  } else if (k == Kind::Starbase) {
     collideOn(r, sp, onStarbaseCollision);
     o->healthBar1 = healthBar(r, a.itemx, a.itemy - 280, 200);
-  } else if (isEnemyKind(k) || k == "behemoth") {
+  } else if (isEnemyKind(k)) {
     collideOn(r, sp, onenemyCollision);
     touchOn(sp, onTapEnemy);
-    if (k == "behemoth") o->healthBar1 = healthBar(r, a.itemx, a.itemy - 270, 200);
+    if (k == Kind::Behemoth) o->healthBar1 = healthBar(r, a.itemx, a.itemy - 270, 200);
     else o->healthBar1 = healthBar(r, a.itemx - 12, a.itemy - 68, 30);
-    if (k == "wraith") {
+    if (k == Kind::Wraith) {
       sp->alpha = 0.1f;
       o->healthBar1->alpha = 0;
     }
@@ -380,7 +374,7 @@ void startgame() {
   if (s.player) r.tileMap->removeFromMap(s.player, true);
   if (s.playershield) r.tileMap->removeFromMap(s.playershield, true);
   s.player = eng::newSprite(nullptr, r.fleetSheet, r.newsequenceData);
-  s.player->str["id"] = "player";
+  tagPicture(s.player, Kind::Player);
   s.player->setSequence("ship");
   s.player->play();
   s.playershield = eng::newImageRect(nullptr, "images/playershield.png", 135, 135);
@@ -422,7 +416,7 @@ void startgame() {
 
 void welcomeBehemoth() {
   frame::Point p = generatemapcoords("sun");
-  auto f = enemyFigures("behemoth", currentRank(), currentMission(), difficulty());
+  auto f = enemyFigures(Kind::Behemoth, currentRank(), currentMission(), difficulty());
   spawn({"behemoth", p.x, p.y, f.strength, f.shields, f.firepower, "enemy"});
   after(500, findBehemoth);
 }
@@ -443,7 +437,7 @@ void buildStarbaseList() {
   auto& s = sectorState();
   s.starbasesUnderAttack = s.starbasesAttackingEnemy = 0;
   for (auto& b : s.starbases) {
-    if (!b || b->id != "starbase") continue;
+    if (!b || b->kind != Kind::Starbase) continue;
     auto bp = b->pos();
     for (int j = int(s.enemy.size()); j >= 1; --j) {
       auto& e = s.enemy[size_t(j - 1)];

@@ -35,13 +35,13 @@ struct EnemyFigures {
   double strength = 0, firepower = 0, shields = 0;
 };
 // Figures at creation for rank r (1..13), mission m and the difficulty word.
-EnemyFigures enemyFigures(const std::string& kind, int r, int m, const std::string& difficulty);
+EnemyFigures enemyFigures(Kind kind, int r, int m, const std::string& difficulty);
 // The "raider" sequence frame of an enemy kind for faction f.
-int enemyFrame(const std::string& kind, int faction);
+int enemyFrame(Kind kind, int faction);
 // The boss's "boss" sequence frame for mission m.
 int bossFrame(int m);
 // Sensor ring radius of an enemy kind for rank r.
-double sensorRadius(const std::string& kind, int r);
+double sensorRadius(Kind kind, int r);
 // Figures for the current ship; after a restore the saved energy, shields,
 // torpedoes and battle time are kept.
 void loadShipSettings(bool keepRestored = false);

@@ -157,7 +157,7 @@ TEST_F(ScenarioSectorCombatEnd, WinWaitsForTheBossAndWritesTheResultOnce) {
   EXPECT_FALSE(s.theend);
   sector::ObjPtr boss;
   for (auto& e : s.enemy)
-    if (e->id == "behemoth") boss = e;
+    if (e->kind == sector::Kind::Behemoth) boss = e;
   ASSERT_TRUE(boss);
   sector::killEnemy(boss->index, KillKind::Ram);
   h->runUntil([&] { return s.theend; }, 2000, "the end of play");

@@ -155,7 +155,7 @@ TEST_F(ScenarioSectorServicesWindows, ChartCellsShowTheCountsOfChartedQuadrantsA
     }
   int liveEnemies = 0, livePlanets = 0;
   for (auto& e : s.enemy) liveEnemies += e->alive();
-  for (auto& p : s.planets) livePlanets += p->alive() && p->id == "planet";
+  for (auto& p : s.planets) livePlanets += p->alive() && p->kind == sector::Kind::Planet;
   EXPECT_EQ(enemies, liveEnemies);
   EXPECT_EQ(bases, int(s.starbases.size()));
   EXPECT_EQ(planets, livePlanets);
