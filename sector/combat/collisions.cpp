@@ -170,45 +170,67 @@ void onplayerCollision(const eng::physics::CollisionEvent& e) {
   auto& s = sectorState();
   if (s.pausemap || s.tractor || !e.other) return;
   PictureTag tag = tagOf(*e.other);
-  Kind id = tag.kind;
   int slot = tag.slot;
-  if (e.phase == "ended") {
-    if (id == Kind::Sun) {
+  switch (shipContact(tag.kind, e.otherElement, e.phase)) {
+    case ShipContact::None: break;
+    case ShipContact::SunLeft:
       radiationStop();
       s.sunCollision = false;
-    } else if (isEnemyKind(id) && e.otherElement == 2) {
-      sensorRingExit(slot);
+      break;
+    case ShipContact::SensorLeft: sensorRingExit(slot); break;
+    case ShipContact::EnemyTorpedo:
+      if (!spendTorpedo(e.other)) return;
+      if (!s.docked && !s.helpership) addDamage(enemyTorpedoDamage(currentMission(), currentShip(), difficulty()));
+      tinyAtShip();
+      break;
+    case ShipContact::SunEntered:
+      if (auto sun = entry(s.suns, slot)) sunContact(sun);
+      break;
+    case ShipContact::Mine: {
+      auto mine = entry(s.mines, slot);
+      if (!mine || !mine->alive()) return;
+      if (s.shields > 100) shieldRaise();
+      tinyAtShip();
+      removeObject(mine);
+      addDamage(300.0 * currentShip());
+      playNamed("warpstop");
+      updateStatus(frame::tr("We just collided with a mine") + " " + rankName() + "!");
+      break;
     }
-    return;
+    case ShipContact::Pod:
+      if (auto pod = entry(s.cargoes, slot); pod && pod->alive()) cargoContact(pod);
+      break;
+    case ShipContact::BlackHole: blackHole(e.other); break;
+    case ShipContact::Dock: letsDock(); break;
+    case ShipContact::SensorEntered:
+    case ShipContact::Ram: {
+      auto en = entry(s.enemy, slot);
+      if (!en || !en->alive()) return;
+      if (e.otherElement == 2) sensorRingContact(slot);
+      else ram(en);
+      break;
+    }
   }
-  if (e.phase != "began") return;
-  if (id == Kind::EnemyTorpedo) {
-    if (!spendTorpedo(e.other)) return;
-    if (!s.docked && !s.helpership) addDamage(enemyTorpedoDamage(currentMission(), currentShip(), difficulty()));
-    tinyAtShip();
-  } else if (id == Kind::Sun) {
-    if (auto sun = entry(s.suns, slot)) sunContact(sun);
-  } else if (id == Kind::Mine) {
-    auto mine = entry(s.mines, slot);
-    if (!mine || !mine->alive()) return;
-    if (s.shields > 100) shieldRaise();
-    tinyAtShip();
-    removeObject(mine);
-    addDamage(300.0 * currentShip());
-    playNamed("warpstop");
-    updateStatus(frame::tr("We just collided with a mine") + " " + rankName() + "!");
-  } else if (id == Kind::Cargo) {
-    if (auto pod = entry(s.cargoes, slot); pod && pod->alive()) cargoContact(pod);
-  } else if (id == Kind::Hole) {
-    blackHole(e.other);
-  } else if (id == Kind::Starbase) {
-    letsDock();
-  } else if (isEnemyKind(id)) {
-    auto en = entry(s.enemy, slot);
-    if (!en || !en->alive()) return;
-    if (e.otherElement == 2) sensorRingContact(slot);
-    else ram(en);
+}
+
+ShipContact shipContact(Kind other, int otherElement, std::string_view phase) {
+  if (phase == "ended") {
+    if (other == Kind::Sun) return ShipContact::SunLeft;
+    if (isEnemyKind(other) && otherElement == 2) return ShipContact::SensorLeft;
+    return ShipContact::None;
   }
+  if (phase != "began") return ShipContact::None;
+  switch (other) {
+    case Kind::EnemyTorpedo: return ShipContact::EnemyTorpedo;
+    case Kind::Sun: return ShipContact::SunEntered;
+    case Kind::Mine: return ShipContact::Mine;
+    case Kind::Cargo: return ShipContact::Pod;
+    case Kind::Hole: return ShipContact::BlackHole;
+    case Kind::Starbase: return ShipContact::Dock;
+    default: break;
+  }
+  if (isEnemyKind(other)) return otherElement == 2 ? ShipContact::SensorEntered : ShipContact::Ram;
+  return ShipContact::None;
 }
 
 void addDamage(double amount) {

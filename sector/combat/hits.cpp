@@ -44,6 +44,14 @@ void decloak(SectorObject& e, bool bar) {
   playNamed("corsairdecloak");
 }
 
+// Applies a blow's outcome: the new strength, the reveal, the health bar and the kill.
+void applyHit(SectorObject& e, const EnemyHit& h) {
+  e.strength = h.strength;
+  if (h.decloaks) decloak(e, false);
+  healthBarStep(e);
+  if (h.destroyed) killEnemy(e.index, h.way);
+}
+
 void torpedoOnEnemy(const ObjPtr& e, const eng::DisplayPtr& torpedo) {
   auto& s = sectorState();
   tinyAt(torpedo);
@@ -55,15 +63,26 @@ void torpedoOnEnemy(const ObjPtr& e, const eng::DisplayPtr& torpedo) {
     s.contacts.push_back({e->index, p.x, p.y});
     repeatfire(e->index);
   }
-  e->strength -= hit;
-  if (stillCloaked(*e) && e->strength / e->originalstrength < 0.9) decloak(*e, false);
+  EnemyHit h = enemyHit(e->kind, e->strength, e->originalstrength, stillCloaked(*e), Kind::Torpedo, hit);
   spendTorpedo(torpedo);
-  healthBarStep(*e);
-  if (e->strength <= 0) killEnemy(e->index, KillKind::Torpedo);
+  applyHit(*e, h);
   updateRadar();
 }
 
 }  // namespace
+
+EnemyHit enemyHit(Kind k, double strength, double originalstrength, bool cloaked, Kind by, double torpedoValue) {
+  EnemyHit h;
+  double damage = 0;
+  if (by == Kind::Torpedo) damage = torpedoValue, h.way = KillKind::Torpedo;
+  else if (by == Kind::Mine) damage = 1000, h.way = KillKind::Mine;
+  else if (by == Kind::Sun) damage = k == Kind::Behemoth ? 1500 : 1000, h.way = KillKind::Supernova;
+  h.strength = strength - damage;
+  // Only a torpedo shakes a wraith out of its cloak, and only once it hurts.
+  h.decloaks = by == Kind::Torpedo && cloaked && h.strength / originalstrength < 0.9;
+  h.destroyed = damage > 0 && h.strength <= 0;
+  return h;
+}
 
 double torpedoHitValue(int rank, int ship, int controlMode) {
   double v = 75 + 20.0 * rank + 25.0 * ship;
@@ -163,16 +182,12 @@ void onenemyCollision(const eng::physics::CollisionEvent& e) {
     if (!mine || !mine->alive()) return;
     tinyAt(e.self);
     takeOff(mine);
-    en->strength -= 1000;
-    healthBarStep(*en);
-    if (en->strength <= 0) killEnemy(en->index, KillKind::Mine);
+    applyHit(*en, enemyHit(en->kind, en->strength, en->originalstrength, false, Kind::Mine, 0));
   } else if (id == Kind::Sun) {
     auto sun = entry(s.suns, slotOf(*e.other));
     if (!sun || !sun->supernova) return;
     playNamed("radiation");
-    en->strength -= en->kind == Kind::Behemoth ? 1500 : 1000;
-    healthBarStep(*en);
-    if (en->strength <= 0) killEnemy(en->index, KillKind::Supernova);
+    applyHit(*en, enemyHit(en->kind, en->strength, en->originalstrength, false, Kind::Sun, 0));
   } else if (id == Kind::Torpedo) {
     torpedoOnEnemy(en, e.other);
   }

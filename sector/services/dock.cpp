@@ -27,11 +27,6 @@ namespace sector {
 namespace {
 using namespace services;
 
-double damagePoints() {
-  auto& d = sectorState().damage;
-  return d[0] + d[1] + d[2] + d[3] + d[4];
-}
-
 void stopRadiation() {
   auto& s = sectorState();
   if (s.radfun) eng::stopSound(s.radfun);
@@ -77,15 +72,17 @@ void letsDock() {
     playNamed("shieldsound");
     s.docktime = 0;
     const frame::Table& row = frame::rowAt(frame::app().myShips, currentShip());
-    s.torpedoes = int(frame::numField(row, frame::ship::TORPEDOES) + frame::numField(row, frame::ship::TORPEDOES + 10));
+    int fullLoad = int(frame::numField(row, frame::ship::TORPEDOES) + frame::numField(row, frame::ship::TORPEDOES + 10));
+    int draw = s.usedcargospace > 0 ? int(eng::rt().random().range(1, 4)) : 0;
+    DockOutcome out = dockOutcome(false, false, fullLoad, s.damage, s.usedcargospace, draw);
+    s.torpedoes = out.torpedoes;
     gui::setCaption("lblTorps", eng::formatNumber(s.torpedoes));
-    double n = damagePoints();
-    bool asked = n > 0;
+    bool asked = out.repairEpochs > 0;
     if (asked)
-      repairDamage(frame::tr("It will take") + " " + eng::formatNumber(0.15 * n) + " " +
+      repairDamage(frame::tr("It will take") + " " + eng::formatNumber(out.repairEpochs) + " " +
                    frame::tr("epochs to repair damage, proceed") + " " + rankName() + "?");
-    if (s.usedcargospace > 0) {
-      int c = s.usedcargospace * int(eng::rt().random().range(1, 4));
+    if (out.cargoCrystals > 0) {
+      int c = out.cargoCrystals;
       setCrystals(crystals() + c);
       frame::records().save(frame::Record::settings);
       std::string text = frame::tr("Cargo sold for") + " " + std::to_string(c) + " " + frame::tr("Quantium Crystals");
@@ -95,6 +92,17 @@ void letsDock() {
     }
   }
   clearTapfirstLater(600);
+}
+
+DockOutcome dockOutcome(bool docked, bool starcollision, int fullLoad, const std::array<double, 10>& damage,
+                        int usedcargospace, int cargoDraw) {
+  DockOutcome out;
+  if (docked || starcollision) return out;
+  out.docks = true;
+  out.torpedoes = fullLoad;
+  out.repairEpochs = repairPrice(damage);
+  out.cargoCrystals = usedcargospace > 0 ? usedcargospace * cargoDraw : 0;
+  return out;
 }
 
 bool onTapStar(const eng::TouchEvent& e) {
