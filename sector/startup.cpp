@@ -1,6 +1,7 @@
 #include "sector/startup.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/format.h"
 #include "engine/log.h"
@@ -355,6 +356,15 @@ public:
 }  // namespace
 
 SectorRes* res() { return currentRes(); }
+
+SectorRes& session() {
+  SectorRes* r = currentRes();
+  if (!r) {
+    eng::logLine("sector: a play operation ran outside sector play");
+    std::abort();
+  }
+  return *r;
+}
 
 int layer1() {
   SectorRes* r = currentRes();

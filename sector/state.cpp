@@ -42,8 +42,6 @@ SectorState& sectorState() {
   return *static_cast<SectorState*>(slot.get());
 }
 
-ObjList* listNamed(SectorState& s, const std::string& name) { return listOf(s, listIdOf(name)); }
-
 ObjList* listOf(SectorState& s, ListId id) {
   switch (id) {
     case ListId::Enemy: return &s.enemy;

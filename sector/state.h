@@ -21,13 +21,16 @@
 
 namespace sector {
 
+// The lists a map picture can stand in.
+enum class ListId { None, Enemy, Starbases, Planets, Suns, Mines, Cargoes, Torpedoes, Explosions };
+
 // One object of the sector map. The sprite carries the picture and the map
 // position; the object keeps the game's fields. A destroyed or removed object
 // keeps its slot in its list and has no position from then on.
 struct SectorObject {
   eng::SpritePtr sprite;
-  std::string objTable;  // "enemy", "starbases", "planets", "suns", "mines", "cargoes"
-  int index = 0;         // slot in objTable, from 1
+  ListId list = ListId::None;
+  int index = 0;  // slot in its list, from 1
   Kind kind = Kind::None;
   double strength = 0, originalstrength = 0, shields = 0, firepower = 0;
   bool isdead = false;
@@ -46,9 +49,6 @@ struct SectorObject {
 };
 using ObjPtr = std::shared_ptr<SectorObject>;
 using ObjList = std::vector<ObjPtr>;  // slot i is element i - 1
-
-// The lists a map picture can stand in.
-enum class ListId { None, Enemy, Starbases, Planets, Suns, Mines, Cargoes, Torpedoes, Explosions };
 
 // What a picture on the map stands for: its kind and its slot (from 1) in
 // its list. The object holds its picture; the session holds this way back.
@@ -226,8 +226,6 @@ void startValues(SectorState& s);
 // The sector state of this run.
 SectorState& sectorState();
 
-// The list named by an object's objTable.
-ObjList* listNamed(SectorState& s, const std::string& name);
 
 // The list of a given id; null for ListId::None and ListId::Explosions.
 ObjList* listOf(SectorState& s, ListId id);

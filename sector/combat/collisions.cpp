@@ -41,10 +41,10 @@ void tinyAtShip() {
 }
 
 void removeObject(const ObjPtr& o) {
-  SectorRes* r = res();
-  if (!r || !o || !o->sprite) return;
-  r->world->removeBody(*o->sprite);
-  r->tileMap->removeFromMap(o->sprite, true);
+  SectorRes& r = session();
+  if (!o || !o->sprite) return;
+  r.world->removeBody(*o->sprite);
+  r.tileMap->removeFromMap(o->sprite, true);
 }
 
 void radiationStop() {
@@ -65,9 +65,9 @@ void sunContact(const ObjPtr& sun) {
     addDamage(100.0 * r);
     updateStatus(frame::tr("INTENSE RADIATION READINGS.. LETS GET OUT OF HERE") + "!!!");
     // Runs while play is paused too: a window does not shelter the ship.
-    if (!s.novadamagetimer && res())
+    if (!s.novadamagetimer)
       s.novadamagetimer = eng::performWithDelay(
-          1500, [r](const eng::TimerEvent&) { addDamage(200.0 + 100.0 * r); }, 0, eng::Owners(res()->session));
+          1500, [r](const eng::TimerEvent&) { addDamage(200.0 + 100.0 * r); }, 0, eng::Owners(session().session));
   } else {
     addDamage(100.0 * r);
     playNamed("explode");
@@ -116,8 +116,8 @@ void ram(const ObjPtr& e) {
 
 void blackHole(const eng::DisplayPtr& hole) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !s.player) return;
+  SectorRes& r = session();
+  if (!s.player) return;
   if (!s.holeSound) {
     eng::PlayOptions o;
     o.onComplete = [](const eng::AudioCompletion&) { sectorState().holeSound = 0; };
@@ -125,13 +125,13 @@ void blackHole(const eng::DisplayPtr& hole) {
   }
   s.holecollision = true;
   s.starcollision = s.docked = false;
-  r->tileMap->stopGlide(s.player);
-  if (r->mode < 2) {
-    r->joystickListening = false;
+  r.tileMap->stopGlide(s.player);
+  if (r.mode < 2) {
+    r.joystickListening = false;
     s.joystickActive = false;
-    if (r->joystick && r->joystickBase) {
-      r->joystick->x = r->joystickBase->x;
-      r->joystick->y = r->joystickBase->y;
+    if (r.joystick && r.joystickBase) {
+      r.joystick->x = r.joystickBase->x;
+      r.joystick->y = r.joystickBase->y;
     }
   }
   // The arrival gives back the scale the ship was placed with.
@@ -143,7 +143,7 @@ void blackHole(const eng::DisplayPtr& hole) {
     p.y = hp->y;
   }
   p.time = 500;
-  eng::transitionTo(s.player, p, eng::Owners(r->session));
+  eng::transitionTo(s.player, p, eng::Owners(r.session));
   s.player->num["velX"] = s.player->num["velY"] = 0;
   updateStatus(frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .");
   after(1500, relocateplayer);
@@ -269,15 +269,15 @@ void crewDamage() {
 
 void relocateplayer() {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   s.holecollision = false;
-  if (!r || !s.player || s.player->removed()) return;
-  frame::Point to = generatemapcoords("player");
-  r->tileMap->stopGlide(s.player);
-  r->tileMap->glideTo(s.player, float(to.x), float(to.y), 1);
+  if (!s.player || s.player->removed()) return;
+  frame::Point to = generatemapcoords(Kind::Player);
+  r.tileMap->stopGlide(s.player);
+  r.tileMap->glideTo(s.player, float(to.x), float(to.y), 1);
   if (s.helpership && s.helper && !s.helper->removed() && s.helperTorpedoes > 0) {
-    r->tileMap->stopGlide(s.helper);
-    r->tileMap->glideTo(s.helper, float(to.x - 96), float(to.y - 96), 1);
+    r.tileMap->stopGlide(s.helper);
+    r.tileMap->glideTo(s.helper, float(to.x - 96), float(to.y - 96), 1);
   }
   double d = double(eng::rt().random().range(1, 20)) * 0.02;
   s.epoch -= d;
@@ -288,10 +288,10 @@ void relocateplayer() {
 
 void blackholecomplete() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !s.player || s.player->removed()) return;
-  r->world->setActivity(*s.player, eng::physics::Activity::Awake);
-  r->tileMap->followWithView(s.player);
+  SectorRes& r = session();
+  if (!s.player || s.player->removed()) return;
+  r.world->setActivity(*s.player, eng::physics::Activity::Awake);
+  r.tileMap->followWithView(s.player);
   float scale = s.placedScale.value_or(1.f);
   eng::TransitionParams p;
   p.xScale = p.yScale = scale;
@@ -312,7 +312,7 @@ void blackholecomplete() {
     updateRadar();
     st.holecollision = false;
   };
-  eng::transitionTo(s.player, p, eng::Owners(r->session));
+  eng::transitionTo(s.player, p, eng::Owners(r.session));
 }
 
 }  // namespace sector

@@ -67,9 +67,8 @@ void deathRayGui() {
 
 void deathray(double x, double y, bool quiet) {
   auto& s = sectorState();
-  SectorRes* rp = res();
-  if (!rp || s.deathbyray) return;
-  SectorRes& r = *rp;
+  SectorRes& r = session();
+  if (s.deathbyray) return;
   int rank = currentRank();
   double cost = deathrayEnergyCost(rank);
   if (s.energy < cost) {
@@ -152,11 +151,10 @@ void deathray(double x, double y, bool quiet) {
 
 void deathrayComplete() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r) return;
+  SectorRes& r = session();
   s.deathrays = false;
-  if (r->button8) r->button8->isVisible = true;
-  if (s.dr) r->tileMap->removeFromMap(s.dr, true);
+  if (r.button8) r.button8->isVisible = true;
+  if (s.dr) r.tileMap->removeFromMap(s.dr, true);
   s.dr.reset();
   if (s.exploded) {
     if (s.playFireball) eng::stopSound(s.playFireball);

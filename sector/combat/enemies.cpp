@@ -60,7 +60,7 @@ void turnToward(const SectorObject& e, eng::Vec2 ep, eng::Vec2 pp, double ms) {
   eng::TransitionParams p;
   p.rotation = float(e.sprite->rotation - diff);
   p.time = ms;
-  eng::transitionTo(e.sprite, p, eng::Owners(res()->session));
+  eng::transitionTo(e.sprite, p, eng::Owners(session().session));
 }
 
 void lines(eng::Group* g, double x1, double y1, double x2, double y2, eng::Color c, double ms) {
@@ -208,7 +208,7 @@ std::pair<int, int> enemyFireDelay(bool boss, int m, int rank) {
 void sensorRingContact(int slot) {
   auto& s = sectorState();
   auto e = enemyAt(slot);
-  if (!e || !e->alive() || !res()) return;
+  if (!e || !e->alive()) return;
   auto& rnd = eng::rt().random();
   addRow(*e);
   playNamed("klaxon");
@@ -229,8 +229,8 @@ void sensorRingContact(int slot) {
     eng::TransitionParams p;
     p.alpha = 1;
     p.time = 4000;
-    eng::transitionTo(e->sprite, p, eng::Owners(res()->session));
-    if (e->healthBar1) eng::transitionTo(e->healthBar1, p, eng::Owners(res()->session));
+    eng::transitionTo(e->sprite, p, eng::Owners(session().session));
+    if (e->healthBar1) eng::transitionTo(e->healthBar1, p, eng::Owners(session().session));
     playNamed("corsairdecloak");
   }
   if (!e->isdead) {
@@ -261,47 +261,47 @@ void removeEnemyContactsOf(int slot) {
 
 void accelerateEnemy(int slot, double offX, double offY) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   auto e = enemyAt(slot);
   auto ep = e ? e->pos() : std::nullopt;
   auto pp = shipPos();
-  if (!r || !ep || !pp || s.orbiting || s.docked) return;
+  if (!ep || !pp || s.orbiting || s.docked) return;
   turnToward(*e, *ep, *pp, 50);
   int pass = int(eng::rt().random().range(500, 1000));
   ApproachLeg leg = approachLeg(ep->x, ep->y, pp->x, pp->y, offX, offY, currentMission(), difficulty(), pass);
   if (leg.stand) {
-    r->tileMap->stopGlide(e->sprite);
-    if (e->healthBar1) r->tileMap->stopGlide(e->healthBar1);
+    r.tileMap->stopGlide(e->sprite);
+    if (e->healthBar1) r.tileMap->stopGlide(e->healthBar1);
     return;
   }
-  if (leg.x == ep->x || leg.y == ep->y || r->tileMap->isGliding(*e->sprite)) return;
-  r->tileMap->glideTo(e->sprite, float(leg.x), float(leg.y), leg.ms, eng::easing::inOutSine);
+  if (leg.x == ep->x || leg.y == ep->y || r.tileMap->isGliding(*e->sprite)) return;
+  r.tileMap->glideTo(e->sprite, float(leg.x), float(leg.y), leg.ms, eng::easing::inOutSine);
   if (e->healthBar1)
-    r->tileMap->glideTo(e->healthBar1, float(leg.x), float(leg.y - 68), leg.ms, eng::easing::inOutSine);
+    r.tileMap->glideTo(e->healthBar1, float(leg.x), float(leg.y - 68), leg.ms, eng::easing::inOutSine);
 }
 
 void accelerateBehemoth(int slot) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   auto e = enemyAt(slot);
   auto ep = e ? e->pos() : std::nullopt;
   auto pp = shipPos();
-  if (!r || !ep || !pp) return;
+  if (!ep || !pp) return;
   turnToward(*e, *ep, *pp, 700);
   if (s.docked) return;
   double d = frame::lengthOf(pp->x, pp->y, ep->x, ep->y);
   if (d < 400) {
-    r->tileMap->stopGlide(e->sprite);
-    if (e->healthBar1) r->tileMap->stopGlide(e->healthBar1);
+    r.tileMap->stopGlide(e->sprite);
+    if (e->healthBar1) r.tileMap->stopGlide(e->healthBar1);
     return;
   }
-  if (r->tileMap->isGliding(*e->sprite)) return;
+  if (r.tileMap->isGliding(*e->sprite)) return;
   double ms = d > 1500 ? std::abs(d + 2000 - 18.0 * currentMission()) : 2000;
-  r->tileMap->glideTo(e->sprite, pp->x, pp->y, ms, eng::easing::inOutSine);
+  r.tileMap->glideTo(e->sprite, pp->x, pp->y, ms, eng::easing::inOutSine);
   if (auto bar = e->healthBar1) {
     float tx = pp->x, ty = pp->y - 270;
-    r->tileMap->stopGlide(bar);
-    r->tileMap->glideTo(bar, ep->x, ep->y - 270, 1, eng::easing::linear, [bar, tx, ty, ms] {
+    r.tileMap->stopGlide(bar);
+    r.tileMap->glideTo(bar, ep->x, ep->y - 270, 1, eng::easing::linear, [bar, tx, ty, ms] {
       if (SectorRes* rr = res()) rr->tileMap->glideTo(bar, tx, ty, ms);
     });
   }
@@ -310,7 +310,7 @@ void accelerateBehemoth(int slot) {
 void repeatfire(int slot) {
   auto& s = sectorState();
   auto e = enemyAt(slot);
-  if (!e || s.theend || e->isdead || !s.player || !res()) return;
+  if (!e || s.theend || e->isdead || !s.player) return;
   auto ep = e->pos();
   auto pp = shipPos();
   double d = ep && pp ? frame::lengthOf(ep->x, ep->y, pp->x, pp->y) : 0;
@@ -324,22 +324,22 @@ void repeatfire(int slot) {
 
 void raidershoot(int slot) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   auto e = enemyAt(slot);
-  if (!r || !e || s.theend) return;
+  if (!e || s.theend) return;
   auto ep = e->pos();
   auto pp = shipPos();
   if (!ep || !pp) return;
   if (e->kind != Kind::Behemoth && frame::lengthOf(ep->x, ep->y, pp->x, pp->y) > 800) return;
   if (s.energy <= 0) return;
-  if (eng::rt().random().range(1, 3) < 3) enemyTorpedo(*r, *e, *ep, *pp);
-  else enemyBeam(*r, *e);
+  if (eng::rt().random().range(1, 3) < 3) enemyTorpedo(r, *e, *ep, *pp);
+  else enemyBeam(r, *e);
 }
 
 bool onTapEnemy(const eng::TouchEvent& e) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !e.target) return true;
+  SectorRes& r = session();
+  if (!e.target) return true;
   int slot = slotOf(*e.target);
   s.enemywithfocus = slot;
   if (s.showchart) return true;
@@ -354,11 +354,11 @@ bool onTapEnemy(const eng::TouchEvent& e) {
 
 void shootraider(int slot) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   auto e = enemyAt(slot);
   auto ep = e ? e->pos() : std::nullopt;
   auto pp = shipPos();
-  if (!r || s.docked || !e || e->isdead || !ep || !pp) return;
+  if (s.docked || !e || e->isdead || !ep || !pp) return;
   if (frame::lengthOf(pp->x, pp->y, ep->x, ep->y) > s.playerRange) {
     updateStatus(frame::tr("ENEMY IS OUT OF RANGE") + " " + rankName() + "!");
     return;
@@ -372,15 +372,15 @@ void shootraider(int slot) {
       s.torpedoes -= 1;
       s.torpedoesfired += 1;
       gui::setCaption("lblTorps", eng::formatNumber(s.torpedoes));
-      auto t = eng::newSprite(nullptr, r->torpSheet, r->torpSequence);
+      auto t = eng::newSprite(nullptr, r.torpSheet, r.torpSequence);
       t->setSequence("shoot");
       t->setFrame(currentShip() > 8 ? 4 : 1);
       int tslot = int(s.torpedotable.size()) + 1;
       tagPicture(t, Kind::Torpedo, ListId::Torpedoes, tslot);
       s.torpedotable.push_back({t, Kind::Torpedo, 40 + 2 * currentRank(), slot});
-      r->tileMap->placeOnMap(t, layer1(), pp->x, pp->y, 48, 48, eng::PlaceOptions{.name = "torpedo"});
+      r.tileMap->placeOnMap(t, layer1(), pp->x, pp->y, 48, 48, eng::PlaceOptions{.name = "torpedo"});
       using eng::physics::FixtureDef;
-      r->world->addBody(t, {eng::physics::BodyType::Dynamic, {FixtureDef::circle(16, 1, 1, 0, true)}});
+      r.world->addBody(t, {eng::physics::BodyType::Dynamic, {FixtureDef::circle(16, 1, 1, 0, true)}});
       if (eng::rt().audio().findFreeChannel() != 0) playNamed("torpedosound");
     } else {
       updateStatus(frame::tr("We're all out of Torpedoes") + " " + rankName() + " " + frame::tr("switching to Lasers") +
@@ -393,7 +393,7 @@ void shootraider(int slot) {
       return;
     }
     if (s.damage[2] >= 3) gui::setCaption("cmd", frame::tr("Lance Banks Damaged") + " " + rankName() + "! ");
-    else tapLances(*r, e);
+    else tapLances(r, e);
   }
   warnLowEnergy();
 }

@@ -41,14 +41,14 @@ void explosionListener(const eng::SpriteEvent& ev) {
   if (slot < 1 || slot > s.eTable.size()) return;
   auto& obj = s.eTable[slot - 1];
   if (obj && !obj->removed())
-    if (SectorRes* r = res()) r->tileMap->removeFromMap(obj, true);
+    session().tileMap->removeFromMap(obj, true);
 }
 
 void blast(bool large, double x, double y, float size, const std::string& sequence, const std::string& sound) {
-  SectorRes* r = res();
-  if (!r || !r->tileMap || !r->tileMap->isOpen()) return;
+  SectorRes& r = session();
+  if (!r.tileMap || !r.tileMap->isOpen()) return;
   auto sp = spawnexplosion(large);
-  r->tileMap->placeOnMap(sp, layer1(), float(x), float(y), size, size);
+  r.tileMap->placeOnMap(sp, layer1(), float(x), float(y), size, size);
   sp->setSequence(sequence);
   sp->addSpriteListener(explosionListener);
   playNamed(sound);
@@ -65,10 +65,9 @@ void handOver(bool win) {
 }
 
 void victory() {
-  SectorRes* r = res();
-  if (!r) return;
+  SectorRes& r = session();
   eng::stopSound(0);
-  auto& snd = r->sounds["victory"];
+  auto& snd = r.sounds["victory"];
   if (!snd) snd = eng::loadSound("sounds/victory.mp3");
   eng::PlayOptions o;
   o.onComplete = [](const eng::AudioCompletion&) { handOver(true); };
@@ -81,7 +80,7 @@ void victory() {
     eng::TransitionParams p;
     p.alpha = 0;
     p.time = 7000;
-    eng::transitionTo(s.player, p, eng::Owners(r->session));
+    eng::transitionTo(s.player, p, eng::Owners(r.session));
   }
 }
 
@@ -89,9 +88,8 @@ void victory() {
 
 eng::SpritePtr spawnexplosion(bool large) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r) return nullptr;
-  auto sp = large ? eng::newSprite(nullptr, r->sSheet, r->sData) : eng::newSprite(nullptr, r->otherSheet, r->otherSequence);
+  SectorRes& r = session();
+  auto sp = large ? eng::newSprite(nullptr, r.sSheet, r.sData) : eng::newSprite(nullptr, r.otherSheet, r.otherSequence);
   s.eTable.push_back(sp);
   tagPicture(sp, Kind::None, ListId::Explosions, int(s.eTable.size()));
   return sp;
@@ -122,8 +120,8 @@ void deathrayexplosion(int slot, double x, double y) {
 
 void explodeStarbase(int slot) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || slot < 1 || size_t(slot) > s.starbases.size() || s.pausemap || s.energy <= 0) return;
+  SectorRes& r = session();
+  if (slot < 1 || size_t(slot) > s.starbases.size() || s.pausemap || s.energy <= 0) return;
   auto& b = s.starbases[size_t(slot - 1)];
   auto bp = b->pos();
   if (!bp) return;
@@ -135,8 +133,8 @@ void explodeStarbase(int slot) {
                frame::tr("casualties") + "!");
   explosion(bp->x, bp->y);
   if (b->healthBar1) b->healthBar1->removeSelf();
-  r->world->removeBody(*b->sprite);
-  r->tileMap->removeFromMap(b->sprite, true);
+  r.world->removeBody(*b->sprite);
+  r.tileMap->removeFromMap(b->sprite, true);
   s.starbasesdestroyed += 1;
   if (s.starbasesUnderAttack == slot) s.starbasesUnderAttack = s.starbasesAttackingEnemy = 0;
   updateRadar();
@@ -144,21 +142,21 @@ void explodeStarbase(int slot) {
 
 void supernova(int slot) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || slot < 1 || size_t(slot) > s.suns.size()) return;
+  SectorRes& r = session();
+  if (slot < 1 || size_t(slot) > s.suns.size()) return;
   auto& sun = s.suns[size_t(slot - 1)];
   if (!sun->alive()) return;
   playNamed("kexplode");
   after(1000, [] { updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!"); });
   sun->sprite->setFrame(int(eng::rt().random().range(3, 5)));
   sun->sprite->alpha = 0.5f;
-  r->world->removeBody(*sun->sprite);
+  r.world->removeBody(*sun->sprite);
   eng::TransitionParams p;
   p.xScale = p.yScale = 6;
   p.time = 3000;
-  eng::transitionTo(sun->sprite, p, eng::Owners(r->session));
+  eng::transitionTo(sun->sprite, p, eng::Owners(r.session));
   using eng::physics::FixtureDef;
-  r->world->addBody(sun->sprite, {eng::physics::BodyType::Static, {FixtureDef::circle(450, 0, 0, 0, true)}});
+  r.world->addBody(sun->sprite, {eng::physics::BodyType::Static, {FixtureDef::circle(450, 0, 0, 0, true)}});
   sun->supernova = true;
   after(500, [] { sectorState().tapfirst = false; });
 }
@@ -177,8 +175,8 @@ void explodePlayer() {
 
 void theendding() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (s.theend || !r) return;
+  SectorRes& r = session();
+  if (s.theend) return;
   if (gui::exists("WIN_COMMANDS") || s.showcommands) closeWindowCommand();
   s.theend = true;
   battlecomputerOff();
@@ -188,9 +186,9 @@ void theendding() {
   stopListeners();
   s.win = s.raidersleft == 0;
   frame::records().save(frame::Record::settings);
-  if (r->mode == 0 && r->fireButton && r->fireButtonBase) {
-    r->fireButton->x = r->fireButtonBase->x;
-    r->fireButton->y = r->fireButtonBase->y;
+  if (r.mode == 0 && r.fireButton && r.fireButtonBase) {
+    r.fireButton->x = r.fireButtonBase->x;
+    r.fireButton->y = r.fireButtonBase->y;
   }
   s.handedOver = false;
   if (s.win) {
@@ -213,15 +211,15 @@ void theendding() {
 
 void relocatePlayerDeath(int slot) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || slot < 1 || size_t(slot) > s.starbases.size()) return;
+  SectorRes& r = session();
+  if (slot < 1 || size_t(slot) > s.starbases.size()) return;
   auto bp = s.starbases[size_t(slot - 1)]->pos();
   s.theend = s.theygotme = false;
   s.docked = true;
   s.energy = s.maxenergy;
   s.xChange = s.yChange = 0;
   if (s.player && !s.player->removed() && bp) {
-    r->tileMap->stopGlide(s.player);
+    r.tileMap->stopGlide(s.player);
     s.player->x = bp->x;
     s.player->y = bp->y;
     s.player->setSequence("ship");
@@ -232,7 +230,7 @@ void relocatePlayerDeath(int slot) {
     s.helpership = false;
     if (s.helperTimer) eng::cancelTimer(s.helperTimer);
     s.helperTimer = 0;
-    if (s.helper) r->tileMap->removeFromMap(s.helper, true);
+    if (s.helper) r.tileMap->removeFromMap(s.helper, true);
     s.helper.reset();
   }
   letsRepairDamge();

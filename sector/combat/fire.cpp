@@ -28,9 +28,8 @@ namespace {
 bool lanceTarget(Kind k) { return isEnemyKind(k) || k == Kind::Sun || k == Kind::Mine || k == Kind::Starbase; }
 
 void beam(double x1, double y1, double x2, double y2, bool green) {
-  SectorRes* r = res();
-  if (!r) return;
-  eng::Group* g = r->tileMap->layerGroup(4);
+  SectorRes& r = session();
+  eng::Group* g = r.tileMap->layerGroup(4);
   auto a = eng::newLine(g, float(x1), float(y1), float(x2), float(y2));
   auto b = eng::newLine(g, float(x1), float(y1), float(x2 + 4), float(y2 + 4));
   for (auto& l : {a, b}) {
@@ -62,7 +61,7 @@ void lanceHitEnemy(const ObjPtr& e, double ex, double ey) {
     eng::TransitionParams p;
     p.alpha = 1;
     p.time = 5000;
-    eng::transitionTo(e->sprite, p, eng::Owners(res()->session));
+    eng::transitionTo(e->sprite, p, eng::Owners(session().session));
     playNamed("corsairdecloak");
   }
   if (e->strength <= 0) killEnemy(e->index, KillKind::Lance);
@@ -91,7 +90,7 @@ void fireLances(SectorState& s, eng::Vec2 ship, double vx, double vy) {
     ObjPtr o = objectOf(hit.object.get());
     if (o && id == Kind::Mine) {
       tinyexplosion(endX, endY);
-      if (o->sprite) res()->tileMap->removeFromMap(o->sprite, true);
+      if (o->sprite) session().tileMap->removeFromMap(o->sprite, true);
     } else if (o && id == Kind::Starbase) {
       tinyexplosion(endX, endY);
       updateStatus(frame::tr("Warning") + " " + rankName() + " " + frame::tr("you are firing on a Starbase") + "!!!");
@@ -109,7 +108,7 @@ void fireLances(SectorState& s, eng::Vec2 ship, double vx, double vy) {
         p.xScale = o->sprite->xScale * 2;
         p.yScale = o->sprite->yScale * 2;
         p.time = 500;
-        eng::transitionTo(o->sprite, p, eng::Owners(res()->session));
+        eng::transitionTo(o->sprite, p, eng::Owners(session().session));
         int slot = o->index;
         after(500, [slot] { supernova(slot); });
       }
@@ -170,15 +169,15 @@ double lanceShotDamage(int ship, int morelances) { return 150 + 3.0 * morelances
 
 RayResult shoot_ray(double x1, double y1, double x2, double y2) {
   RayResult out;
-  SectorRes* r = res();
-  if (!r || !r->world) return out;
+  SectorRes& r = session();
+  if (!r.world) return out;
   auto& s = sectorState();
   const eng::DisplayObject* self = s.player.get();
   // Hulls only: never a sensor ring, a torpedo, a black hole, a pod or the ship itself.
   auto filter = [self](const eng::DisplayObject& o, int element) {
     return &o != self && element == 1 && lanceTarget(pictureKind(o));
   };
-  auto hits = r->world->rayCastAll(float(x1), float(y1), float(x2), float(y2), filter);
+  auto hits = r.world->rayCastAll(float(x1), float(y1), float(x2), float(y2), filter);
   if (hits.empty()) return out;
   const auto& far = hits.back();
   out.x = far.x;
@@ -189,16 +188,16 @@ RayResult shoot_ray(double x1, double y1, double x2, double y2) {
 
 void shootNow() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || s.docked || !s.player || !s.player->position()) return;
+  SectorRes& r = session();
+  if (s.docked || !s.player || !s.player->position()) return;
   double aim = s.player->rotation;
-  if (s.fireAiming && r->fireButton && r->fireButtonBase)
-    aim = frame::angleOf({r->fireButton->x - r->fireButtonBase->x, r->fireButton->y - r->fireButtonBase->y});
+  if (s.fireAiming && r.fireButton && r.fireButtonBase)
+    aim = frame::angleOf({r.fireButton->x - r.fireButtonBase->x, r.fireButton->y - r.fireButtonBase->y});
   double a = aim * M_PI / 180;
   double vx = std::cos(a) * s.playerRange, vy = std::sin(a) * s.playerRange;
   auto ship = *s.player->position();
   if (s.weapons == 2) fireLances(s, ship, vx, vy);
-  else fireTorpedo(s, *r, ship, vx, vy);
+  else fireTorpedo(s, r, ship, vx, vy);
 }
 
 }  // namespace sector

@@ -25,10 +25,10 @@ namespace sector {
 namespace {
 
 void takeOff(const ObjPtr& o) {
-  SectorRes* r = res();
-  if (!r || !o || !o->sprite) return;
-  r->world->removeBody(*o->sprite);
-  r->tileMap->removeFromMap(o->sprite, true);
+  SectorRes& r = session();
+  if (!o || !o->sprite) return;
+  r.world->removeBody(*o->sprite);
+  r.tileMap->removeFromMap(o->sprite, true);
 }
 
 void tinyAt(const eng::DisplayPtr& obj) {
@@ -39,8 +39,8 @@ void decloak(SectorObject& e, bool bar) {
   eng::TransitionParams p;
   p.alpha = 1;
   p.time = 5000;
-  eng::transitionTo(e.sprite, p, eng::Owners(res()->session));
-  if (bar && e.healthBar1) eng::transitionTo(e.healthBar1, p, eng::Owners(res()->session));
+  eng::transitionTo(e.sprite, p, eng::Owners(session().session));
+  if (bar && e.healthBar1) eng::transitionTo(e.healthBar1, p, eng::Owners(session().session));
   playNamed("corsairdecloak");
 }
 
@@ -55,7 +55,7 @@ void applyHit(SectorObject& e, const EnemyHit& h) {
 void torpedoOnEnemy(const ObjPtr& e, const eng::DisplayPtr& torpedo) {
   auto& s = sectorState();
   tinyAt(torpedo);
-  double hit = torpedoHitValue(currentRank(), currentShip(), res()->mode);
+  double hit = torpedoHitValue(currentRank(), currentShip(), session().mode);
   bool known = false;
   for (auto& c : s.contacts) known = known || c.enemy == e->index;
   if (!known) {
@@ -99,10 +99,8 @@ bool spendTorpedo(const eng::DisplayPtr& torpedo) {
     row.kind = Kind::SpentTorpedo;
   }
   retagPicture(*torpedo, Kind::SpentTorpedo);
-  if (SectorRes* r = res()) {
-    r->world->removeBody(*torpedo);
-    r->tileMap->removeFromMap(torpedo, true);
-  }
+  session().world->removeBody(*torpedo);
+  session().tileMap->removeFromMap(torpedo, true);
   return true;
 }
 
@@ -135,7 +133,7 @@ void onstarCollision(const eng::physics::CollisionEvent& e) {
     p.xScale = sun->sprite->xScale * 2;
     p.yScale = sun->sprite->yScale * 2;
     p.time = 500;
-    eng::transitionTo(sun->sprite, p, eng::Owners(res()->session));
+    eng::transitionTo(sun->sprite, p, eng::Owners(session().session));
     int slot = sun->index;
     after(500, [slot] { supernova(slot); });
   }

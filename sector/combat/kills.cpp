@@ -117,9 +117,9 @@ void starbaseSavedCheck(int slot) {
 
 void killEnemy(int slot, KillKind how) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   auto e = entry(s.enemy, slot);
-  if (!r || !e || e->isdead || !e->alive() || how == KillKind::DeathRay) return;
+  if (!e || e->isdead || !e->alive() || how == KillKind::DeathRay) return;
   auto last = *e->pos();
   const WayEffects fx = effectsOf(how);
 
@@ -151,8 +151,8 @@ void killEnemy(int slot, KillKind how) {
 
   if (e->healthBar1) e->healthBar1->removeSelf();
   if (e->sprite) {
-    r->world->removeBody(*e->sprite);
-    r->tileMap->removeFromMap(e->sprite, true);
+    r.world->removeBody(*e->sprite);
+    r.tileMap->removeFromMap(e->sprite, true);
   }
   if (fx.redrawsRadar) updateRadar();
 }

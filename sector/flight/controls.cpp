@@ -51,15 +51,15 @@ double tapMoveTime(int impulse, int engineDamage) {
 
 bool joystickTouched(const eng::TouchEvent& e) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   if (s.warpdrive) return false;
-  if (!r || !r->joystick || !r->joystickBase) return true;
+  if (!r.joystick || !r.joystickBase) return true;
   auto& input = eng::rt().input();
   switch (e.phase) {
     case eng::TouchPhase::Began:
-      input.setFocus(r->joystick, e.id);
+      input.setFocus(r.joystick, e.id);
       s.joystickTouch = e.id;
-      r->joystick->alpha = 0.6f;
+      r.joystick->alpha = 0.6f;
       rotatePlayer(e.x, e.y);
       checkJoystick(e.x, e.y);
       s.joystickActive = true;
@@ -68,13 +68,13 @@ bool joystickTouched(const eng::TouchEvent& e) {
     case eng::TouchPhase::Cancelled:
       input.clearFocus(e.id);
       s.joystickTouch = -1;
-      r->joystick->alpha = 0.9f;
+      r.joystick->alpha = 0.9f;
       s.joystickActive = false;
-      knobHome(r->joystick, r->joystickBase);
+      knobHome(r.joystick, r.joystickBase);
       s.xChange = s.yChange = 0;
       // The ship is not stopped: it finishes the glide of the last frame.
       if (s.player && s.playershield)
-        if (auto p = s.player->position()) r->tileMap->glideTo(s.playershield, p->x, p->y, 1);
+        if (auto p = s.player->position()) r.tileMap->glideTo(s.playershield, p->x, p->y, 1);
       break;
     case eng::TouchPhase::Moved:
       if (s.joystickTouch != e.id) break;
@@ -88,12 +88,12 @@ bool joystickTouched(const eng::TouchEvent& e) {
 
 void checkJoystick(float x, float y) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !r->joystick || !r->joystickBase) return;
-  s.xChange = x - r->joystickBase->x;
-  s.yChange = y - r->joystickBase->y;
-  r->joystick->x = x;
-  r->joystick->y = y;
+  SectorRes& r = session();
+  if (!r.joystick || !r.joystickBase) return;
+  s.xChange = x - r.joystickBase->x;
+  s.yChange = y - r.joystickBase->y;
+  r.joystick->x = x;
+  r.joystick->y = y;
   // Inside the dead zone a token push right and down: it moves nothing but
   // takes the ship out of orbit.
   if (std::abs(s.xChange) + std::abs(s.yChange) < 60) s.xChange = s.yChange = 1;
@@ -101,25 +101,25 @@ void checkJoystick(float x, float y) {
 
 void rotatePlayer(float x, float y) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !r->joystickBase || !s.player || s.player->removed()) return;
-  double dx = x - r->joystickBase->x, dy = y - r->joystickBase->y;
+  SectorRes& r = session();
+  if (!r.joystickBase || !s.player || s.player->removed()) return;
+  double dx = x - r.joystickBase->x, dy = y - r.joystickBase->y;
   if (std::abs(dx) + std::abs(dy) <= 5) return;
   double bearing = std::atan2(dy, dx) * 180 / M_PI;
   double diff = frame::smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
   eng::TransitionParams p;
   p.rotation = float(s.player->rotation - diff);
   p.time = 1;
-  eng::transitionTo(s.player, p, eng::Owners(r->session));
-  if (helperArmed(s)) eng::transitionTo(s.helper, p, eng::Owners(r->session));
+  eng::transitionTo(s.player, p, eng::Owners(r.session));
+  if (helperArmed(s)) eng::transitionTo(s.helper, p, eng::Owners(r.session));
 }
 
 void movePlayer() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !s.player || s.player->removed()) return;
+  SectorRes& r = session();
+  if (!s.player || s.player->removed()) return;
   // The shield picture rides with the ship whatever moves it.
-  if (s.playershield && !r->tileMap->isGliding(*s.playershield))
+  if (s.playershield && !r.tileMap->isGliding(*s.playershield))
     if (auto p = s.player->position()) {
       s.playershield->x = p->x;
       s.playershield->y = p->y;
@@ -144,7 +144,7 @@ void movePlayer() {
     if (s.orbitsound) {
       eng::stopSound(s.orbitsound);
       s.orbitsound = 0;
-      r->tileMap->followWithView(s.player);
+      r.tileMap->followWithView(s.player);
     }
     s.orbiting = false;
     s.planet = 0;
@@ -154,41 +154,41 @@ void movePlayer() {
   if (std::abs(s.xChange) + std::abs(s.yChange) < 15) return;
   double t = joystickGlideTime(int(s.playerImpulse), int(s.damage[0]));
   s.energy -= 0.1;
-  r->tileMap->followWithView(s.player);
-  r->tileMap->stopGlide(s.player);
-  if (s.playershield) r->tileMap->stopGlide(s.playershield);
+  r.tileMap->followWithView(s.player);
+  r.tileMap->stopGlide(s.player);
+  if (s.playershield) r.tileMap->stopGlide(s.playershield);
   float tx = float(pp.x + dx), ty = float(pp.y + dy);
-  r->tileMap->glideTo(s.player, tx, ty, t);
-  if (s.playershield) r->tileMap->glideTo(s.playershield, tx, ty, t);
+  r.tileMap->glideTo(s.player, tx, ty, t);
+  if (s.playershield) r.tileMap->glideTo(s.playershield, tx, ty, t);
   if (helperArmed(s)) {
-    r->tileMap->stopGlide(s.helper);
-    r->tileMap->glideTo(s.helper, tx - 96, ty - 96, t);
+    r.tileMap->stopGlide(s.helper);
+    r.tileMap->glideTo(s.helper, tx - 96, ty - 96, t);
   }
 }
 
 bool fireButtonTouched(const eng::TouchEvent& e) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   s.fireAiming = false;
   if (s.shootTapTimer) eng::cancelTimer(*s.shootTapTimer);
   s.shootTapTimer.reset();
-  if (!r || !r->fireButton || !r->fireButtonBase) return true;
+  if (!r.fireButton || !r.fireButtonBase) return true;
   auto& input = eng::rt().input();
   switch (e.phase) {
     case eng::TouchPhase::Began:
-      input.setFocus(r->fireButton, e.id);
+      input.setFocus(r.fireButton, e.id);
       s.fireTouch = e.id;
-      r->fireButton->alpha = 0.5f;
+      r.fireButton->alpha = 0.5f;
       checkFireButon(e);
       break;
     case eng::TouchPhase::Ended:
     case eng::TouchPhase::Cancelled:
       input.clearFocus(e.id);
       s.fireTouch = -1;
-      r->fireButton->alpha = 0.9f;
+      r.fireButton->alpha = 0.9f;
       if (s.shootTimer) eng::cancelTimer(s.shootTimer);
       s.shootTimer = 0;
-      knobHome(r->fireButton, r->fireButtonBase);
+      knobHome(r.fireButton, r.fireButtonBase);
       s.fireAiming = false;
       break;
     case eng::TouchPhase::Moved:
@@ -202,20 +202,20 @@ bool fireButtonTouched(const eng::TouchEvent& e) {
 
 void checkFireButon(const eng::TouchEvent& e) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !r->fireButton || !r->fireButtonBase) return;
-  double offset = std::abs(e.x - r->fireButtonBase->x) + std::abs(e.y - r->fireButtonBase->y);
+  SectorRes& r = session();
+  if (!r.fireButton || !r.fireButtonBase) return;
+  double offset = std::abs(e.x - r.fireButtonBase->x) + std::abs(e.y - r.fireButtonBase->y);
   if (offset >= 88) s.fireAiming = true;
   if (s.fireAiming) {
-    r->fireButton->x = e.x;
-    r->fireButton->y = e.y;
+    r.fireButton->x = e.x;
+    r.fireButton->y = e.y;
   } else {
-    knobHome(r->fireButton, r->fireButtonBase);
+    knobHome(r.fireButton, r.fireButtonBase);
   }
   if (!s.shootTimer) {
     shootNow();
     s.shootTimer = eng::performWithDelay(
-        s.shootDelay, [](const eng::TimerEvent&) { shootNow(); }, 0, eng::Owners(r->session));
+        s.shootDelay, [](const eng::TimerEvent&) { shootNow(); }, 0, eng::Owners(r.session));
   }
 }
 
@@ -227,15 +227,15 @@ void shootTapListener() {
 
 void updateRadar() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !r->radarGroup || !r->radar) return;
-  auto& g = *r->radarGroup;
+  SectorRes& r = session();
+  if (!r.radarGroup || !r.radar) return;
+  auto& g = *r.radarGroup;
   while (g.numChildren() > 0) g.child(g.numChildren() - 1)->removeSelf();
   auto pp = s.player ? s.player->position() : std::nullopt;
-  float cx = r->radar->x, cy = r->radar->y;
-  if (r->tileMap && r->tileMap->isOpen() && pp) {
+  float cx = r.radar->x, cy = r.radar->y;
+  if (r.tileMap && r.tileMap->isOpen() && pp) {
     double limit = 5 * s.playerRange;
-    for (auto& o : r->tileMap->listMapSprites()) {
+    for (auto& o : r.tileMap->listMapSprites()) {
       auto op = o->position();
       Kind kind = pictureKind(*o);
       if (!op || !isRadarKind(kind)) continue;

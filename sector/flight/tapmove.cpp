@@ -16,9 +16,9 @@ namespace sector {
 
 bool mapTapMove(const eng::TapEvent& e) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   // Refusals of map taps are silent.
-  if (!r || s.tapfirst || s.warpdrive || !s.player || s.player->removed() || s.pausemap || s.tractor ||
+  if (s.tapfirst || s.warpdrive || !s.player || s.player->removed() || s.pausemap || s.tractor ||
       s.showchart || s.planettapped)
     return false;
   s.docked = s.orbiting = false;
@@ -28,12 +28,12 @@ bool mapTapMove(const eng::TapEvent& e) {
   }
   s.planet = 0;
   s.starcollision = false;
-  r->tileMap->stopGlide(s.player);
-  if (s.playershield) r->tileMap->stopGlide(s.playershield);
+  r.tileMap->stopGlide(s.player);
+  if (s.playershield) r.tileMap->stopGlide(s.playershield);
   if (s.sbsound) eng::stopSound(s.sbsound);
   s.sbsound = 0;
 
-  eng::Vec2 target = r->tileMap->screenToMap(e.x, e.y, 3);
+  eng::Vec2 target = r.tileMap->screenToMap(e.x, e.y, 3);
   for (auto& en : s.enemy) {
     auto ep = en && !en->isdead ? en->pos() : std::nullopt;
     if (ep && std::abs(ep->x - target.x) < 70 && std::abs(ep->y - target.y) < 70) return false;
@@ -45,18 +45,18 @@ bool mapTapMove(const eng::TapEvent& e) {
   eng::TransitionParams turn;
   turn.rotation = float(s.player->rotation - diff);
   turn.time = 400;
-  eng::transitionTo(s.player, turn, eng::Owners(r->session));
+  eng::transitionTo(s.player, turn, eng::Owners(r.session));
   bool helper = s.helpership && s.helper && !s.helper->removed() && s.helperTorpedoes > 0;
-  if (helper) eng::transitionTo(s.helper, turn, eng::Owners(r->session));
+  if (helper) eng::transitionTo(s.helper, turn, eng::Owners(r.session));
 
   if (s.playerImpulse < 1) s.playerImpulse = 1;
   double t = tapMoveTime(int(s.playerImpulse), int(s.damage[0]));
-  r->tileMap->followWithView(s.player);
-  r->tileMap->glideTo(s.player, target.x, target.y, t, eng::easing::inOutSine);
-  if (s.playershield) r->tileMap->glideTo(s.playershield, target.x, target.y, t, eng::easing::inOutSine);
+  r.tileMap->followWithView(s.player);
+  r.tileMap->glideTo(s.player, target.x, target.y, t, eng::easing::inOutSine);
+  if (s.playershield) r.tileMap->glideTo(s.playershield, target.x, target.y, t, eng::easing::inOutSine);
   if (helper) {
-    r->tileMap->stopGlide(s.helper);
-    r->tileMap->glideTo(s.helper, target.x - 96, target.y - 96, t, eng::easing::inOutSine);
+    r.tileMap->stopGlide(s.helper);
+    r.tileMap->glideTo(s.helper, target.x - 96, target.y - 96, t, eng::easing::inOutSine);
   }
   if (frame::lengthOf(pp.x, pp.y, target.x, target.y) > 200) {
     s.epoch += 0.01;

@@ -89,8 +89,8 @@ void starbaseAttack(SectorState& s) {
   if (!bp || !attacker) return;
   base->strength -= 600;
   if (base->healthBar1) {
-    if (auto ap = attacker->pos(); ap && res()) {
-      eng::Group* g = res()->tileMap->layerGroup(3);
+    if (auto ap = attacker->pos()) {
+      eng::Group* g = session().tileMap->layerGroup(3);
       auto l1 = eng::newLine(g, ap->x, ap->y, bp->x, bp->y);
       auto l2 = eng::newLine(g, ap->x, ap->y, bp->x + 3, bp->y + 3);
       for (auto& l : {l1, l2}) {
@@ -113,12 +113,11 @@ void spin(const eng::DisplayPtr& t) {
   eng::TransitionParams p;
   p.rotation = 2000;
   p.time = 1200;
-  eng::transitionTo(t, p, eng::Owners(res()->session));
+  eng::transitionTo(t, p, eng::Owners(session().session));
 }
 
 void guidedTorpedoes(SectorState& s) {
-  SectorRes* r = res();
-  if (!r) return;
+  SectorRes& r = session();
   auto pp = playerPos();
   for (auto& t : s.torpedotable) {
     if (!t.obj || !t.obj->position()) continue;
@@ -126,20 +125,20 @@ void guidedTorpedoes(SectorState& s) {
       t.ttl -= 1;
       if (t.ttl < 1 || s.energy <= 0) {
         t.kind = Kind::SpentTorpedo;
-        r->tileMap->removeFromMap(t.obj, true);
+        r.tileMap->removeFromMap(t.obj, true);
         continue;
       }
       spin(t.obj);
       auto tp = *t.obj->position();
       double d = frame::lengthOf(nx(pp), ny(pp), tp.x, tp.y);
       if (d > 200) d = 350;
-      r->tileMap->stopGlide(t.obj);
-      if (pp) r->tileMap->glideTo(t.obj, pp->x, pp->y, d + 10);
+      r.tileMap->stopGlide(t.obj);
+      if (pp) r.tileMap->glideTo(t.obj, pp->x, pp->y, d + 10);
     } else if (t.kind == Kind::Torpedo && t.enemyid > 0) {
       t.ttl -= 1;
       if (t.ttl < 1) {
         t.kind = Kind::SpentTorpedo;
-        r->tileMap->removeFromMap(t.obj, true);
+        r.tileMap->removeFromMap(t.obj, true);
         continue;
       }
       spin(t.obj);
@@ -148,8 +147,8 @@ void guidedTorpedoes(SectorState& s) {
       auto tp = *t.obj->position();
       double d = frame::lengthOf(nx(target), ny(target), tp.x, tp.y);
       if (d > 200) d = 350;
-      r->tileMap->stopGlide(t.obj);
-      if (target) r->tileMap->glideTo(t.obj, target->x, target->y, d + 10);
+      r.tileMap->stopGlide(t.obj);
+      if (target) r.tileMap->glideTo(t.obj, target->x, target->y, d + 10);
     }
   }
 }
@@ -252,8 +251,7 @@ double shieldBarWidth(double shields, double maxshields) {
 
 void sectorFrameLoop() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (s.pausemap || !r) return;
+  if (s.pausemap) return;
   if (s.heavyTick) {
     heavyHalf(s);
     s.heavyTick = false;
@@ -268,8 +266,8 @@ void sectorFrameLoop() {
 
 void orbitplayer() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !s.player) return;
+  SectorRes& r = session();
+  if (!s.player) return;
   s.orbitcounter += 1;
   if (s.int_ <= int(s.orbit.size()) - 2) {
     auto pp = s.player->position();
@@ -277,13 +275,13 @@ void orbitplayer() {
     double bearing = frame::getImageRotation(nx(pp), ny(pp), next.x, next.y);
     double diff = frame::smallestAngleDiff(double(s.player->rotation), bearing).value_or(0);
     double turn = std::abs(diff) < 30 ? 175 : 1;
-    r->tileMap->stopGlide(s.player);
+    r.tileMap->stopGlide(s.player);
     eng::TransitionParams p;
     p.rotation = float(s.player->rotation - (diff + 10));
     p.time = turn;
-    eng::transitionTo(s.player, p, eng::Owners(r->session));
+    eng::transitionTo(s.player, p, eng::Owners(r.session));
     const frame::Point& here = s.orbit[size_t(s.int_ - 1)];
-    r->tileMap->glideTo(s.player, float(here.x), float(here.y), 50);
+    r.tileMap->glideTo(s.player, float(here.x), float(here.y), 50);
     s.int_ += 1;
     return;
   }
@@ -320,14 +318,14 @@ void dockplayer() {
 
 void tractorbeam(int i) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !s.player || i < 1 || size_t(i) > s.events.size()) return;
+  SectorRes& r = session();
+  if (!s.player || i < 1 || size_t(i) > s.events.size()) return;
   if (s.docked || s.orbiting || s.planettapped) {
     s.events[size_t(i - 1)].timefromnow += 0.25;
     return;
   }
   playNamed("klaxon");
-  r->tileMap->stopGlide(s.player);
+  r.tileMap->stopGlide(s.player);
   s.tractor = true;
   s.starcollision = false;
   s.docked = s.orbiting = false;
@@ -357,8 +355,8 @@ void tractorbeam(int i) {
   auto ep = *puller->pos();
   double d = frame::lengthOf(pp->x, pp->y, ep.x, ep.y);
   auto [tx, ty] = frame::extrudeToLen(pp->x, pp->y, ep.x, ep.y, d - 200);
-  r->world->removeBody(*s.player);
-  auto beam = eng::newLine(r->tileMap->layerGroup(3), pp->x, pp->y, float(*tx), float(*ty));
+  r.world->removeBody(*s.player);
+  auto beam = eng::newLine(r.tileMap->layerGroup(3), pp->x, pp->y, float(*tx), float(*ty));
   beam->setStrokeColor(0, 0.1f, 0.9f);
   beam->strokeWidth = 30;
   beam->alpha = 0.25f;
@@ -367,10 +365,10 @@ void tractorbeam(int i) {
   eng::TransitionParams turn;
   turn.rotation = float(puller->sprite->rotation - diff);
   turn.time = 400;
-  eng::transitionTo(puller->sprite, turn, eng::Owners(r->session));
+  eng::transitionTo(puller->sprite, turn, eng::Owners(r.session));
   playNamed("tbeam");
-  r->tileMap->followWithView(s.player);
-  r->tileMap->glideTo(s.player, float(*tx), float(*ty), 3000, eng::easing::linear, [beam] {
+  r.tileMap->followWithView(s.player);
+  r.tileMap->glideTo(s.player, float(*tx), float(*ty), 3000, eng::easing::linear, [beam] {
     beam->removeSelf();
     auto& st = sectorState();
     SectorRes* rr = res();

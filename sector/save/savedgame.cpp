@@ -155,9 +155,7 @@ void saveGameData() { saveGame(); }
 void loadGame(const std::string& fileName) {
   auto& s = sectorState();
   auto& a = frame::app();
-  SectorRes* rp = res();
-  if (!rp) return;
-  SectorRes& r = *rp;
+  SectorRes& r = session();
   auto loaded = frame::loadTable2(fileName);
   // The continue question offers only a usable record; this guards a file
   // changed in between by building a fresh sector.
@@ -242,7 +240,7 @@ void loadGame(const std::string& fileName) {
 
   if (m >= 4)
     for (int i = 0; i < 10 + m; ++i) {
-      frame::Point p = generatemapcoords("mine");
+      frame::Point p = generatemapcoords(Kind::Mine);
       spawn({"mine", p.x, p.y, 0, 0, 0, "mines"});
     }
   s.events = {{"tractor", s.epoch + s.timeleft * 0.03, 0},

@@ -44,13 +44,13 @@ void stopStarbaseSound() {
 
 void letsDock() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || s.tractor) return;
+  SectorRes& r = session();
+  if (s.tractor) return;
   stopRadiation();
   if (s.player) {
     s.player->num["velX"] = 0;
     s.player->num["velY"] = 0;
-    r->tileMap->stopGlide(s.player);
+    r.tileMap->stopGlide(s.player);
   }
   if (!s.docked && !s.starcollision) {
     s.rechargedSound = 0;
@@ -63,7 +63,7 @@ void letsDock() {
       s.helperTimer = 0;
       updateStatus(frame::tr("Time to go") + " " + rankName() + " " + frame::tr("Good luck out there") + "!");
       playNamed("quickwarp");
-      if (s.helper) r->tileMap->removeFromMap(s.helper, true);
+      if (s.helper) r.tileMap->removeFromMap(s.helper, true);
       s.helper.reset();
     }
     if (!s.sbsound)
@@ -128,14 +128,14 @@ bool onTapMine(const eng::TouchEvent& e) {
 
 bool onTapPlanet(const eng::TouchEvent& e) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || s.showchart || s.warpdrive || s.tractor || s.pausemap || s.orbiting) return false;
+  SectorRes& r = session();
+  if (s.showchart || s.warpdrive || s.tractor || s.pausemap || s.orbiting) return false;
   if (s.energy < 50) return false;
   ObjPtr planet = objectOf(e.target);
   if (!planet || !planet->alive() || !s.player || !s.player->position()) return false;
   // Raised before the tests below; a tap that starts no approach, with none
   // under way, lowers it again so tap-to-move and the tractor beam go on.
-  bool underWay = s.planettapped && r->tileMap->isGliding(*s.player);
+  bool underWay = s.planettapped && r.tileMap->isGliding(*s.player);
   s.planettapped = true;
   stopStarbaseSound();
   s.docked = false;
@@ -146,11 +146,11 @@ bool onTapPlanet(const eng::TouchEvent& e) {
     if (!underWay) s.planettapped = false;
     return true;
   }
-  if (r->tileMap->isGliding(*s.player)) {
+  if (r.tileMap->isGliding(*s.player)) {
     if (!underWay) s.planettapped = false;
     return true;
   }
-  r->tileMap->followWithView(planet->sprite);
+  r.tileMap->followWithView(planet->sprite);
   updateStatus(frame::tr("Entering Planetary Orbit") + " " + std::to_string(planet->crystals) + " " +
                frame::tr("Crystals Located"));
   playNamed("engineSound");
@@ -161,9 +161,9 @@ bool onTapPlanet(const eng::TouchEvent& e) {
   eng::TransitionParams turn;
   turn.rotation = float(s.player->rotation - diff);
   turn.time = 500;
-  eng::transitionTo(s.player, turn, eng::Owners(r->session));
+  eng::transitionTo(s.player, turn, eng::Owners(r.session));
   double px = pl.x, py = pl.y;
-  r->tileMap->glideTo(s.player, float(first.x), float(first.y), 2400, eng::easing::linear,
+  r.tileMap->glideTo(s.player, float(first.x), float(first.y), 2400, eng::easing::linear,
                       [px, py] { letsOrbit(px, py); });
   s.epoch += 0.04;
   s.timeleft -= 0.04;
@@ -173,7 +173,7 @@ bool onTapPlanet(const eng::TouchEvent& e) {
 
 void letsOrbit(double x, double y) {
   auto& s = sectorState();
-  if (!res() || s.tractor) return;
+  if (s.tractor) return;
   battlecomputerOff();
   if (s.orbitsound) eng::stopSound(s.orbitsound);
   s.orbitsound = playNamed("drone", looping(-1));

@@ -37,28 +37,28 @@ frame::Num ny(const std::optional<eng::Vec2>& p) { return p ? frame::Num(p->y) :
 // A torpedo sprite of the torpedo sheet, entered in `torpedotable` and
 // placed with its sensor body; it spins to 2000 over spinMs.
 eng::SpritePtr newTorpedo(double x, double y, float size, int frame, double spinMs) {
-  SectorRes* r = res();
+  SectorRes& r = session();
   auto& s = sectorState();
-  auto t = eng::newSprite(nullptr, r->torpSheet, r->torpSequence);
+  auto t = eng::newSprite(nullptr, r.torpSheet, r.torpSequence);
   t->setSequence("shoot");
   t->setFrame(frame);
   tagPicture(t, Kind::Torpedo, ListId::Torpedoes, int(s.torpedotable.size() + 1));
   s.torpedotable.push_back({t, Kind::Torpedo, 0, 0});
-  r->tileMap->placeOnMap(t, layer1(), float(x), float(y), size, size, eng::PlaceOptions{.name = "torpedo"});
-  r->world->addBody(t, BodyDef{BodyType::Dynamic, {FixtureDef::circle(16, 1, 1, 0, true)}});
+  r.tileMap->placeOnMap(t, layer1(), float(x), float(y), size, size, eng::PlaceOptions{.name = "torpedo"});
+  r.world->addBody(t, BodyDef{BodyType::Dynamic, {FixtureDef::circle(16, 1, 1, 0, true)}});
   eng::TransitionParams p;
   p.rotation = 2000;
   p.time = spinMs;
-  eng::transitionTo(t, p, eng::Owners(r->session));
+  eng::transitionTo(t, p, eng::Owners(r.session));
   playNamed("torpedosound");
   return t;
 }
 
 // Glides a torpedo to a point; it is destroyed destroyDelay ms after arriving.
 void glideTorpedo(const eng::SpritePtr& t, double x, double y, double ms, double destroyDelay = 0) {
-  SectorRes* r = res();
+  SectorRes& r = session();
   std::weak_ptr<eng::Sprite> w = t;
-  r->tileMap->glideTo(t, float(x), float(y), ms, eng::easing::inSine, [w, destroyDelay] {
+  r.tileMap->glideTo(t, float(x), float(y), ms, eng::easing::inSine, [w, destroyDelay] {
     auto gone = [w] {
       auto sp = w.lock();
       if (sp && res()) res()->tileMap->removeFromMap(sp, true);
@@ -70,8 +70,8 @@ void glideTorpedo(const eng::SpritePtr& t, double x, double y, double ms, double
 
 // Two blue lines from the ship to the target, gone after 100 ms.
 void lanceLines(const eng::Vec2& from, const eng::Vec2& to) {
-  SectorRes* r = res();
-  eng::Group* g = r->tileMap->layerGroup(3);
+  SectorRes& r = session();
+  eng::Group* g = r.tileMap->layerGroup(3);
   auto l1 = eng::newLine(g, from.x, from.y, to.x, to.y);
   auto l2 = eng::newLine(g, from.x, from.y, to.x + 3, to.y + 3);
   for (auto& l : {l1, l2}) {
@@ -180,14 +180,13 @@ void callforHelpButton() {
 
 void swapAmmo() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r) return;
+  SectorRes& r = session();
   s.tapfirst = true;
   if (!s.smessage) {
     s.weapons = s.weapons == 1 ? 2 : 1;
-    r->button5->isVisible = s.weapons == 1;
-    r->button6->isVisible = s.weapons == 2;
-    (s.weapons == 1 ? r->button5 : r->button6)->toFront();
+    r.button5->isVisible = s.weapons == 1;
+    r.button6->isVisible = s.weapons == 2;
+    (s.weapons == 1 ? r.button5 : r.button6)->toFront();
     playNamed("shieldsound");
   }
   clearTapfirstLater(500);
@@ -218,8 +217,8 @@ void swapshields() {
 
 void swapBattleComp() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || s.smessage || s.tractor || s.exploded) return;
+  SectorRes& r = session();
+  if (s.smessage || s.tractor || s.exploded) return;
   playNamed("shieldsound");
   s.tapfirst = true;
   if (!s.battleComputer && !s.docked) {
@@ -231,14 +230,14 @@ void swapBattleComp() {
       updateStatus(frame::tr("BATTLE COMPUTER IS RECHARGING") + "!");
     } else {
       s.battleComputer = true;
-      r->button4->isVisible = false;
-      r->button7->isVisible = true;
-      r->button7->toFront();
+      r.button4->isVisible = false;
+      r.button7->isVisible = true;
+      r.button7->toFront();
       s.comptones = playNamed("tones", looping(-1));
       updateStatus(frame::tr("BATTLE COMPUTER ENGAGED FOR") + " ." + eng::formatNumber(s.battletime) + " " +
                    frame::tr("EPOCHS"));
       s.battleTimer = eng::performWithDelay(
-          s.shootDelay + 100, [](const eng::TimerEvent&) { autofire(); }, 0, eng::Owners(r->session));
+          s.shootDelay + 100, [](const eng::TimerEvent&) { autofire(); }, 0, eng::Owners(r.session));
     }
   } else {
     battlecomputerOff();
@@ -279,7 +278,7 @@ void battleComputerClockStep() {
 
 void autofire() {
   auto& s = sectorState();
-  if (!res() || !s.battleComputer || !s.player || !s.player->position()) return;
+  if (!s.battleComputer || !s.player || !s.player->position()) return;
   s.chooseweapon = s.weapons == 1 ? 2 : 1;
   // A copy: a kill edits the list while the volley walks it.
   std::vector<int> targets = s.autoarray;
@@ -289,8 +288,8 @@ void autofire() {
 
 void helperfire() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !s.helpership || !s.helper || !s.player || !s.player->position()) return;
+  SectorRes& r = session();
+  if (!s.helpership || !s.helper || !s.player || !s.player->position()) return;
   std::vector<int> targets = s.autoarray;
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
     ObjPtr e = enemyAt(*it);
@@ -313,8 +312,8 @@ void helperfire() {
     s.helperTimer = 0;
     playNamed("quickwarp");
     eng::DisplayPtr h = s.helper;
-    r->tileMap->stopGlide(h);
-    r->tileMap->glideTo(h, 100, 100, 500, eng::easing::linear, [h] {
+    r.tileMap->stopGlide(h);
+    r.tileMap->glideTo(h, 100, 100, 500, eng::easing::linear, [h] {
       if (res()) res()->tileMap->removeFromMap(h, true);
       auto& st = sectorState();
       if (st.helper == h) st.helper.reset();
@@ -341,10 +340,10 @@ void shootstar(const eng::TouchEvent& e) {
 
 void shootmine(const eng::TouchEvent& e) {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   ObjPtr mine = objectOf(e.target);
   auto pp = playerPos();
-  if (r && mine && mine->alive() && pp) {
+  if (mine && mine->alive() && pp) {
     if (s.weapons == 1) {
       if (s.torpedoes > 0) torpedoAt(*mine->pos());
     } else if (s.energy < 300) {
@@ -357,8 +356,8 @@ void shootmine(const eng::TouchEvent& e) {
       auto mp = *mine->pos();
       lanceLines(*pp, mp);
       tinyexplosion(mp.x, mp.y);
-      r->world->removeBody(*mine->sprite);
-      r->tileMap->removeFromMap(mine->sprite, true);
+      r.world->removeBody(*mine->sprite);
+      r.tileMap->removeFromMap(mine->sprite, true);
     }
   }
   clearTapfirstLater(500);

@@ -47,9 +47,9 @@ double repairPrice(const std::array<double, 10>& damage) {
 
 void callforHelp() {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   // No helper before play has started: there is no ship to keep station by.
-  if (!r || s.helpership || !playStarted() || !s.player || !s.player->position()) return;
+  if (s.helpership || !playStarted() || !s.player || !s.player->position()) return;
   int m = currentMission();
   if (crystals() < helpCallPrice(m)) {
     showMessage(frame::tr("Not enough quantium to call for help") + "!!!");
@@ -68,18 +68,18 @@ void callforHelp() {
   std::vector<eng::SpriteSequence> seqs(2);
   seqs[0].name = "helper", seqs[0].start = 57, seqs[0].count = 4, seqs[0].time = 2500;
   seqs[1].name = "shipdamage", seqs[1].start = 61, seqs[1].count = 4, seqs[1].time = 2500;
-  auto h = eng::newSprite(nullptr, r->fleetSheet, seqs);
+  auto h = eng::newSprite(nullptr, r.fleetSheet, seqs);
   h->setSequence("helper");
   h->play();
   tagPicture(h, Kind::Helper);
   s.helperTorpedoes = helperTorpedoLoad(m);
-  r->tileMap->placeOnMap(h, layer1(), 100, 100, 128, 128,
+  r.tileMap->placeOnMap(h, layer1(), 100, 100, 128, 128,
                          eng::PlaceOptions{.name = "helper", .keepPhysicsOffscreen = true});
   s.helper = h;
   playNamed("quickwarp");
   auto pp = *s.player->position();
   std::weak_ptr<eng::Sprite> w = h;
-  r->tileMap->glideTo(h, float(pp.x - HELPER_OFFSET), float(pp.y - HELPER_OFFSET), 500, eng::easing::linear, [w] {
+  r.tileMap->glideTo(h, float(pp.x - HELPER_OFFSET), float(pp.y - HELPER_OFFSET), 500, eng::easing::linear, [w] {
     auto sp = w.lock();
     auto& st = sectorState();
     if (!sp || !res() || st.helper != sp) return;
@@ -87,13 +87,12 @@ void callforHelp() {
     updateStatus(frame::tr("Time to kick some ass") + " " + rankName() + "!!!");
   });
   s.helperTimer = eng::performWithDelay(400, [](const eng::TimerEvent&) { helperfire(); }, 0,
-                                        eng::Owners(r->session));
+                                        eng::Owners(r.session));
 }
 
 void repairDamage(const std::string& question) {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r) return;
+  SectorRes& r = session();
   s.pausemap = true;
   s.tapfirst = true;
   gui::ConfirmOptions o;
@@ -103,7 +102,7 @@ void repairDamage(const std::string& question) {
   o.title = frame::tr("A Decision");
   o.text = question;
   o.buttons = {{frame::tr("Yes"), 15}, {frame::tr("No"), 16}};
-  std::weak_ptr<eng::Lifetime> session = r->session;
+  std::weak_ptr<eng::Lifetime> session = r.session;
   o.onButton = [session](int button) {
     auto l = session.lock();
     if (!l || !l->alive() || !res() || res()->session != l) return;

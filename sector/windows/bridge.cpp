@@ -97,17 +97,17 @@ int bridgeBackdrop(int m) {
 
 bool showWindowCommands() {
   auto& s = sectorState();
-  SectorRes* r = res();
+  SectorRes& r = session();
   s.tapfirst = true;
-  if (!r || s.tractor || s.holecollision || s.warpdrive || s.showcommands || s.theend || s.theygotme ||
+  if (s.tractor || s.holecollision || s.warpdrive || s.showcommands || s.theend || s.theygotme ||
       s.energy < 50) {
     // A refused opening must not leave map taps blocked.
     services::clearTapfirstLater(500);
     return false;
   }
   s.joystickActive = false;
-  if (r->mode == 0 || r->mode == 1) r->joystickListening = false;
-  if (r->mode == 0) r->fireListening = false;
+  if (r.mode == 0 || r.mode == 1) r.joystickListening = false;
+  if (r.mode == 0) r.fireListening = false;
   s.showcommands = true;
   gui::WindowOptions w;
   w.x = 0;
@@ -122,7 +122,7 @@ bool showWindowCommands() {
   w.caption = frame::tr("YOUR ORDERS");
   w.onClose = [](const gui::Event&) { closeWindowCommand(); };
   gui::newWindow("WIN_COMMANDS", {}, w);
-  buildBridge(*r);
+  buildBridge(r);
 
   bridgeButton("CMD_HLP", frame::tr("Help"), 0, 0, [] {
     closeWindowCommand();

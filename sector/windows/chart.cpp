@@ -15,8 +15,8 @@ namespace sector {
 
 void showWindowChart() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || s.energy < 50 || s.showchart || s.tractor || s.warpdrive || s.holecollision || s.smessage || s.theend ||
+  SectorRes& r = session();
+  if (s.energy < 50 || s.showchart || s.tractor || s.warpdrive || s.holecollision || s.smessage || s.theend ||
       s.theygotme)
     return;
   s.showchart = true;
@@ -58,9 +58,9 @@ void showWindowChart() {
   };
   gui::newButton("CMD_END2", "WIN_CHART", close);
 
-  if (r->mode == 0 && r->joystick && r->joystickBase) {
-    r->joystick->x = r->joystickBase->x;
-    r->joystick->y = r->joystickBase->y;
+  if (r.mode == 0 && r.joystick && r.joystickBase) {
+    r.joystick->x = r.joystickBase->x;
+    r.joystick->y = r.joystickBase->y;
   }
   after(300, [] {
     auto& st = sectorState();

@@ -85,8 +85,7 @@ bool showGUIMessage(const std::string& text) {
 }
 
 void showCharacterWindow(int head, const std::string& text, double time) {
-  SectorRes* r = res();
-  if (!r) return;
+  SectorRes& r = session();
   playNamed("incoming_trans");
   updateStatus("Incoming Message.");
   gui::WindowOptions w;
@@ -102,7 +101,7 @@ void showCharacterWindow(int head, const std::string& text, double time) {
   w.shadow = false;
   w.opacity = 0.8f;
   w.onPress = [](const gui::Event&) { closeCharacterWindow(); };
-  gui::newWindow("WIN_CHAR", r->MapGroup, w);
+  gui::newWindow("WIN_CHAR", r.MapGroup, w);
   if (head == 0) head = int(eng::rt().random().range(1, 2));
   if (head < 1 || head > 64) head = 1;
   gui::ImageOptions img;

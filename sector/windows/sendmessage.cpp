@@ -129,8 +129,7 @@ void showWindowSendMessage() {
 
 void sendMessage() {
   auto& a = frame::app();
-  SectorRes* r = res();
-  if (!r) return;
+  SectorRes& r = session();
   std::string name = frame::SettingsView(a.mySettings).playerName();
   std::string password = frame::SettingsView(a.mySettings).password();
   if (name.empty() || password.empty()) {
@@ -144,7 +143,7 @@ void sendMessage() {
                                    messageCountry(eng::rt().device().country), message, to);
   uint64_t opening = openings;
   eng::net::get(url, [opening](const eng::net::HttpEvent& e) { networkListenerSend(e, opening); }, {},
-                eng::Owners(r->session));
+                eng::Owners(r.session));
 }
 
 void closeWindowSendMessage() {

@@ -62,9 +62,9 @@ frame::Point warpArrival(int farX, int farY, const std::vector<eng::Vec2>& sprit
 
 ChartCounts chartCounts() {
   ChartCounts k;
-  SectorRes* r = res();
-  if (!r || !r->tileMap || !r->tileMap->isOpen()) return k;
-  for (auto& o : r->tileMap->listMapSprites()) {
+  SectorRes& r = session();
+  if (!r.tileMap || !r.tileMap->isOpen()) return k;
+  for (auto& o : r.tileMap->listMapSprites()) {
     auto p = o->position();
     if (!p) continue;
     size_t c = size_t(quadrantOf(p->x) - 1), q = size_t(quadrantOf(p->y) - 1);
@@ -232,8 +232,8 @@ void buildChart2() {
 
 void engageWarp() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !s.player) return;
+  SectorRes& r = session();
+  if (!s.player) return;
   if (s.docked) {
     showMessage(rankName() + "!! " + frame::tr("Engaging the Warp Drive while docked would destroy the starbase") +
                 "!!");
@@ -250,10 +250,10 @@ void engageWarp() {
     updateStatus(frame::tr("NOT ENOUGH ENERGY TO ENGAGE WARP DRIVE") + " " + rankName() + "!");
     return;
   }
-  if (r->mode == 0 || r->mode == 1) r->joystickListening = false;
+  if (r.mode == 0 || r.mode == 1) r.joystickListening = false;
   s.docked = s.orbiting = false;
   s.warpdrive = true;
-  r->tileMap->followWithView(s.player);
+  r.tileMap->followWithView(s.player);
   double cost = warpEpochCost(s.damage[0]);
   s.epoch += cost;
   s.timeleft -= cost;
@@ -261,14 +261,14 @@ void engageWarp() {
   s.warpy *= 2048;
   updateStatus(frame::tr("ENGAGING WARP DRIVE") + " " + rankName() + "!");
   std::vector<eng::Vec2> others;
-  for (auto& o : r->tileMap->listMapSprites())
+  for (auto& o : r.tileMap->listMapSprites())
     if (auto p = o->position()) others.push_back(*p);
   frame::Point to = warpArrival(s.warpx, s.warpy, others, eng::rt().random());
   playNamed("warpsound");
   s.energy -= 350;
   gui::destroy("WIN_CHART");
   if (gui::exists("WIN_COMMANDS")) closeWindowCommand();
-  r->world->removeBody(*s.player);
+  r.world->removeBody(*s.player);
   updateStatus(frame::tr("WARP DRIVE ENGAGED") + " " + rankName() + "!");
   double glide = warpGlideTime(s.playerWarp);
 
@@ -310,7 +310,7 @@ void engageWarp() {
   };
   sequence(s.player, to, finishWarp);
   if (s.helpership && s.helper && s.helperTorpedoes > 0) {
-    r->tileMap->stopGlide(s.helper);
+    r.tileMap->stopGlide(s.helper);
     sequence(s.helper, {to.x - 96, to.y - 96}, [] { gui::setCaption("cmd", ""); });
   }
 }
@@ -318,11 +318,11 @@ void engageWarp() {
 namespace {
 void finishWarp() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (!r || !s.player) return;
-  r->tileMap->followWithView(s.player);
-  if (r->mode == 0 || r->mode == 1) r->joystickListening = true;
-  r->world->addBody(s.player, {eng::physics::BodyType::Dynamic, {eng::physics::FixtureDef::boundingBox(5, 5, 0)}});
+  SectorRes& r = session();
+  if (!s.player) return;
+  r.tileMap->followWithView(s.player);
+  if (r.mode == 0 || r.mode == 1) r.joystickListening = true;
+  r.world->addBody(s.player, {eng::physics::BodyType::Dynamic, {eng::physics::FixtureDef::boundingBox(5, 5, 0)}});
   s.warpdrive = false;
   setquadrant();
   updateRadar();
@@ -332,8 +332,8 @@ void finishWarp() {
 
 void setquadrant() {
   auto& s = sectorState();
-  SectorRes* r = res();
-  if (s.pausemap || !r || !r->tileMap || r->tileMap->listMapSprites("player").empty() || !s.player) return;
+  SectorRes& r = session();
+  if (s.pausemap || !r.tileMap || r.tileMap->listMapSprites("player").empty() || !s.player) return;
   auto p = s.player->position();
   if (!p) return;
   s.qx = quadrantOf(p->x), s.qy = quadrantOf(p->y);

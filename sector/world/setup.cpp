@@ -65,7 +65,7 @@ void collideOn(SectorRes& r, const eng::SpritePtr& sp, void (*fn)(const eng::phy
   });
 }
 
-void place(SectorRes& r, const std::string& kind, int count, const std::string& spacing, const std::string& list) {
+void place(SectorRes& r, const std::string& kind, int count, Kind spacing, const std::string& list) {
   auto& s = sectorState();
   int rank = currentRank(), m = currentMission();
   for (int i = 0; i < count; ++i) {
@@ -86,22 +86,28 @@ void place(SectorRes& r, const std::string& kind, int count, const std::string& 
 }
 }  // namespace
 
-double spacingOf(const std::string& kind) {
-  if (kind == "starbase") return 4000;
-  if (kind == "planet") return 2000;
-  if (kind == "sun" || kind == "hole") return 1000;
-  if (kind == "mine" || kind == "raider" || kind == "commander" || kind == "fleetcommander" || kind == "corsair")
-    return 350;
-  return 0;
+double spacingOf(Kind kind) {
+  switch (kind) {
+    case Kind::Starbase: return 4000;
+    case Kind::Planet: return 2000;
+    case Kind::Sun:
+    case Kind::Hole: return 1000;
+    // Wraiths are placed with the raiders' spacing.
+    case Kind::Mine:
+    case Kind::Raider:
+    case Kind::Commander:
+    case Kind::FleetCommander: return 350;
+    default: return 0;
+  }
 }
 
-frame::Point generatemapcoords(const std::string& kind) {
+frame::Point generatemapcoords(Kind kind) {
   auto& rnd = eng::rt().random();
   std::vector<eng::Vec2> others;
-  if (SectorRes* r = res(); r && r->tileMap)
-    for (auto& o : r->tileMap->listMapSprites())
+  if (auto& map = session().tileMap)
+    for (auto& o : map->listMapSprites())
       if (auto p = o->position()) others.push_back(*p);
-  bool player = kind == "player";
+  bool player = kind == Kind::Player;
   double d = spacingOf(kind);
   frame::Point pt;
   for (int draw = 0; draw < MAX_PLACEMENT_DRAWS; ++draw) {
@@ -155,14 +161,13 @@ double sensorRadius(Kind kind, int r) {
 }
 
 ObjPtr spawn(const SpawnArgs& a) {
-  SectorRes* rp = res();
+  SectorRes& r = session();
   auto& s = sectorState();
-  ObjList* list = listNamed(s, a.objTable);
-  if (!rp || !list) return nullptr;
-  SectorRes& r = *rp;
+  ObjList* list = listOf(s, listIdOf(a.objTable));
+  if (!list) return nullptr;
   auto& rnd = eng::rt().random();
   auto o = std::make_shared<SectorObject>();
-  o->objTable = a.objTable;
+  o->list = listIdOf(a.objTable);
   o->index = int(list->size()) + 1;
   o->strength = o->originalstrength = a.strength;
   o->shields = a.shields;
@@ -229,7 +234,7 @@ ObjPtr spawn(const SpawnArgs& a) {
     return nullptr;
   }
   auto& sp = o->sprite;
-  tagPicture(sp, o->kind, listIdOf(a.objTable), o->index);
+  tagPicture(sp, o->kind, o->list, o->index);
   r.tileMap->placeOnMap(sp, layer1(), float(a.itemx), float(a.itemy), size, size,
                         eng::PlaceOptions{.name = mapName, .keepPhysicsOffscreen = keep});
   if (hasBody) r.world->addBody(sp, body);
@@ -285,8 +290,7 @@ void loadShipSettings(bool keepRestored) {
 void buildFreshSector() {
   auto& s = sectorState();
   auto& a = frame::app();
-  SectorRes* r = res();
-  if (!r) return;
+  SectorRes& r = session();
   eng::stopSound(0);
   frame::PlayerRecords(a).reload(frame::Record::missions);
   frame::PlayerRecords(a).reload(frame::Record::fleet);
@@ -310,20 +314,20 @@ void buildFreshSector() {
   s.epoch = 2260 + 10 * rank;
 
   int m = currentMission();
-  place(*r, "starbase", missionField(frame::mission::STARBASES), "starbase", "starbases");
-  place(*r, "planet", missionField(frame::mission::PLANETS), "planet", "planets");
-  place(*r, "hole", missionField(frame::mission::BLACK_HOLES), "hole", "planets");
-  place(*r, "sun", std::min(15, missionField(frame::mission::SUNS)), "sun", "suns");
-  if (m >= 4) place(*r, "mine", 10 + m, "mine", "mines");
+  place(r, "starbase", missionField(frame::mission::STARBASES), Kind::Starbase, "starbases");
+  place(r, "planet", missionField(frame::mission::PLANETS), Kind::Planet, "planets");
+  place(r, "hole", missionField(frame::mission::BLACK_HOLES), Kind::Hole, "planets");
+  place(r, "sun", std::min(15, missionField(frame::mission::SUNS)), Kind::Sun, "suns");
+  if (m >= 4) place(r, "mine", 10 + m, Kind::Mine, "mines");
   s.raiders = missionField(frame::mission::ENEMY_SHIPS);
   s.commanders = missionField(frame::mission::COMMANDERS);
   s.fleetcommanders = missionField(frame::mission::FLEET_COMMANDERS);
   s.wraiths = missionField(frame::mission::CLOAKED);
   s.raidersleft = s.totalenemy = s.raiders + s.commanders + s.fleetcommanders + s.wraiths;
-  place(*r, "raider", s.raiders, "raider", "enemy");
-  place(*r, "commander", s.commanders, "commander", "enemy");
-  place(*r, "fleetcommander", s.fleetcommanders, "fleetcommander", "enemy");
-  place(*r, "wraith", s.wraiths, "raider", "enemy");
+  place(r, "raider", s.raiders, Kind::Raider, "enemy");
+  place(r, "commander", s.commanders, Kind::Commander, "enemy");
+  place(r, "fleetcommander", s.fleetcommanders, Kind::FleetCommander, "enemy");
+  place(r, "wraith", s.wraiths, Kind::Raider, "enemy");
 
   s.events = {{"tractor", s.epoch + s.timeleft * 0.03, 0},
               {"starbaseunderattack", s.epoch + s.timeleft * 0.05, 0}};
@@ -349,16 +353,13 @@ void resetMissionValues(SectorState& s) {
 }
 
 void setupgame() {
-  if (!res()) return;
   buildFreshSector();
   after(200, startgame);
 }
 
 void startgame() {
   auto& s = sectorState();
-  SectorRes* rp = res();
-  if (!rp) return;
-  SectorRes& r = *rp;
+  SectorRes& r = session();
   s.death = s.exploded = s.theygotme = s.deathbyray = false;
 
   frame::Point start;
@@ -368,7 +369,7 @@ void startgame() {
     auto p = *s.starbases[0]->pos();
     start = {p.x - 150.0, p.y - 150.0};
   } else {
-    start = generatemapcoords("player");
+    start = generatemapcoords(Kind::Player);
   }
 
   if (s.player) r.tileMap->removeFromMap(s.player, true);
@@ -415,16 +416,16 @@ void startgame() {
 }
 
 void welcomeBehemoth() {
-  frame::Point p = generatemapcoords("sun");
+  frame::Point p = generatemapcoords(Kind::Sun);
   auto f = enemyFigures(Kind::Behemoth, currentRank(), currentMission(), difficulty());
   spawn({"behemoth", p.x, p.y, f.strength, f.shields, f.firepower, "enemy"});
   after(500, findBehemoth);
 }
 
 void findBehemoth() {
-  SectorRes* r = res();
-  if (!r || !r->tileMap) return;
-  auto found = r->tileMap->listMapSprites("behemoth");
+  SectorRes& r = session();
+  if (!r.tileMap) return;
+  auto found = r.tileMap->listMapSprites("behemoth");
   if (found.empty() || !found.front()->position()) return;
   auto p = *found.front()->position();
   int cx = std::min(8, eng::mapCellOf(p.x)), cy = std::min(8, eng::mapCellOf(p.y));

@@ -23,13 +23,14 @@ struct SpawnArgs {
 };
 
 // Makes the object, stores it in its list's next slot, places it on map
-// level 1 and gives it its body and listeners. Null outside sector play.
+// level 1 and gives it its body and listeners. Null for a kind or a list
+// it does not know. Only during sector play.
 ObjPtr spawn(const SpawnArgs& a);
 // A random map position that keeps the kind's distance from every object
 // on the map.
-frame::Point generatemapcoords(const std::string& kind);
+frame::Point generatemapcoords(Kind kind);
 // Half-width of a kind's exclusion box; 0 for kinds that take any point.
-double spacingOf(const std::string& kind);
+double spacingOf(Kind kind);
 
 struct EnemyFigures {
   double strength = 0, firepower = 0, shields = 0;

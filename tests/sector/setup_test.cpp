@@ -117,7 +117,7 @@ TEST_F(ScenarioSectorSetup, PlacementOnAFullMapStopsAfterItsDrawLimit) {
   // Starbases every 3000 units leave no point outside every starbase box.
   for (int x = 0; x <= 16384; x += 3000)
     for (int y = 0; y <= 16384; y += 3000) sector::spawn({"starbase", double(x), double(y), 1, 0, 0, "starbases"});
-  frame::Point p = sector::generatemapcoords("starbase");
+  frame::Point p = sector::generatemapcoords(sector::Kind::Starbase);
   EXPECT_GE(p.x, 400);
   EXPECT_LE(p.x, 15900);
 }
