@@ -292,7 +292,9 @@ void orbitplayer() {
       frame::SettingsKeys keys(a.mySettings);
       keys.setCrystals(keys.crystals() + pl->crystals);
       pl->crystals = 0;
-      updateStatus(" " + std::to_string(pl->crystals) + " " + frame::tr("Quantium Crystals Remaining") + ".");
+      // Built in steps: GCC 12 misreads the one-expression form as an overlapping copy.
+      std::string left = std::string(" ").append(std::to_string(pl->crystals));
+      updateStatus(left + " " + frame::tr("Quantium Crystals Remaining") + ".");
       playNamed("scan");
     } else {
       updateStatus(frame::tr("All  Quantium Crystals have been mined"));
