@@ -13,18 +13,18 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
-#include "sector/play/frameloop.h"
 #include "sector/combat/deathray.h"
 #include "sector/combat/explosions.h"
+#include "sector/effects/particles.h"
 #include "sector/flight/controls.h"
 #include "sector/flight/tapmove.h"
+#include "sector/play/frameloop.h"
 #include "sector/save/savedgame.h"
 #include "sector/services/hud.h"
-#include "sector/windows/bridge.h"
-#include "sector/effects/particles.h"
-#include "sector/windows/notices.h"
 #include "sector/state.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/notices.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

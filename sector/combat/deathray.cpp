@@ -8,17 +8,17 @@
 
 #include "engine/runtime.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
-#include "sector/play/frameloop.h"
 #include "sector/combat/enemies.h"
 #include "sector/combat/explosions.h"
 #include "sector/combat/kills.h"
-#include "sector/flight/controls.h"
 #include "sector/effects/particles.h"
+#include "sector/flight/controls.h"
+#include "sector/play/frameloop.h"
 #include "sector/services/common.h"
-#include "sector/windows/notices.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/notices.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

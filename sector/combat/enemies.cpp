@@ -16,16 +16,16 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
-#include "sector/play/frameloop.h"
 #include "sector/combat/collisions.h"
 #include "sector/combat/explosions.h"
 #include "sector/combat/hits.h"
 #include "sector/combat/kills.h"
 #include "sector/flight/controls.h"
+#include "sector/play/frameloop.h"
 #include "sector/services/hud.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

@@ -6,14 +6,14 @@
 #include "engine/runtime.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
-#include "sector/play/frameloop.h"
 #include "sector/combat/enemies.h"
 #include "sector/combat/explosions.h"
 #include "sector/flight/controls.h"
-#include "sector/windows/notices.h"
+#include "sector/play/frameloop.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/notices.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

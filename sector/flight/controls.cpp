@@ -10,11 +10,11 @@
 #include "engine/runtime.h"
 #include "frame/app_state.h"
 #include "frame/geometry.h"
-#include "sector/world/setup.h"
 #include "sector/combat/fire.h"
 #include "sector/save/savedgame.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

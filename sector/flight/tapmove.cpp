@@ -7,10 +7,10 @@
 #include "engine/runtime.h"
 #include "frame/app_state.h"
 #include "frame/geometry.h"
-#include "sector/world/setup.h"
 #include "sector/flight/controls.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

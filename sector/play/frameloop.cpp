@@ -10,15 +10,15 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
 #include "sector/combat/enemies.h"
 #include "sector/combat/explosions.h"
+#include "sector/effects/particles.h"
 #include "sector/flight/controls.h"
 #include "sector/services/hud.h"
-#include "sector/world/quadrants.h"
-#include "sector/effects/particles.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/world/quadrants.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

@@ -14,12 +14,12 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/play/frameloop.h"
 #include "sector/combat/explosions.h"
+#include "sector/play/frameloop.h"
 #include "sector/services/hud.h"
-#include "sector/windows/notices.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/notices.h"
 
 namespace sector {
 

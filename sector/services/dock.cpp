@@ -12,15 +12,15 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
-#include "sector/play/frameloop.h"
 #include "sector/combat/explosions.h"
+#include "sector/play/frameloop.h"
+#include "sector/services/common.h"
 #include "sector/services/hud.h"
 #include "sector/services/repair.h"
-#include "sector/services/common.h"
-#include "sector/windows/notices.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/notices.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

@@ -11,17 +11,17 @@
 #include "engine/widgets/widgets.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
-#include "sector/play/frameloop.h"
 #include "sector/combat/enemies.h"
 #include "sector/combat/explosions.h"
 #include "sector/combat/kills.h"
-#include "sector/services/repair.h"
-#include "sector/windows/chart.h"
+#include "sector/play/frameloop.h"
 #include "sector/services/common.h"
-#include "sector/windows/notices.h"
+#include "sector/services/repair.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/chart.h"
+#include "sector/windows/notices.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

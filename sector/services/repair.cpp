@@ -6,13 +6,13 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
 #include "sector/play/frameloop.h"
-#include "sector/services/hud.h"
 #include "sector/services/common.h"
-#include "sector/windows/notices.h"
+#include "sector/services/hud.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/notices.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

@@ -11,16 +11,16 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
 #include "sector/save/savedgame.h"
-#include "sector/windows/chart.h"
-#include "sector/windows/help.h"
-#include "sector/windows/sendmessage.h"
-#include "sector/world/quadrants.h"
 #include "sector/services/common.h"
-#include "sector/windows/notices.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/chart.h"
+#include "sector/windows/help.h"
+#include "sector/windows/notices.h"
+#include "sector/windows/sendmessage.h"
+#include "sector/world/quadrants.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

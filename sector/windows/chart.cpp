@@ -5,11 +5,11 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
-#include "sector/world/quadrants.h"
 #include "sector/services/common.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/world/quadrants.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

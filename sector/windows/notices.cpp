@@ -12,11 +12,11 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
 #include "sector/play/frameloop.h"
 #include "sector/save/savedgame.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

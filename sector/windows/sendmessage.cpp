@@ -17,9 +17,9 @@
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/services/common.h"
-#include "sector/windows/notices.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/notices.h"
 
 namespace sector {
 

@@ -10,15 +10,15 @@
 #include "engine/tilemap/tilemap.h"
 #include "engine/widgets/widgets.h"
 #include "frame/translations.h"
-#include "sector/world/setup.h"
-#include "sector/world/quadrants.h"
-#include "sector/play/frameloop.h"
 #include "sector/flight/controls.h"
-#include "sector/windows/bridge.h"
+#include "sector/play/frameloop.h"
 #include "sector/services/common.h"
-#include "sector/windows/notices.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/notices.h"
+#include "sector/world/quadrants.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 

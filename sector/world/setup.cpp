@@ -11,14 +11,14 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/play/frameloop.h"
 #include "sector/combat/collisions.h"
 #include "sector/combat/enemies.h"
 #include "sector/combat/hits.h"
-#include "sector/services/dock.h"
 #include "sector/effects/particles.h"
-#include "sector/windows/notices.h"
+#include "sector/play/frameloop.h"
+#include "sector/services/dock.h"
 #include "sector/startup.h"
+#include "sector/windows/notices.h"
 
 namespace sector {
 

@@ -12,8 +12,8 @@
 #include "sector/sector_fixture.h"
 
 #include "engine/tilemap/tilemap.h"
-#include "sector/world/setup.h"
 #include "sector/startup.h"
+#include "sector/world/setup.h"
 
 namespace sectortest {
 

@@ -5,7 +5,6 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/services/repair.h"
 #include "sector/services/dock.h"
 #include "sector/services/hud.h"
 #include "sector/services/repair.h"

@@ -9,8 +9,8 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/missions/screens.h"
 #include "sector/effects/particles.h"
+#include "sector/missions/screens.h"
 
 using sectortest::CombatFixture;
 using sector::KillKind;

@@ -5,7 +5,6 @@
 #include "frame/records.h"
 #include "harness/widget_harness.h"
 #include "sector/combat/deathray.h"
-#include "sector/combat/deathray.h"
 #include "sector/combat/explosions.h"
 #include "sector/services/hud.h"
 #include "sector/services/repair.h"

@@ -3,7 +3,6 @@
 #include "sector/sector_fixture.h"
 
 #include "harness/widget_harness.h"
-#include "sector/world/quadrants.h"
 #include "sector/windows/chart.h"
 #include "sector/world/quadrants.h"
 

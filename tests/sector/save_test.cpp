@@ -8,7 +8,6 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/save/savedgame.h"
 #include "sector/combat/explosions.h"
 #include "sector/save/savedgame.h"
 #include "sector/windows/bridge.h"

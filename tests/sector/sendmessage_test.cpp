@@ -7,7 +7,6 @@
 #include "harness/widget_harness.h"
 #include "sector/windows/bridge.h"
 #include "sector/windows/sendmessage.h"
-#include "sector/windows/sendmessage.h"
 
 using harness::Answer;
 using sectortest::SectorFixture;

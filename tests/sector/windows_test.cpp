@@ -4,12 +4,10 @@
 
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/world/quadrants.h"
 #include "sector/windows/bridge.h"
 #include "sector/windows/chart.h"
-#include "sector/world/quadrants.h"
 #include "sector/windows/notices.h"
-#include "sector/windows/bridge.h"
+#include "sector/world/quadrants.h"
 
 using sectortest::SectorFixture;
 
