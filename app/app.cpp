@@ -5,7 +5,7 @@
 #include "meta/rank.h"
 #include "meta/settings.h"
 #include "meta/shop_scenes.h"
-#include "sector/mission_screens.h"
+#include "sector/missions/screens.h"
 #include "sector/startup.h"
 
 namespace app {

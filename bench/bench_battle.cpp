@@ -1,8 +1,10 @@
 #include "bench_battle.h"
 
 #include "engine/runtime.h"
-#include "sector/operations.h"
-#include "sector/particles.h"
+#include "sector/combat/enemies.h"
+#include "sector/combat/explosions.h"
+#include "sector/combat/fire.h"
+#include "sector/effects/particles.h"
 #include "sector/startup.h"
 #include "sector/state.h"
 

@@ -7,7 +7,7 @@
 #include "engine/net/http.h"
 #include "frame/translations.h"
 #include "meta/settings_fixture.h"
-#include "sector/score_upload.h"
+#include "sector/missions/score_upload.h"
 
 namespace {
 

@@ -6,9 +6,8 @@
 #include "frame/shipselect.h"
 #include "harness/golden.h"
 #include "harness/widget_harness.h"
-#include "sector/game.h"
-#include "sector/operations.h"
-#include "sector/sgui.h"
+#include "sector/play/frameloop.h"
+#include "sector/windows/notices.h"
 
 using sectortest::SectorFixture;
 

@@ -5,8 +5,8 @@
 #include "engine/net/http.h"
 #include "harness/server_double.h"
 #include "harness/widget_harness.h"
-#include "sector/operations.h"
-#include "sector/sgui_message.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/sendmessage.h"
 
 using harness::Answer;
 using sectortest::SectorFixture;

@@ -5,10 +5,10 @@
 #include "frame/records.h"
 #include "harness/golden.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_quadrant.h"
-#include "sector/operations.h"
-#include "sector/sgui.h"
-#include "sector/sgui_bridge.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/chart.h"
+#include "sector/windows/notices.h"
+#include "sector/world/quadrants.h"
 
 using sectortest::SectorFixture;
 
@@ -154,7 +154,7 @@ TEST_F(ScenarioSectorServicesWindows, ChartCellsShowTheCountsOfChartedQuadrantsA
     }
   int liveEnemies = 0, livePlanets = 0;
   for (auto& e : s.enemy) liveEnemies += e->alive();
-  for (auto& p : s.planets) livePlanets += p->alive() && p->id == "planet";
+  for (auto& p : s.planets) livePlanets += p->alive() && p->kind == sector::Kind::Planet;
   EXPECT_EQ(enemies, liveEnemies);
   EXPECT_EQ(bases, int(s.starbases.size()));
   EXPECT_EQ(planets, livePlanets);

@@ -19,7 +19,7 @@
 #include "frame/main.h"
 #include "harness/harness.h"
 #include "harness/widget_harness.h"
-#include "sector/operations.h"
+#include "sector/windows/bridge.h"
 #include "sector/startup.h"
 #include "sector/state.h"
 
