@@ -78,20 +78,18 @@ void panel(int head, const std::string& text) { showCharacterWindow(head, text, 
 }  // namespace
 
 GalacticObject* objectOf(const eng::DisplayPtr& d) {
+  // Map names are made unique by the tile map, so the object is found by its picture.
   if (!d) return nullptr;
   auto& s = session();
-  auto it = d->num.find("slot");
-  if (it == d->num.end()) return nullptr;
-  int slot = int(it->second);
-  const std::string& n = d->name;
-  ObjList* l = &s.starbases;
-  if (n == "enemy" || n == "turret" || n == "platform") l = &s.enemy;
-  else if (n == "asteroid") l = &s.asteroids;
-  else if (n == "mine") l = &s.mines;
-  else if (n == "traffic") l = &s.traffic;
-  else if (n == "crystal" || n == "cargo" || n == "metal") l = &s.cargoes;
-  GalacticObject* o = at(*l, slot);
-  return o && o->sprite.get() == d.get() ? o : nullptr;
+  for (ObjList* l : {&s.enemy, &s.starbases, &s.asteroids, &s.mines, &s.traffic, &s.cargoes})
+    for (auto& o : *l)
+      if (o && o->sprite.get() == d.get()) return o.get();
+  return nullptr;
+}
+
+std::string kindOf(const eng::DisplayPtr& d) {
+  GalacticObject* o = objectOf(d);
+  return o ? o->type : std::string();
 }
 
 void countUp(const std::string& key, double by) {

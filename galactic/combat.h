@@ -36,6 +36,8 @@ void killedPlanetaryDefender(int planetSlot);
 void victoryFanfare();
 // The object a collision's other display object stands for, or null.
 GalacticObject* objectOf(const eng::DisplayPtr& d);
+// Its kind (`type`), or "" for anything that is not a world object.
+std::string kindOf(const eng::DisplayPtr& d);
 // Adds to a counter of the settings record.
 void countUp(const std::string& key, double by = 1);
 // Minimal form until the score work lands: prestige and credits.

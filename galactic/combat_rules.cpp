@@ -185,7 +185,7 @@ bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
 void onPlayerCollision(const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (s.pausemap || s.docked || !e.other) return;
-  const std::string& kind = e.other->name;
+  const std::string kind = kindOf(e.other);
   std::string shot = projectileKind(*e.other);
   GalacticObject* o = objectOf(e.other);
   auto me = shipPos();
@@ -280,7 +280,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   auto& s = session();
   if (s.pausemap || e.phase != "began" || !e.other || e.selfElement == 2) return;
   if (!at(s.enemy, self.index)) return;
-  const std::string& kind = e.other->name;
+  const std::string kind = kindOf(e.other);
   GalacticObject* o = objectOf(e.other);
   std::string shot = projectileKind(*e.other);
   if (kind == "turret") {
@@ -379,7 +379,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 
 void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || e.other->name == "enemy") return;
+  if (s.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == "enemy") return;
   std::string shot = projectileKind(*e.other);
   double dmg = hitDamage("turret", shot);
   if (dmg < 0 || self.isdead) return;
@@ -495,7 +495,7 @@ void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
 void onPlanetCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (s.pausemap || e.phase != "began" || !e.other) return;
-  if (e.other->name == "traffic" && e.selfElement == 1) {
+  if (kindOf(e.other) == "traffic" && e.selfElement == 1) {
     if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 100);
   } else if (e.other.get() == s.player.get() && self.friendly == 3) {
     provoke(self, defenceClass(), true);
@@ -546,7 +546,7 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
     spendProjectile(e.other, true);
     return;
   }
-  if (e.other->name == "traffic") {
+  if (kindOf(e.other) == "traffic") {
     if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 50);
   } else if (e.other.get() == s.player.get() && e.selfElement == 2 && self.friendly == 3) {
     int c = int(rnd(1, currentSector()));
