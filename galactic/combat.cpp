@@ -7,6 +7,7 @@
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/player_records.h"
+#include "frame/translations.h"
 #include "galactic/factory.h"
 #include "galactic/rules.h"
 #include "galactic/session.h"
@@ -264,7 +265,7 @@ void addDamage(double amount) {
   auto [h, sf] = damageFactors(difficulty(), currentSector());
   if (s.shieldStatus == 1) {
     s.shiphull -= amount * h;
-    if (s.shields > 300) updateStatus("We should raise our shields!");
+    if (s.shields > 300) updateStatus(frame::tr("We should raise our shields") + "!");
   } else if (s.shields > 0) {
     s.shields -= amount * sf;
     if (s.shields < s.maxshields / 4) s.shiphull -= amount * h;

@@ -6,6 +6,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/player_records.h"
+#include "frame/translations.h"
 #include "galactic/combat.h"
 #include "galactic/factory.h"
 #include "galactic/rules.h"
@@ -100,7 +101,7 @@ void startFire(int slot) {
 }
 
 void showEnemyMessage() {
-  updateStatus("Incoming Message!!!");
+  updateStatus(frame::tr("Incoming Message") + "!!!");
   int k = int(rnd(1, 7));
   eng::PlayOptions opt;
   opt.onComplete = [k](const eng::AudioCompletion&) { playNamed("k" + std::to_string(k)); };
@@ -116,7 +117,7 @@ void blackHole(GalacticObject& hole) {
   s.playerVelX = s.playerVelY = 0;
   if (auto p = hole.pos(); p && s.tileMap) s.tileMap->glideTo(s.player, p->x, p->y, 400);
   s.player->xScale = s.player->yScale = 0.1f;
-  updateStatus("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA.  .  .");
+  updateStatus(frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .");
   after(1500, [] {
     auto& ss = session();
     if (!ss.player) return;
@@ -130,7 +131,7 @@ void blackHole(GalacticObject& hole) {
     ss.holeSound = 0;
     after(1000, [] {
       session().holecollision = false;
-      updateStatus("I'VE NEVER SEEN SUCH READINGS BEFORE!");
+      updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
     });
   });
 }
@@ -258,7 +259,7 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     if (o) takeOffMap(o->sprite);
     addDamage(500 + 100.0 * shipselect);
     playNamed("warpstop");
-    updateStatus("We just collided with a mine!");
+    updateStatus(frame::tr("We just collided with a mine") + "!");
   } else if (kind == "asteroid") {
     if (!o) return;
     bool held = false;

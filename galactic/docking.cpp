@@ -78,10 +78,11 @@ void showDockStandIn(const std::string& title) {
   auto& s = session();
   gui::destroy("WIN_DOCK");
   gui::WindowOptions w;
-  w.x = "20%";
-  w.y = "15%";
-  w.width = "60%";
-  w.height = "50%";
+  // Beside the message panel, above the console and the fire button.
+  w.x = "55%";
+  w.y = "26%";
+  w.width = "36%";
+  w.height = "36%";
   w.caption = title;
   w.closeButton = true;
   w.onClose = [](const gui::Event&) { gui::destroy("WIN_DOCK"); };

@@ -221,3 +221,34 @@ TEST_F(ScenarioGalacticDamage, DockingRequestRefusals) {
   h->advance(1700);
   EXPECT_TRUE(gui::exists("WIN_DOCK"));
 }
+
+TEST_F(ScenarioGalacticDamage, AssaultAndRespawnScreensAtFourShapes) {
+  struct Shape {
+    int w, h;
+  };
+  for (Shape sh : {Shape{960, 540}, Shape{1138, 640}, Shape{1024, 768}, Shape{1920, 1080}}) {
+    harness::Options o;
+    o.pixelWidth = sh.w;
+    o.pixelHeight = sh.h;
+    boot(o);
+    play();
+    std::string tag = std::to_string(sh.w) + "x" + std::to_string(sh.h);
+    auto& s = gs();
+    auto me = ship();
+    auto p = addPlanet({me.x - 1000, me.y + 100});
+    galactic::addEnemyContact(p.defender);
+    s.contacts.push_back({p.turret, 0, 0, 0, "turret", "hostile"});
+    galactic::repeatfire(p.defender, 600.0);
+    galactic::repeatfire(p.turret, 600.0);
+    h->advance(600);
+    EXPECT_TRUE(gs().contacts.size() >= 2) << tag;
+    h->screenshot("galactic-assault-" + tag + ".png");
+
+    setShip(0, s.maxshields, 1, 1);
+    galactic::addDamage(5000);
+    h->advance(1500 + 4000 + 300);
+    ASSERT_TRUE(s.docked) << tag;
+    EXPECT_TRUE(gui::exists("WIN_DOCK")) << tag;
+    h->screenshot("galactic-respawn-" + tag + ".png");
+  }
+}
