@@ -250,6 +250,31 @@ void repeatfireatenemy(int turretSlot, int targetSlot) {
   });
 }
 
+void shootAtTarget(int enemySlot, int escortedSlot) {
+  auto& s = session();
+  GalacticObject* e = at(s.enemy, enemySlot);
+  GalacticObject* c = at(s.starbases, s.playercontact);
+  if (!at(s.starbases, escortedSlot) || s.theend || !e || !e->alive() || !c || !c->alive()) return;
+  auto ep = *e->pos(), cp = *c->pos();
+  double d = dist(ep, cp);
+  if (d > 900) return;
+  auto& shot = launchProjectile("ktorpedo", ep, 0, 0, 0, 44, 12);
+  shot.targetid = s.playercontact;
+  playNamed("torpedosound");
+  if (s.tileMap) s.tileMap->glideTo(shot.obj, cp.x, cp.y, d <= 300 ? 500 : 600);
+}
+
+void repeatfireTarget(int enemySlot, int escortedSlot) {
+  auto& s = session();
+  GalacticObject* e = at(s.enemy, enemySlot);
+  GalacticObject* c = at(s.starbases, s.playercontact);
+  if (s.theend || !e || e->isdead || !s.player || s.playercontact <= 0 || !c || !c->alive() || !e->alive()) return;
+  if (dist(*c->pos(), *e->pos()) > 800) return;
+  shootAtTarget(enemySlot, escortedSlot);
+  cancelFire(*e);
+  e->timer = after(rnd(400, 1500), [enemySlot, escortedSlot] { repeatfireTarget(enemySlot, escortedSlot); });
+}
+
 // ---- the damage model ----
 
 DamageFactors damageFactors(const std::string& difficulty, int sector) {

@@ -16,6 +16,9 @@ namespace galactic {
 void repeatfire(int enemySlot, std::optional<double> baseDelay = std::nullopt);
 void repeatTurretFire(int enemySlot);
 void repeatfireatenemy(int turretSlot, int targetSlot);
+// Fire of an enemy at the escorted ship; the second slot is carried along.
+void repeatfireTarget(int enemySlot, int escortedSlot);
+void shootAtTarget(int enemySlot, int escortedSlot);
 // One shot; kind "utorpedo", "ttorpedo", "turrettorpedo" or "ktorpedo".
 ProjectileEntry& launchProjectile(const std::string& kind, eng::Vec2 at, double rotation, double vx, double vy,
                                   float size, float radius);

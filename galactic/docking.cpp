@@ -111,6 +111,8 @@ void consoleAction(int code) {
       gui::setCell("RBAR", 4, {103, std::to_string(int(cells - 1)), true});
       playNamed("chartsound");
     }
+  } else if (code == 2) {
+    showDockStandIn("Galactic Map");
   } else if (code == 5) {
     deathRay();
   } else if (code == 22) {

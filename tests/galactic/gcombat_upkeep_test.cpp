@@ -146,3 +146,38 @@ TEST_F(ScenarioGalacticUpkeep, EncountersComeAfterTheIntervalOfThrustWithoutThre
   galactic::encountersStep(65);
   EXPECT_EQ(s.eventTime, now) << "coasting restarts the clock";
 }
+
+TEST_F(ScenarioGalacticUpkeep, MiningTakesTwentyAFrameAndMetalCountsTwice) {
+  auto& s = gs();
+  struct Case {
+    double metal;
+    int mined;
+  };
+  for (const Case& c : {Case{0, 1}, Case{40, 2}}) {
+    SCOPED_TRACE(c.metal);
+    galactic::SpawnRecord r;
+    r.type = "asteroid";
+    r.itemx = ship().x + 9000;
+    r.itemy = ship().y;
+    r.extra1 = c.metal;
+    r.name = "16~Gold";
+    r.objTable = galactic::ListId::asteroids;
+    galactic::spawn(r);
+    auto& a = *s.asteroids.back();
+    a.strength = 600;
+    s.mining = a.index;
+    double before = setting("asteroidsMined");
+    size_t cargoes = s.cargoes.size();
+    for (int f = 0; f < 29; ++f) galactic::miningStep();
+    EXPECT_EQ(s.mining, a.index) << "still mining after 29 frames";
+    galactic::miningStep();
+    EXPECT_EQ(s.mining, 0);
+    EXPECT_FALSE(a.alive());
+    EXPECT_EQ(setting("asteroidsMined"), before + c.mined);
+    if (c.metal > 0) {
+      ASSERT_EQ(s.cargoes.size(), cargoes + 1);
+      EXPECT_EQ(s.cargoes.back()->type, "metal");
+      EXPECT_EQ(gui::caption("cmd"), "Gold extracted, ready for pickup");
+    }
+  }
+}
