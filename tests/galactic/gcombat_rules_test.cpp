@@ -205,3 +205,61 @@ TEST_F(ScenarioGalacticCombat, TheDeathRayClearsItsRadiusAndNoFurther) {
   EXPECT_TRUE(s.tileMap->listMapSprites("deathray").empty()) << "docked, only the notice shows";
   EXPECT_FALSE(out.isdead);
 }
+
+TEST_F(ScenarioGalacticCombat, ARingTouchEngagesAndTakesTheFocusOnlyFromAFarTarget) {
+  auto& s = gs();
+  emptyEnemies();
+  s.playerRange = 400;
+  auto& nearFocus = addShip(away(500));
+  auto& farFocus = addShip(away(0, 700));
+  auto& newcomer = addShip(away(-1300));
+  struct Case {
+    int focus;
+    int expected;
+  };
+  for (const Case& c : {Case{0, newcomer.index}, Case{nearFocus.index, nearFocus.index},
+                        Case{farFocus.index, newcomer.index}}) {
+    s.enemywithfocus = c.focus;
+    galactic::onPlayerCollision(event(s.player, newcomer.sprite, 1, 2));
+    EXPECT_EQ(s.enemywithfocus, c.expected) << c.focus;
+  }
+  int rows = 0;
+  for (auto& r : s.contacts) rows += r.slot == newcomer.index;
+  EXPECT_EQ(rows, 1) << "an engaged ship holds one row";
+  // A touch of the hull is not the ring.
+  auto& other = addShip(away(-1300, 100));
+  galactic::onPlayerCollision(event(s.player, other.sprite, 1, 1));
+  for (auto& r : s.contacts) EXPECT_NE(r.slot, other.index);
+}
+
+TEST_F(ScenarioGalacticCombat, OnlyAHostileTurretIsEngagedOnEitherFixture) {
+  auto& s = gs();
+  auto friendlyP = addPlanet(away(9000, 9000), 2, "planet", 790);
+  auto hostileP = addPlanet(away(-9000, 9000), 3, "planet", 791);
+  size_t n = s.contacts.size();
+  galactic::onPlayerCollision(event(s.player, enemy(friendlyP.turret).sprite, 1, 2));
+  EXPECT_EQ(s.contacts.size(), n);
+  galactic::onPlayerCollision(event(s.player, enemy(hostileP.turret).sprite, 1, 2));
+  galactic::onPlayerCollision(event(s.player, enemy(hostileP.turret).sprite, 1, 1));
+  ASSERT_EQ(s.contacts.size(), n + 2) << "ring and hull are separate contacts";
+  EXPECT_EQ(s.contacts.back().kind, "turret");
+}
+
+TEST_F(ScenarioGalacticCombat, ATurretShotFocusesButNeitherEngagesNorProvokes) {
+  auto& s = gs();
+  emptyEnemies();
+  s.shotStrength = 10;
+  auto& a = addShip(away(9000), 300);
+  s.enemywithfocus = 0;
+  double hits = setting("shotsHit");
+  hit(a, "ttorpedo");
+  EXPECT_EQ(s.enemywithfocus, a.index);
+  EXPECT_EQ(setting("shotsHit"), hits + 1);
+  for (auto& r : s.contacts) EXPECT_NE(r.slot, a.index);
+  h->advance(400);
+  EXPECT_EQ(a.timer, 0u) << "no return fire";
+  hit(a, "torpedo");
+  bool engaged = false;
+  for (auto& r : s.contacts) engaged = engaged || r.slot == a.index;
+  EXPECT_TRUE(engaged);
+}
