@@ -173,6 +173,7 @@ void clearProjectiles() {
 }
 
 // ---- fire loops ----
+// Their timers belong to the sector: a slot means nothing in the next one.
 
 void repeatfire(int enemySlot, std::optional<double> baseDelay) {
   auto& s = session();
@@ -205,7 +206,7 @@ void repeatfire(int enemySlot, std::optional<double> baseDelay) {
     int d = 140 - 2 * sector;
     next = rnd(d, 8 * d);
   }
-  if (!s.theygotme) o->timer = after(next, [enemySlot] { repeatfire(enemySlot); });
+  if (!s.theygotme) o->timer = afterInSector(next, [enemySlot](const eng::TimerEvent&) { repeatfire(enemySlot); });
 }
 
 void repeatTurretFire(int enemySlot) {
@@ -225,7 +226,7 @@ void repeatTurretFire(int enemySlot) {
     countUp("countermeasures", -1);
   }
   if (s.playerTimer) eng::cancelTimer(s.playerTimer);
-  s.playerTimer = after(200, [enemySlot] { repeatTurretFire(enemySlot); });
+  s.playerTimer = afterInSector(200, [enemySlot](const eng::TimerEvent&) { repeatTurretFire(enemySlot); });
 }
 
 void repeatfireatenemy(int turretSlot, int targetSlot) {
@@ -245,7 +246,7 @@ void repeatfireatenemy(int turretSlot, int targetSlot) {
                    12);
   if (auto me = shipPos(); me && dist(gp, *me) <= 1200) playNamed("turretsound");
   cancelFire(*t);
-  t->timer = after(rnd(300, std::max(300, 900 - 10 * rank())), [turretSlot, targetSlot] {
+  t->timer = afterInSector(rnd(300, std::max(300, 900 - 10 * rank())), [turretSlot, targetSlot](const eng::TimerEvent&) {
     repeatfireatenemy(turretSlot, targetSlot);
   });
 }
@@ -272,7 +273,9 @@ void repeatfireTarget(int enemySlot, int escortedSlot) {
   if (dist(*c->pos(), *e->pos()) > 800) return;
   shootAtTarget(enemySlot, escortedSlot);
   cancelFire(*e);
-  e->timer = after(rnd(400, 1500), [enemySlot, escortedSlot] { repeatfireTarget(enemySlot, escortedSlot); });
+  e->timer = afterInSector(rnd(400, 1500), [enemySlot, escortedSlot](const eng::TimerEvent&) {
+    repeatfireTarget(enemySlot, escortedSlot);
+  });
 }
 
 // ---- the damage model ----

@@ -95,9 +95,9 @@ void shipKilled(GalacticObject& o) {
 void startFire(int slot) {
   int d = 140 - 2 * currentSector();
   double base = rnd(d, 8 * d);
-  after(rnd(d, 8 * d), [slot, base] { repeatfire(slot, base); });
+  afterInSector(rnd(d, 8 * d), [slot, base](const eng::TimerEvent&) { repeatfire(slot, base); });
   if (frame::checkedNumber(settingsT(), "countermeasures", 0, -1e9, 1e9) > 0)
-    after(50, [slot] { repeatTurretFire(slot); });
+    afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
 }
 
 void showEnemyMessage() {
@@ -198,7 +198,7 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     } else if (kind == "turret" && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
       cancelFire(*o);
       int slot = o->index;
-      after(5000, [slot] {
+      afterInSector(5000, [slot](const eng::TimerEvent&) {
         removeEnemyContact(slot);
         if (GalacticObject* t = at(session().enemy, slot)) {
           t->run = t->rotateOnce = false;
@@ -240,8 +240,8 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     int t = 300 - currentSector();
     double d = rnd(t, 8 * t) + 200 + (currentSector() <= 3 ? 300 : 0);
     int slot = o->index;
-    after(d, [slot, d] { repeatfire(slot, d); });
-    if (s.playerTurret > 0) after(50, [slot] { repeatTurretFire(slot); });
+    afterInSector(d, [slot, d](const eng::TimerEvent&) { repeatfire(slot, d); });
+    if (s.playerTurret > 0) afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
   } else if (kind == "hole") {
     if (o) blackHole(*o);
   } else if (kind == "sun") {
@@ -289,7 +289,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     s.contacts.push_back({o->index, double(self.index), 0, 0, "turret", "friendly"});
     self.destination = 0;
     int t = o->index, target = self.index;
-    after(rnd(100, 1200), [t, target] { repeatfireatenemy(t, target); });
+    afterInSector(rnd(100, 1200), [t, target](const eng::TimerEvent&) { repeatfireatenemy(t, target); });
     return;
   }
   bool mine = kind == "mine";
@@ -322,7 +322,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     addEnemyContact(self.index);
     if (!self.timer && !self.isdead) {
       int slot = self.index;
-      after(200, [slot] { repeatfire(slot, 600.0); });
+      afterInSector(200, [slot](const eng::TimerEvent&) { repeatfire(slot, 600.0); });
     }
     if (s.enemywithfocus == 0) s.enemywithfocus = self.index;
   }

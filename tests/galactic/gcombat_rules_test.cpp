@@ -124,7 +124,10 @@ TEST_F(ScenarioGalacticCombat, ShipKillsCountAndDefenderLossSurrendersThePlanet)
   EXPECT_EQ(s.hostilePlanets, hostile - 1);
   EXPECT_EQ(frame::SettingsView(settings()).perObject("hostilityLevel", base(p.slot).id), 2);
   double paid = frame::SettingsView(settings()).credits() - credits;
-  EXPECT_GE(paid, 500 + 100 + 2 * 100);  // the reward plus the two ships' and turret-free pay
+  // The surrender's reward and the defender's own; a turret pays nothing.
+  int sector = galactic::currentSector();
+  EXPECT_GE(paid, 500 * sector + 100 + 100);
+  EXPECT_LE(paid, 500 * sector + 500 + 100);
 }
 
 TEST_F(ScenarioGalacticCombat, TheLastTurretSurrendersEvenInAMissionButADefenderLossWaits) {
