@@ -1,4 +1,5 @@
 #include "galactic/gstartup.h"
+#include "galactic/docking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -432,6 +433,7 @@ void repairMenuPress(int code) {
   closeCharacterWindow();
   if (code == 1) swapShields();
   else if (code == 6) swapAmmo();
+  else consoleAction(code);
 }
 
 void actionMenuPress(int) { playNamed("buttonsound"); }

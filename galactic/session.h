@@ -97,6 +97,20 @@ struct GalacticSession {
   bool listening = false;
   bool workPhase = true;  // the frame loop's alternate-frame switch
 
+  // ---- combat, upkeep, docking and death ----
+  int shieldwarning = 0;   // channel of the shields-offline voice, and 5 s after it
+  int critical = 0;        // channel of the hull-critical voice, 0 when not played
+  int holeSound = 0;
+  int enemies = 0;         // ships of the last random encounter
+  bool deathRayEnabled = false;
+  eng::TimerHandle updatetimer = 0;
+  double TvelX = 0, TvelY = 0;
+  eng::LinePtr miningBeam;
+  eng::SpritePtr miningRecticle;
+  int minesound = 0;
+  bool miningBeamDue = false;
+  // ---- end of combat, upkeep, docking and death ----
+
   ObjList& list(ListId l);
 };
 

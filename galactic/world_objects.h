@@ -75,6 +75,10 @@ struct ProjectileEntry {
   std::string id;  // kind, "done" once spent
   int ttl = 0;
   double CvelX = 0, CvelY = 0;
+  // ---- enemy and turret shots ----
+  std::string type;  // the kind again; the player's own torpedo leaves it empty
+  int index = 0;     // position in torpedotable at launch
+  int targetid = 0;  // "ktorpedo": the escorted ship's slot it was fired at
 };
 
 }  // namespace galactic
