@@ -35,11 +35,6 @@ double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), dou
 
 double bearing(eng::Vec2 from, eng::Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x) / DEG; }
 
-void showBar(GalacticObject& o) {
-  if (o.healthBar1 && o.healthBar1->position() && o.originalstrength > 0 && o.strength > 0)
-    o.healthBar1->xScale = float(o.strength / o.originalstrength);
-}
-
 void cancelFire(GalacticObject& o) {
   if (o.timer) eng::cancelTimer(o.timer);
   o.timer = 0;
@@ -55,23 +50,12 @@ void flashShield(const eng::DisplayPtr& shield) {
   });
 }
 
-void dropFocusIf(int slot) {
-  auto& s = session();
-  if (s.enemywithfocus == slot) s.enemywithfocus = 0;
-}
-
 void takeOffMap(const eng::DisplayPtr& d) {
   auto& s = session();
   if (!d || !d->position()) return;
   if (s.world) s.world->setCollisionListener(d, {});
   if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
   else d->removeSelf();
-}
-
-void removeShip(GalacticObject& o) {
-  takeOffMap(o.healthBar1);
-  takeOffMap(o.shield);
-  takeOffMap(o.sprite);
 }
 
 void panel(int head, const std::string& text) { showCharacterWindow(head, text, "", 8000); }

@@ -104,7 +104,10 @@ void showEnemyMessage() {
   updateStatus(frame::tr("Incoming Message") + "!!!");
   int k = int(rnd(1, 7));
   eng::PlayOptions opt;
-  opt.onComplete = [k](const eng::AudioCompletion&) { playNamed("k" + std::to_string(k)); };
+  // Built apart from the call: GCC 12 warns falsely on "k" + std::to_string in place.
+  std::string taunt = "k";
+  taunt += std::to_string(k);
+  opt.onComplete = [taunt](const eng::AudioCompletion&) { playNamed(taunt); };
   playNamed("commsbeep", opt);
 }
 

@@ -102,7 +102,9 @@ TEST_F(ScenarioGalacticUpkeep, PursuitStopsLeashesBreaksOffFleesAndBounces) {
     EXPECT_EQ(engaged, c.engaged);
     EXPECT_EQ(std::abs(e.velX) + std::abs(e.velY) > 0, c.moving);
     EXPECT_EQ(e.agression, c.agression);
-    if (!c.engaged) EXPECT_EQ(e.strength, 200) << "a broken-off ship comes back repaired";
+    if (!c.engaged) {
+      EXPECT_EQ(e.strength, 200) << "a broken-off ship comes back repaired";
+    }
     if (c.fleeing) {
       float heading = e.sprite->rotation;
       galactic::contactsStep();
