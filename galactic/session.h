@@ -97,6 +97,16 @@ struct GalacticSession {
   bool listening = false;
   bool workPhase = true;  // the frame loop's alternate-frame switch
 
+  // ---- flight, fire, score and windows (frame loop, controls, radar) ----
+  bool autoAim = false;
+  eng::TimerHandle shootTimer = 0, updatetimer = 0, panel1Timer = 0, panel2Timer = 0;
+  bool cooldown = false;
+  eng::TimerHandle cooldownTimer = 0;
+  int accelSound = 0;
+  double playerSpeed = 0;
+  bool keysAttached = false;
+  // ---- end of flight block ----
+
   ObjList& list(ListId l);
 };
 

@@ -283,7 +283,8 @@ TEST_F(ScenarioGalacticSector, FirstStartWelcomesAndRemembersIt) {
   enter();
   EXPECT_TRUE(gui::exists("WIN_CHAR"));
   EXPECT_TRUE(h->soundPlayed("sounds/welcome.mp3"));
-  EXPECT_EQ(gui::caption("cmd"), "Entering " + gs().content->sectorName(1)->name + " Sector");
+  // The welcome panel announces itself over the entry line.
+  EXPECT_EQ(gui::caption("cmd"), "Incoming Message.");
   h->advance(100);
   auto stored = frame::loadTable2("st2.json");
   ASSERT_TRUE(stored);
