@@ -1,6 +1,7 @@
 #include "galactic/fire.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine/format.h"
 #include "engine/runtime.h"
@@ -182,6 +183,16 @@ void beam(float x2, float y2) {
 
 }  // namespace
 
+std::string kindOf(const eng::DisplayObject* d) {
+  if (!d) return "";
+  if (auto it = d->str.find("type"); it != d->str.end()) return it->second;
+  auto& s = session();
+  for (ObjList* l : {&s.enemy, &s.mines, &s.starbases, &s.asteroids, &s.traffic, &s.cargoes})
+    for (auto& o : *l)
+      if (o && o->sprite.get() == d) return o->type;
+  return "";
+}
+
 ShotRefusal shotRefusal(bool docked, bool destroyed, int weapons, double torpedoes, double energy, double maxenergy) {
   if (docked || destroyed) return ShotRefusal::inactive;
   if (energy < 0.01 * maxenergy) return ShotRefusal::dry;
@@ -239,10 +250,15 @@ void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
   float px = s.player->x, py = s.player->y;
   float ex = px + float(s.playerRange * std::cos(aim * DEG)), ey = py + float(s.playerRange * std::sin(aim * DEG));
   // The nearest hull the beam can strike takes the hit, whatever is in focus.
+  std::set<const eng::DisplayObject*> strikable;
+  for (ObjList* l : {&s.enemy, &s.mines})
+    for (auto& o : *l)
+      if (o && o->sprite && o->alive() && (o->type == "enemy" || o->type == "turret" || o->type == "mine"))
+        strikable.insert(o->sprite.get());
   std::optional<eng::physics::RayHit> hit;
   if (s.world)
     for (auto& h : s.world->rayCastAll(px, py, ex, ey, [&](const eng::DisplayObject& o, int el) {
-           return el == 1 && (o.name == "enemy" || o.name == "turret" || o.name == "mine");
+           return el == 1 && strikable.count(&o) > 0;
          })) {
       hit = h;
       break;

@@ -61,7 +61,7 @@ void halfRate(GalacticSession& s) {
     auto hit = shoot_ray(s.player->x, s.player->y, s.player->x + float(r * std::cos(h)),
                          s.player->y + float(r * std::sin(h)));
     if (!hit.object) s.redRecticle->alpha = 0.7f;
-    else if (hit.object->name == "enemy") s.redRecticle->alpha = 1;
+    else if (kindOf(hit.object.get()) == "enemy") s.redRecticle->alpha = 1;
   }
   if (s.world)
     for (auto& o : s.starbases)

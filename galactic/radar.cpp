@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
@@ -62,11 +63,18 @@ bool updateRadar() {
   float cx = s.radar->x, cy = s.radar->y;
   double range = radarRange(s.playerRange);
   float px = s.player->x, py = s.player->y;
+  // Map names are made unique ("planet1"), so the kind comes from the object.
+  std::map<const eng::DisplayObject*, std::string> kinds;
+  for (ObjList* l : {&s.starbases, &s.enemy, &s.asteroids, &s.mines, &s.cargoes, &s.traffic})
+    for (auto& o : *l)
+      if (o && o->sprite) kinds[o->sprite.get()] = o->type;
   for (auto& d : s.tileMap->listMapSprites()) {
-    if (d == s.player || !d->position() || d->name.empty()) continue;
+    if (d == s.player || !d->position()) continue;
+    auto k = kinds.find(d.get());
+    if (k == kinds.end()) continue;
     double dx = d->x - px, dy = d->y - py;
     if (std::hypot(dx, dy) >= range) continue;
-    blip(s.radarGroup.get(), d->name, cx + float(dx / 100), cy + float(dy / 100));
+    blip(s.radarGroup.get(), k->second, cx + float(dx / 100), cy + float(dy / 100));
   }
   auto me = eng::newPolygon(s.radarGroup.get(), cx, cy, {{0, 0}, {6, 0}, {3, -7}});
   me->setFillColor(0, 0, 0, 0);
