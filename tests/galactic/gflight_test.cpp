@@ -326,3 +326,44 @@ TEST_F(ScenarioGalacticFlight, LeavingClosesEveryWindowAndPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScenarioGalacticFlightLook : public gplaytest::GplayFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// Flight and a fight at each screen shape, for a look at the console.
+TEST_P(ScenarioGalacticFlightLook, FlightAndAFightAtEveryShape) {
+  auto [w, hgt] = GetParam();
+  harness::Options o;
+  o.pixelWidth = w;
+  o.pixelHeight = hgt;
+  boot(o);
+  settings()["timesrun"] = 10;
+  play();
+  auto& s = gs();
+  s.docked = false;
+  s.energy = s.maxenergy = 3000;
+  h->key("up", "down");
+  h->advance(1500);
+  galactic::EnemyRecord e;
+  e.itemx = s.player->x + 250;
+  e.itemy = s.player->y + 40;
+  e.strength = 500;
+  galactic::spawnEnemy(e);
+  h->step(2);
+  s.autoAim = true;
+  galactic::shootPrimary();
+  s.weapons = 1;
+  galactic::shootPrimary(e.itemx, e.itemy);
+  h->step(1);
+  std::string shot = h->screenshot("gflight_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png");
+  EXPECT_FALSE(shot.empty());
+  EXPECT_NE(gui::caption("lblVel"), "0 kps");
+  h->key("up", "up");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScenarioGalacticFlightLook,
+                         ::testing::Values(std::pair{960, 540}, std::pair{1138, 640}, std::pair{1024, 768},
+                                           std::pair{1920, 1080}));
+
+}  // namespace
