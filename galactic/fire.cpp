@@ -139,7 +139,16 @@ void laserShip(GalacticObject& e, float hx, float hy) {
   setHealth(e);
   tinyexplosion(hx, hy);
   if (e.strength > 100) return;
-  if (e.strength > 0) return;
+  if (e.strength > 0) {
+    if (!e.spoke && eng::rt().random().range(1, 3) > 2) {
+      auto snd = eng::loadSound("sounds/death" + std::to_string(eng::rt().random().range(1, 6)) + ".mp3");
+      eng::PlayOptions o;
+      o.onComplete = [snd](const eng::AudioCompletion&) { eng::disposeSound(snd); };
+      if (snd) eng::playSound(snd, o, eng::Owners(s.visit));
+      e.spoke = true;
+    }
+    return;
+  }
   s.enemywithfocus = 0;
   if (e.timer) eng::cancelTimer(e.timer);
   e.timer = 0;
@@ -150,6 +159,8 @@ void laserShip(GalacticObject& e, float hx, float hy) {
   removeEnemyContact(e.index);
   updateStatus("");
   updateScore(e.xp, e.reward);
+  // The next mission step and the mission's end belong to the mission rules.
+  if (e.inMission.value_or(0) > 0) s.missionStepEnemies -= 1;
   updateStatus("Enemy ship destroyed!");
   if (auto p = e.pos()) {
     explosion(p->x, p->y);

@@ -36,7 +36,8 @@ void button(const char* name, const char* key, const char* top, std::function<vo
   b.caption = frame::tr(key);
   b.y = top;
   b.width = "40%";
-  b.height = "18%";
+  // Tall enough to read, short enough that the last one ends on screen.
+  b.height = "14%";
   b.fontSize = 22;
   b.opacity = 0.8f;
   b.onRelease = [fn](const gui::Event&) {

@@ -35,6 +35,7 @@ void showWindowStats() {
   gui::newImage("stars", "WIN_STATS", img);
   auto label = [](const char* name, const char* x, const char* y, const std::string& text, float size, const char* width) {
     gui::LabelOptions l;
+    if (std::string(width) == "100%") l.align = "center";
     l.x = x;
     l.y = y;
     l.width = width;

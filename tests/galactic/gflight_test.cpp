@@ -360,6 +360,13 @@ TEST_P(ScenarioGalacticFlightLook, FlightAndAFightAtEveryShape) {
   EXPECT_FALSE(shot.empty());
   EXPECT_NE(gui::caption("lblVel"), "0 kps");
   h->key("up", "up");
+  galactic::showWindowCommands2();
+  h->step(1);
+  EXPECT_FALSE(h->screenshot("gorders_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png").empty());
+  galactic::closeWindowCommand();
+  galactic::showWindowStats();
+  h->step(2);
+  EXPECT_FALSE(h->screenshot("gstats_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScenarioGalacticFlightLook,
