@@ -10,6 +10,7 @@
 #include "frame/translations.h"
 #include "galactic/factory.h"
 #include "galactic/rules.h"
+#include "galactic/score.h"
 #include "galactic/session.h"
 #include "galactic/spawners.h"
 #include "galactic/status.h"
@@ -81,11 +82,7 @@ void countUp(const std::string& key, double by) {
   settingsT()[key] = frame::checkedNumber(settingsT(), key, 0, -1e15, 1e15) + by;
 }
 
-void awardScore(double xp, double credits) {
-  frame::SettingsKeys k(settingsT());
-  k.setPrestige(k.prestige() + xp);
-  k.setCredits(k.credits() + credits);
-}
+void awardScore(double xp, double credits) { updateScore(xp, credits); }
 
 void victoryFanfare() {
   if (!musicOn()) return;

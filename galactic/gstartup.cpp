@@ -17,6 +17,8 @@
 #include "galactic/listeners.h"
 #include "galactic/session.h"
 #include "galactic/status.h"
+#include "galactic/windows/orders.h"
+#include "galactic/windows/stats.h"
 
 namespace galactic {
 
@@ -43,7 +45,9 @@ const std::pair<const char*, const char*> SOUNDS[] = {
 };
 
 // Destroyed by name with the scene.
-const char* const WIDGETS[] = {"shieldbar", "energybar", "hullbar", "WIN_PANEL", "WIN_CHAR", "cmd", "cmd2",
+const char* const WIDGETS[] = {"shieldbar", "energybar", "hullbar", "WIN_PANEL", "WIN_CHAR", "WIN_CHAR2",
+                               "WIN_MESSAGE", "WIN_COMMANDS", "WIN_HELP", "WIN_STATS", "WIN_CHART", "WIN_MISSIONS",
+                               "cmd", "cmd2",
                                "lblCredit", "lblXP", "lblCrystal", "CARGO", "lblShipName", "lblShipClass"};
 
 eng::SpriteSequence seq(const std::string& name, int start, int count, double time = 0, int loopCount = 0) {
@@ -315,6 +319,7 @@ public:
   // The load step: runs on every entry, since leaving removes the scene.
   GstartupScene() {
     auto& s = makeSession();
+    resetFrameParity();
     frame::setRunningPlay({[] { return hasSession() && session().pausemap; },
                            [](bool p) {
                              if (hasSession()) session().pausemap = p;
@@ -436,7 +441,11 @@ void repairMenuPress(int code) {
   else consoleAction(code);
 }
 
-void actionMenuPress(int) { playNamed("buttonsound"); }
+void actionMenuPress(int code) {
+  if (code == 2) showWindowCommands2();
+  else if (code == 4) showWindowStats();
+  else playNamed("buttonsound");
+}
 
 void garbageCollection() {
   auto& s = session();

@@ -17,6 +17,7 @@
 #include "galactic/ship_figures.h"
 #include "galactic/spawners.h"
 #include "galactic/status.h"
+#include "galactic/windows/rating.h"
 
 namespace galactic {
 
@@ -426,6 +427,7 @@ void loadSector() {
 
 void startgame() {
   auto& s = session();
+  rateThis();
   s.death = s.exploded = s.theygotme = false;
   updateRadar();
   after(2000, [] {

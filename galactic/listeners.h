@@ -1,11 +1,12 @@
 #pragma once
-// The play listeners and the frame loop, in their first form: starting them
-// lifts the pause and runs the map step each frame (the view follows the
-// ship); flight, fire, keys and world upkeep join with their own work.
+// Play input on and off: the controls of the control mode, the key
+// listener, the radar touch and the frame handler.
+#include "galactic/frame_loop.h"
+
 namespace galactic {
 
 void startListeners();
 void stopListeners();
-void frameLoop();
+inline void frameLoop() { galacticFrame(); }
 
 }  // namespace galactic

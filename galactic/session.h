@@ -111,6 +111,16 @@ struct GalacticSession {
   bool miningBeamDue = false;
   // ---- end of combat, upkeep, docking and death ----
 
+  // ---- flight, fire, score and windows (frame loop, controls, radar) ----
+  bool autoAim = false;
+  eng::TimerHandle shootTimer = 0, panel1Timer = 0, panel2Timer = 0;  // updatetimer is in the combat block
+  bool cooldown = false;
+  eng::TimerHandle cooldownTimer = 0;
+  int accelSound = 0;
+  double playerSpeed = 0;
+  bool keysAttached = false;
+  // ---- end of flight block ----
+
   ObjList& list(ListId l);
 };
 

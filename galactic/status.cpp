@@ -38,9 +38,13 @@ void updateStatus(const std::string& text) {
   }
   if (gui::caption("cmd") == text) return;
   gui::setCaption("cmd", text);
+  gui::setOpacity("cmd", 0.95f);
   playNamed("typingsound");
-  after(7500, [text] {
-    if (gui::caption("cmd") == text) updateEnemies();
+  // Every shown text has its own revert; an earlier one may end a later text.
+  s.updatetimer = after(7500, [] {
+    if (!hasSession()) return;
+    session().updatetimer = 0;
+    updateEnemies();
   });
 }
 
@@ -52,47 +56,6 @@ void updateCargo() {
   gui::setValue("CARGO", sum == 0 || s.maxcargo <= 0 ? 0 : sum / s.maxcargo);
 }
 
-void updateRadar() {}
 
-void showCharacterWindow(int head, const std::string& text, const std::string& voice, double ms) {
-  auto& s = session();
-  closeCharacterWindow();
-  gui::WindowOptions w;
-  w.x = "2%";
-  w.y = "12%";
-  w.width = "46%";
-  w.height = "24%";
-  w.titleBar = false;
-  w.modal = false;
-  w.shadow = false;
-  w.opacity = 0.85f;
-  gui::newWindow("WIN_CHAR", s.GuiGroup, w);
-  gui::ImageOptions img;
-  img.x = "1%";
-  img.y = "4%";
-  img.width = "22%";
-  img.height = "90%";
-  img.sheet = eng::newImageSheet("sprites/heads.jpg", 128, 128, 64);
-  img.frame = std::clamp(head, 1, 64);
-  gui::newImage("IMG_HEAD", "WIN_CHAR", img);
-  gui::TextBoxOptions t;
-  t.x = "25%";
-  t.y = "4%";
-  t.width = "73%";
-  t.height = "92%";
-  t.text = text;
-  t.fontSize = 13;
-  gui::newTextBox("TXT_MESSAGE", "WIN_CHAR", t);
-  playNamed("incoming_trans");
-  if (!voice.empty()) {
-    // Kept with the visit's sounds, so the destroy step disposes of it.
-    auto& snd = s.sounds[voice];
-    if (!snd) snd = eng::loadSound(voice);
-    if (snd) eng::playSound(snd, {}, eng::Owners(s.visit));
-  }
-  after(ms, [] { closeCharacterWindow(); });
-}
-
-void closeCharacterWindow() { gui::destroy("WIN_CHAR"); }
 
 }  // namespace galactic

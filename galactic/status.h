@@ -5,6 +5,8 @@
 // score counters, effects, blips and the full panel come with their own work.
 #include <string>
 
+#include "galactic/windows/panels.h"
+
 namespace galactic {
 
 // Shows a text on the status line `cmd` (nothing while energy is below 1);
@@ -13,9 +15,6 @@ void updateStatus(const std::string& text);
 void updateEnemies();
 // Reloads the hold from its file and sets the gauge `CARGO`.
 void updateCargo();
-void updateRadar();
-// The incoming-message panel `WIN_CHAR`: head picture, text and voice, for ms.
-void showCharacterWindow(int head, const std::string& text, const std::string& voice, double ms);
-void closeCharacterWindow();
+bool updateRadar();
 
 }  // namespace galactic

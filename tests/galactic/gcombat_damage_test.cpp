@@ -5,6 +5,7 @@
 #include "engine/tilemap/tilemap.h"
 #include "engine/widgets/widgets.h"
 #include "frame/player_records.h"
+#include "galactic/listeners.h"
 #include "galactic/docking.h"
 #include "gcombat_fixture.h"
 
@@ -165,6 +166,8 @@ TEST_F(ScenarioGalacticDamage, ShotsMinesAndAsteroidsGoThroughTheDispatch) {
 
 TEST_F(ScenarioGalacticDamage, ASunBurnsEveryOneAndAHalfSecondsUntilLeftAndDockingEndsIt) {
   auto& s = gs();
+  // The burn alone: with the frame loop off the shields do not recharge between burns.
+  galactic::stopListeners();
   frame::SettingsKeys(settings()).setDifficulty("normal");
   galactic::SpawnRecord r;
   r.type = "sun";

@@ -174,6 +174,9 @@ TEST_F(ScenarioGalacticScene, ControlsFollowTheControlMode) {
 }
 
 TEST_F(ScenarioGalacticScene, LeavingReturnsToTheKeptHubAndTheNextEntryStartsFresh) {
+  // Past the rating prompt's visit, whose native alert outlives the scene.
+  settings()["timesrun"] = 10;
+  frame::PlayerRecords(frame::app()).save(frame::Record::settings);
   eng::gotoScene("shipselect", {"fade", 1});
   h->advance(3000);
   h->advance(100);

@@ -7,6 +7,7 @@
 
 #include "engine/storage.h"
 #include "frame/file.h"
+#include "galactic/listeners.h"
 #include "galactic/factory.h"
 #include "galactic/lifecycle.h"
 #include "galactic/sector_save.h"
@@ -217,6 +218,8 @@ TEST_F(ScenarioGalacticSector, ArrivalThroughAGateStartsBesideTheGateBack) {
 
 TEST_F(ScenarioGalacticSector, DefenderWavesStopOnPauseAndEndWithTheSector) {
   play();
+  // The waves alone: with the frame loop off no pursuit or break-off moves the defenders.
+  galactic::stopListeners();
   int planet = 0;
   for (auto& o : gs().starbases)
     if (o->type == "planet") {
@@ -284,7 +287,8 @@ TEST_F(ScenarioGalacticSector, FirstStartWelcomesAndRemembersIt) {
   enter();
   EXPECT_TRUE(gui::exists("WIN_CHAR"));
   EXPECT_TRUE(h->soundPlayed("sounds/welcome.mp3"));
-  EXPECT_EQ(gui::caption("cmd"), "Entering " + gs().content->sectorName(1)->name + " Sector");
+  // The welcome panel announces itself over the entry line.
+  EXPECT_EQ(gui::caption("cmd"), "Incoming Message.");
   h->advance(100);
   auto stored = frame::loadTable2("st2.json");
   ASSERT_TRUE(stored);

@@ -1,0 +1,5 @@
+#pragma once
+namespace galactic {
+void showWindowHelp();
+void closeWindowHelp();
+}  // namespace galactic

@@ -1,0 +1,113 @@
+#include "galactic/windows/orders.h"
+
+#include "engine/runtime.h"
+#include "engine/widgets/widgets.h"
+#include "frame/translations.h"
+#include "galactic/gstartup.h"
+#include "galactic/lifecycle.h"
+#include "galactic/listeners.h"
+#include "galactic/session.h"
+#include "galactic/windows/help.h"
+#include "galactic/windows/notice.h"
+
+namespace galactic {
+
+namespace {
+
+void leave(bool stopFirst) {
+  auto& s = session();
+  s.pausemap = true;
+  if (stopFirst) stopListeners();
+  if (!ordersSave()) {
+    // Nothing was stored: staying in play loses nothing.
+    closeWindowCommand();
+    s.pausemap = false;
+    if (stopFirst) startListeners();
+    return;
+  }
+  if (!stopFirst) stopListeners();
+  closeWindowCommand();
+  eng::stopSound(0);
+  removeScene();
+}
+
+void button(const char* name, const char* key, const char* top, std::function<void()> fn) {
+  gui::ButtonOptions b;
+  b.caption = frame::tr(key);
+  b.y = top;
+  b.width = "40%";
+  // Tall enough to read, short enough that the last one ends on screen.
+  b.height = "14%";
+  b.fontSize = 22;
+  b.opacity = 0.8f;
+  b.onRelease = [fn](const gui::Event&) {
+    if (hasSession()) fn();
+  };
+  gui::newShapeButton(name, "WIN_COMMANDS", b);
+}
+
+}  // namespace
+
+bool ordersSave() {
+  if (saveGameData()) return true;
+  auto& s = session();
+  s.smessage = false;
+  showMessage(frame::tr("Save failed, your progress was not stored"));
+  return false;
+}
+
+void showWindowCommands2() {
+  auto& s = session();
+  playNamed("buttonsound");
+  if (s.holecollision || s.warpdrive.value_or(false) || s.showcommands || s.theend || s.theygotme || s.energy < 50)
+    return;
+  for (auto it = s.torpedotable.rbegin(); it != s.torpedotable.rend(); ++it)
+    if (it->id == "done" && it->obj) it->obj->removeSelf(), it->obj.reset();
+  s.pausemap = s.showcommands = true;
+  gui::WindowOptions w;
+  w.x = "0%";
+  w.y = "0%";
+  w.width = "100%";
+  w.height = "100%";
+  w.caption = frame::tr("YOUR ORDERS");
+  w.titleBar = false;
+  w.shadow = false;
+  w.margin = 0;
+  gui::newWindow("WIN_COMMANDS", {}, w);
+  auto& c = eng::rt().content();
+  if (auto* g = gui::contentGroup("WIN_COMMANDS")) {
+    auto bg = eng::newImageRect(g, "images/b2.png", float(c.width) * 1.2f, float(c.height));
+    bg->x = float(c.width) / 2;
+    bg->y = float(c.height) / 2;
+    bg->toBack();
+  }
+  button("CMD_HLP", "Help", "5%", [] {
+    closeWindowCommand();
+    showWindowHelp();
+  });
+  button("CMD_PAUSE", "Save", "25%", [] {
+    if (ordersSave()) {
+      closeWindowCommand();
+      showMessage(frame::tr("Save Complete"));
+    }
+  });
+  button("CMD_SaveExit", "Save and Exit", "45%", [] { leave(true); });
+  button("CMD_Exit", "Exit", "65%", [] { leave(false); });
+  button("CMD_END", "Close", "85%", [] { closeWindowCommand(); });
+  after(300, [] {
+    auto& ss = session();
+    if (ss.theend || ss.theygotme) closeWindowCommand();
+  });
+}
+
+void closeWindowCommand() {
+  auto& s = session();
+  gui::destroy("WIN_COMMANDS");
+  // A notice still on screen keeps its flag, so the next one never makes a
+  // second box of the same name.
+  s.smessage = gui::exists("WIN_MESSAGE");
+  s.pausemap = false;
+  s.showcommands = false;
+}
+
+}  // namespace galactic

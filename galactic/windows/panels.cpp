@@ -1,0 +1,96 @@
+#include "galactic/windows/panels.h"
+
+#include <algorithm>
+
+#include "engine/runtime.h"
+#include "engine/widgets/widgets.h"
+#include "galactic/session.h"
+#include "galactic/status.h"
+
+namespace galactic {
+
+namespace {
+
+void build(int second, int head, const std::string& text, const std::string& voice, double ms) {
+  auto& s = session();
+  std::string win = second ? "WIN_CHAR2" : "WIN_CHAR";
+  playNamed("incoming_trans");
+  updateStatus("Incoming Message.");
+  if (!voice.empty()) {
+    auto snd = eng::loadSound(voice);
+    eng::PlayOptions o;
+    o.onComplete = [snd](const eng::AudioCompletion&) { eng::disposeSound(snd); };
+    if (snd) eng::playSound(snd, o, eng::Owners(s.visit));
+  }
+  gui::WindowOptions w;
+  w.x = "4%";
+  w.y = second ? "25%" : "10%";
+  w.width = "70%";
+  w.height = "17%";
+  w.titleBar = false;
+  w.closeButton = false;
+  w.modal = false;
+  w.shadow = false;
+  w.opacity = 0.8f;
+  w.onPress = [second](const gui::Event&) {
+    if (hasSession()) second ? closeCharacterWindow2() : closeCharacterWindow();
+  };
+  gui::newWindow(win, s.GuiGroup, w);
+  gui::ImageOptions img;
+  img.x = "2%";
+  img.y = "14%";
+  img.width = "17%";
+  img.height = 100;
+  img.sheet = eng::newImageSheet("sprites/heads.jpg", 128, 128, 64);
+  img.frame = std::clamp(head, 1, 64);
+  gui::newImage(second ? "IMG_HEAD2" : "IMG_HEAD", win, img);
+  gui::TextBoxOptions t;
+  t.x = "20%";
+  t.y = "13%";
+  t.width = "79%";
+  t.height = 100;
+  t.text = text;
+  t.fontSize = 14;
+  t.opacity = 0.75f;
+  gui::newTextBox(second ? "TXT_MESSAGE2" : "TXT_MESSAGE", win, t);
+  eng::TimerHandle& timer = second ? s.panel2Timer : s.panel1Timer;
+  timer = after(ms, [second] {
+    if (!hasSession()) return;
+    (second ? session().panel2Timer : session().panel1Timer) = 0;
+    second ? closeCharacterWindow2() : closeCharacterWindow();
+  });
+}
+
+void close(const char* win, const char* head, eng::TimerHandle& timer) {
+  if (timer) eng::cancelTimer(timer);
+  timer = 0;
+  gui::destroy(head);
+  gui::destroy(win);
+}
+
+}  // namespace
+
+void showCharacterWindow(int head, const std::string& text, const std::string& voice, double ms) {
+  auto& s = session();
+  if (s.pausemap) return;
+  if (gui::exists("WIN_CHAR")) {
+    showCharacterWindow2(head, text, voice);
+    return;
+  }
+  if (ms <= 0) ms = text.size() > 90 ? 9000 : 5000;
+  build(0, head, text.empty() ? "this is a friendly test message" : text, voice, ms);
+}
+
+void showCharacterWindow2(int head, const std::string& text, const std::string& voice) {
+  if (gui::exists("WIN_CHAR2")) return;
+  build(1, head, text.empty() ? "this is a friendly test message" : text, voice, text.size() > 80 ? 8000 : 4000);
+}
+
+void closeCharacterWindow() {
+  if (hasSession()) close("WIN_CHAR", "IMG_HEAD", session().panel1Timer);
+}
+void closeCharacterWindow2() {
+  if (hasSession()) close("WIN_CHAR2", "IMG_HEAD2", session().panel2Timer);
+}
+
+}  // namespace galactic
