@@ -13,6 +13,7 @@
 #include "galactic/session.h"
 #include "galactic/status.h"
 #include "galactic/windows/docking_rules.h"
+#include "galactic/windows/trade.h"
 
 namespace galactic {
 
@@ -220,7 +221,7 @@ void openDockingWindow(Dock kind) {
   gui::newTextBox("TXT_DESC", win, t);
 
   if (kind == Dock::planet)
-    addServices(win, {{"CMD_TRADE", "Trade", 125, nothing},
+    addServices(win, {{"CMD_TRADE", "Trade", 125, showWindowTrade},
                       {"CMD_MISSIONS", "Missions", 127, missionsPress},
                       {"CMD_DIPLOMACY", "Diplomacy", 126, nothing}});
   else if (kind == Dock::shipyard)
