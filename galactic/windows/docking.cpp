@@ -14,6 +14,7 @@
 #include "galactic/status.h"
 #include "galactic/windows/docking_rules.h"
 #include "galactic/windows/trade.h"
+#include "galactic/windows/weapons.h"
 
 namespace galactic {
 
@@ -227,7 +228,7 @@ void openDockingWindow(Dock kind) {
   else if (kind == Dock::shipyard)
     addServices(win, {{"CMD_SHIPS", "Ship Sales", 87, nothing},
                       {"CMD_UPGRADES", "Upgrades", 72, nothing},
-                      {"CMD_WEAPONS", "Weapons", 85, nothing}});
+                      {"CMD_WEAPONS", "Weapons", 85, showWindowShipWeapons}});
   else
     addServices(win, {{"CMD_RACE", "F1 Space Racing", 87, showWindowF1},
                       {"CMD_BATTLE", "Battle Royal", 72, showWindowBattle},
