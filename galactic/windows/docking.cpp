@@ -14,6 +14,7 @@
 #include "galactic/status.h"
 #include "galactic/windows/docking_rules.h"
 #include "galactic/windows/trade.h"
+#include "galactic/windows/upgrades.h"
 #include "galactic/windows/weapons.h"
 
 namespace galactic {
@@ -227,7 +228,7 @@ void openDockingWindow(Dock kind) {
                       {"CMD_DIPLOMACY", "Diplomacy", 126, nothing}});
   else if (kind == Dock::shipyard)
     addServices(win, {{"CMD_SHIPS", "Ship Sales", 87, nothing},
-                      {"CMD_UPGRADES", "Upgrades", 72, nothing},
+                      {"CMD_UPGRADES", "Upgrades", 72, showWindowShipUpgrades},
                       {"CMD_WEAPONS", "Weapons", 85, showWindowShipWeapons}});
   else
     addServices(win, {{"CMD_RACE", "F1 Space Racing", 87, showWindowF1},
