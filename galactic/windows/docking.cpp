@@ -13,6 +13,7 @@
 #include "galactic/session.h"
 #include "galactic/status.h"
 #include "galactic/windows/docking_rules.h"
+#include "galactic/windows/shipsales.h"
 #include "galactic/windows/trade.h"
 #include "galactic/windows/upgrades.h"
 #include "galactic/windows/weapons.h"
@@ -227,7 +228,7 @@ void openDockingWindow(Dock kind) {
                       {"CMD_MISSIONS", "Missions", 127, missionsPress},
                       {"CMD_DIPLOMACY", "Diplomacy", 126, nothing}});
   else if (kind == Dock::shipyard)
-    addServices(win, {{"CMD_SHIPS", "Ship Sales", 87, nothing},
+    addServices(win, {{"CMD_SHIPS", "Ship Sales", 87, showWindowShipSales},
                       {"CMD_UPGRADES", "Upgrades", 72, showWindowShipUpgrades},
                       {"CMD_WEAPONS", "Weapons", 85, showWindowShipWeapons}});
   else
