@@ -12,6 +12,7 @@
 #include "frame/records.h"
 #include "galactic/session.h"
 #include "galactic/status.h"
+#include "galactic/windows/diplomacy.h"
 #include "galactic/windows/docking_rules.h"
 #include "galactic/windows/shipsales.h"
 #include "galactic/windows/trade.h"
@@ -93,7 +94,6 @@ void missionsPress() {
   if (keys().perObject("unlockedSystems", currentSector()) > 0) return;  // the jobs board comes later
   notice("Destroy all enemies to unlock the Missions");
 }
-void nothing() {}
 
 void addServices(const std::string& win, const std::vector<Service>& services) {
   float y = 38;
@@ -226,7 +226,7 @@ void openDockingWindow(Dock kind) {
   if (kind == Dock::planet)
     addServices(win, {{"CMD_TRADE", "Trade", 125, showWindowTrade},
                       {"CMD_MISSIONS", "Missions", 127, missionsPress},
-                      {"CMD_DIPLOMACY", "Diplomacy", 126, nothing}});
+                      {"CMD_DIPLOMACY", "Diplomacy", 126, showWindowDiplomacy}});
   else if (kind == Dock::shipyard)
     addServices(win, {{"CMD_SHIPS", "Ship Sales", 87, showWindowShipSales},
                       {"CMD_UPGRADES", "Upgrades", 72, showWindowShipUpgrades},
