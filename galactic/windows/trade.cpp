@@ -1,0 +1,384 @@
+#include "galactic/windows/trade.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/format.h"
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/player_records.h"
+#include "frame/records.h"
+#include "galactic/session.h"
+#include "galactic/status.h"
+#include "galactic/windows/trade_rules.h"
+
+namespace galactic {
+
+namespace {
+
+// The trade window's working state; one window at a time.
+struct Trade {
+  int placeId = 0;
+  const TradeMatrixRow* prices = nullptr;
+  int rate = 0;
+  int num = 0;       // chosen hold lot, 0 none
+  int itemNum = -1;  // chosen commodity, -1 none
+  bool selling = false;
+  double price = 0, quantity = 1;
+} trade;
+int cargoNum = 0;
+
+std::string n(double v) { return eng::formatNumber(v); }
+frame::Table& hold() { return frame::app().myCargo; }
+double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
+
+void loadHold() {
+  auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo);
+  hold() = fresh && fresh->is_array() ? *fresh : frame::Table::array();
+}
+bool saveHold() {
+  if (frame::records().save(frame::Record::cargo)) return true;
+  updateStatus("Your cargo could not be saved.");
+  return false;
+}
+void saveSettings() {
+  if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
+}
+
+double placePrice(int k) { return trade.prices && k >= 1 && k <= 38 ? std::fabs(trade.prices->price(k)) : 0; }
+double freeRoom() { return session().maxcargo - holdInUse(hold()); }
+
+void setFill() { gui::setValue("CARGO_BAR", fillRatio(hold(), session().maxcargo)); }
+gui::ProgressOptions fillBar() {
+  gui::ProgressOptions p;
+  p.value = fillRatio(hold(), session().maxcargo);
+  p.formatter = fillText;
+  return p;
+}
+
+void fillHoldList(bool placePrices) {
+  std::vector<gui::ListRow> rows;
+  for (const auto& lot : hold()) {
+    int k = int(frame::numField(lot, 2));
+    std::string cap = n(frame::numField(lot, 5)) + " " + frame::textField(lot, 3);
+    cap += placePrices ? " ($ " + n(placePrice(k)) + " each)" : " $ " + n(frame::numField(lot, 4));
+    rows.push_back({128 + int(frame::numField(lot, 1)), cap, std::to_string(k)});
+  }
+  gui::setRows("LST_CARGO", rows);
+}
+
+void showCreditsText() {
+  gui::setText("TXT_CREDITS", "CARGO|CREDITS $ " + n(credits()));
+  gui::setCaption("lblCredit", " " + n(credits()));
+}
+
+// The slider has no settable range, so a new range is a new slider.
+void makeSlider(double max, double value, bool enabled) {
+  gui::destroy("sliderQuantity");
+  gui::SliderOptions s;
+  s.x = "35%";
+  s.y = "24%";
+  s.width = "30%";
+  s.min = 1;
+  s.max = std::max(1.0, max);
+  s.value = value;
+  s.step = 1;
+  s.bubble = false;
+  s.enabled = enabled;
+  s.onChange = [](const gui::Event& e) { setTradeQuantity(e.value); };
+  gui::newSlider("sliderQuantity", "WIN_TRADE", s);
+}
+
+void showFigures() {
+  if (trade.itemNum < 0) return;
+  auto sum = tradeSum(trade.price, trade.quantity, trade.rate, trade.selling);
+  gui::setCaption("lblPriceEa", n(trade.price));
+  gui::setCaption("lblQuantity", n(trade.quantity));
+  gui::setCaption("lblTarrifAmout", n(sum.tariff));
+  gui::setCaption("lblTotal", n(sum.total));
+  if (trade.selling)
+    gui::setEnabled("CMD_BUYSELL", trade.num > 0);
+  else
+    gui::setEnabled("CMD_BUYSELL", trade.quantity >= 1 && credits() >= sum.total);
+}
+
+void showBestPrice(int k) {
+  auto b = bestPrice(*session().content, k);
+  std::string hint;
+  if (b.place) {
+    const auto* sn = session().content->sectorName(b.place->sector);
+    hint = "Best price $" + n(b.value) + " at " + b.place->name + " in " + (sn ? sn->name : "") + " sector.";
+  }
+  gui::setCaption("LBL_BESTPRICE", hint);
+}
+
+gui::LabelOptions label(const char* x, const char* y, const std::string& caption, float size = 16) {
+  gui::LabelOptions l;
+  l.x = x;
+  l.y = y;
+  l.caption = caption;
+  l.fontSize = size;
+  return l;
+}
+
+int selectedId() {
+  const std::string& s = session().objectSelect;
+  if (s.size() < 3 || s.size() > 9) return 0;
+  for (size_t i = 2; i < s.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
+  return std::stoi(s.substr(2));
+}
+
+}  // namespace
+
+void showWindowTrade() {
+  if (gui::exists("WIN_TRADE")) return;
+  auto& s = session();
+  int id = selectedId();
+  const MapObjectRow* row = s.content ? s.content->mapObject(currentSector(), id) : nullptr;
+  if (!row) return;
+  loadHold();
+  const TradeMatrixRow* prices = s.content->tradeRowFor(id);
+  if (!prices) return;
+  trade = Trade{};
+  trade.placeId = id;
+  trade.prices = prices;
+  trade.rate = tariffRate(frame::SettingsKeys(frame::app().mySettings).perObject("missionComplete", id),
+                          currentSector());
+
+  gui::WindowOptions w;
+  w.width = "100%";
+  w.height = "90%";
+  w.caption = "Trade with " + row->name;
+  w.closeButton = true;
+  w.onClose = [](const gui::Event&) { closeWindowTrade(); };
+  gui::newWindow("WIN_TRADE", {}, w);
+
+  gui::TextBoxOptions tc;
+  tc.x = "2%";
+  tc.y = "2%";
+  tc.width = "30%";
+  tc.fontSize = 16;
+  tc.text = "CARGO|CREDITS $" + n(credits());
+  gui::newTextBox("TXT_CREDITS", "WIN_TRADE", tc);
+  gui::ListOptions lc;
+  lc.x = "2%";
+  lc.y = "17%";
+  lc.width = "30%";
+  lc.height = "62%";
+  lc.fontSize = 14;
+  lc.onSelect = [](const gui::Event& e) { chooseHoldLot(e.index); };
+  gui::newList("LST_CARGO", "WIN_TRADE", lc);
+  fillHoldList(true);
+  auto bar = fillBar();
+  bar.x = "2%";
+  bar.y = "82%";
+  bar.width = "30%";
+  gui::newProgressBar("CARGO_BAR", "WIN_TRADE", bar);
+
+  gui::newLabel("lblCommodityName", "WIN_TRADE", label("35%", "4%", "", 18));
+  gui::newLabel("lblQuantityCaption", "WIN_TRADE", label("35%", "15%", "Quantity: "));
+  gui::newLabel("lblQuantity", "WIN_TRADE", label("52%", "15%", "1"));
+  makeSlider(s.maxcargo, 1, false);
+  gui::newLabel("lblPriceEaLabel", "WIN_TRADE", label("35%", "36%", "Price each $"));
+  gui::newLabel("lblPriceEa", "WIN_TRADE", label("52%", "36%", "0"));
+  gui::newLabel("lblTarrif", "WIN_TRADE", label("35%", "45%", "Tarrif: $ "));
+  gui::newLabel("lblTarrifAmout", "WIN_TRADE", label("52%", "45%", std::to_string(trade.rate) + "%"));
+  gui::newLabel("lblTotalLabel", "WIN_TRADE", label("35%", "54%", "Total: $"));
+  gui::newLabel("lblTotal", "WIN_TRADE", label("52%", "54%", "0"));
+  gui::ButtonOptions b;
+  b.x = "35%";
+  b.y = "66%";
+  b.width = "30%";
+  b.caption = "BUY";
+  b.icon = 81;
+  b.enabled = false;
+  b.onRelease = [](const gui::Event&) { pressBuySell(); };
+  gui::newButton("CMD_BUYSELL", "WIN_TRADE", b);
+
+  gui::TextBoxOptions td;
+  td.x = "68%";
+  td.y = "2%";
+  td.width = "30%";
+  td.fontSize = 16;
+  td.text = "PLANET|INVENTORY";
+  gui::newTextBox("TXT_DESC2", "WIN_TRADE", td);
+  gui::ListOptions lp;
+  lp.x = "68%";
+  lp.y = "17%";
+  lp.width = "30%";
+  lp.height = "70%";
+  lp.fontSize = 14;
+  for (int k = 1; k <= 38; ++k)
+    if (prices->price(k) < 0) {
+      const auto* c = s.content->commodity(k);
+      lp.rows.push_back({128 + k, (c ? c->name : "") + " ($ " + n(-prices->price(k)) + ")", std::to_string(k)});
+    }
+  lp.onSelect = [](const gui::Event& e) { chooseGood(std::atoi(e.data.c_str())); };
+  gui::newList("LST_PLANET", "WIN_TRADE", lp);
+  auto best = label("2%", "91%", "", 15);
+  best.width = "96%";
+  best.align = "center";
+  gui::newLabel("LBL_BESTPRICE", "WIN_TRADE", best);
+}
+
+void chooseHoldLot(int place) {
+  if (!gui::exists("WIN_TRADE") || place < 1 || size_t(place) > hold().size()) return;
+  gui::clearSelection("LST_PLANET");
+  const auto& lot = hold()[size_t(place - 1)];
+  trade.num = place;
+  trade.itemNum = int(frame::numField(lot, 2));
+  trade.selling = true;
+  trade.price = placePrice(trade.itemNum);
+  double held = frame::numField(lot, 5);
+  gui::setCaption("CMD_BUYSELL", "SELL");
+  gui::setIcon("CMD_BUYSELL", 80);
+  trade.quantity = held;
+  makeSlider(held, std::max(1.0, held), held > 1);
+  showFigures();
+  showBestPrice(trade.itemNum);
+}
+
+void chooseGood(int k) {
+  if (!gui::exists("WIN_TRADE") || placePrice(k) == 0) return;
+  gui::clearSelection("LST_CARGO");
+  trade.num = 0;
+  trade.itemNum = k;
+  trade.selling = false;
+  trade.price = placePrice(k);
+  const auto* c = session().content->commodity(k);
+  gui::setCaption("lblCommodityName", (c ? c->name : "") + " ($ " + n(trade.price) + ")");
+  gui::setCaption("CMD_BUYSELL", "BUY");
+  gui::setIcon("CMD_BUYSELL", 81);
+  double f = buyableQuantity(freeRoom(), freeRoom());
+  trade.quantity = f;
+  makeSlider(f, std::max(1.0, f), f > 1);
+  showFigures();
+  showBestPrice(k);
+}
+
+void setTradeQuantity(double q) {
+  if (!gui::exists("WIN_TRADE") || trade.itemNum < 0) return;
+  trade.quantity = q;
+  showFigures();
+}
+
+void pressBuySell() {
+  if (!gui::exists("WIN_TRADE") || trade.itemNum < 0) return;
+  auto& settings = frame::app().mySettings;
+  frame::SettingsKeys keys(settings);
+  int k = trade.itemNum;
+  if (!trade.selling) {
+    // The room is checked at the press: a bigger choice made earlier may no longer fit.
+    double q = buyableQuantity(trade.quantity, freeRoom());
+    auto sum = tradeSum(trade.price, q, trade.rate, false);
+    if (q < 1 || credits() < sum.total) {
+      gui::setEnabled("CMD_BUYSELL", false);
+      return;
+    }
+    settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
+    const auto* c = session().content->commodity(k);
+    mergeLot(hold(), makeLot(k, c ? c->name : "", trade.price, q));
+    if (!saveHold()) return;
+    keys.setCredits(credits() - sum.total);
+    saveSettings();
+    showCreditsText();
+    fillHoldList(false);
+    setFill();
+    double f = buyableQuantity(freeRoom(), freeRoom());
+    trade.quantity = f;
+    makeSlider(f, std::max(1.0, f), f > 1);
+    showFigures();
+    gui::setEnabled("CMD_BUYSELL", false);
+    return;
+  }
+  if (trade.num < 1 || size_t(trade.num) > hold().size()) return;
+  double held = frame::numField(hold()[size_t(trade.num - 1)], 5);
+  double q = std::min(trade.quantity, held);
+  auto sum = tradeSum(trade.price, q, trade.rate, true);
+  settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
+  takeFromLot(hold(), trade.num, q);
+  if (!saveHold()) return;
+  if (q < held) fillHoldList(false);
+  else gui::deleteRow("LST_CARGO", trade.num);
+  keys.setCredits(credits() + sum.total);
+  saveSettings();
+  showCreditsText();
+  trade.num = 0;
+  gui::setCaption("CMD_BUYSELL", "SELL");
+  gui::setEnabled("CMD_BUYSELL", false);
+  for (const char* l : {"lblQuantity", "lblPriceEa", "lblTotal", "lblTarrifAmout"}) gui::setCaption(l, "0");
+  setFill();
+  gui::setCaption("LBL_BESTPRICE", "");
+}
+
+void closeWindowTrade() {
+  gui::setCaption("lblCredit", "  " + n(credits()));
+  gui::destroy("WIN_TRADE");
+  updateCargo();
+}
+
+void showCargoWindow() {
+  if (gui::exists("WIN_CARGO")) return;
+  gui::WindowOptions w;
+  w.x = "center";
+  w.y = "bottom";
+  w.width = "60%";
+  w.height = "45%";
+  w.caption = "Cargo";
+  w.closeButton = true;
+  w.onClose = [](const gui::Event&) { closeCargoWindow(); };
+  gui::newWindow("WIN_CARGO", {}, w);
+  loadHold();
+  cargoNum = 0;
+  gui::ListOptions l;
+  l.x = "2%";
+  l.y = "2%";
+  l.width = "96%";
+  l.height = "70%";
+  l.fontSize = 14;
+  for (const auto& lot : hold())
+    l.rows.push_back({128 + int(frame::numField(lot, 1)),
+                      " " + frame::textField(lot, 3) + " :  " + n(frame::numField(lot, 5)),
+                      std::to_string(int(frame::numField(lot, 2)))});
+  l.onSelect = [](const gui::Event& e) { chooseCargoLot(e.index); };
+  gui::newList("LST_CARGO", "WIN_CARGO", l);
+  gui::ButtonOptions b;
+  b.x = "2%";
+  b.y = "78%";
+  b.width = "40%";
+  b.caption = "Jettison";
+  b.icon = 1;
+  b.enabled = false;
+  b.onRelease = [](const gui::Event&) { jettisonItem(); };
+  gui::newButton("CMD_JETTISON", "WIN_CARGO", b);
+  auto bar = fillBar();
+  bar.x = "50%";
+  bar.y = "80%";
+  bar.width = "48%";
+  gui::newProgressBar("CARGO_BAR", "WIN_CARGO", bar);
+}
+
+void chooseCargoLot(int place) {
+  if (!gui::exists("WIN_CARGO") || place < 1 || size_t(place) > hold().size()) return;
+  cargoNum = place;
+  gui::setEnabled("CMD_JETTISON", true);
+}
+
+void jettisonItem() {
+  if (!gui::exists("WIN_CARGO") || cargoNum < 1 || size_t(cargoNum) > hold().size()) return;
+  gui::deleteRow("LST_CARGO", cargoNum);
+  hold().erase(hold().begin() + (cargoNum - 1));
+  saveHold();
+  cargoNum = 0;
+  setFill();
+  gui::setEnabled("CMD_JETTISON", false);
+}
+
+void closeCargoWindow() {
+  updateCargo();
+  gui::destroy("WIN_CARGO");
+}
+
+}  // namespace galactic

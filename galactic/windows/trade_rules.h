@@ -1,0 +1,42 @@
+#pragma once
+// The hold's bookkeeping and the trade window's sums, as plain functions over
+// the hold table (a list of six-field lots) so their boundaries can be
+// checked without a window.
+#include <optional>
+#include <string>
+
+#include "frame/file.h"
+#include "galactic/content/galaxy_content.h"
+
+namespace galactic {
+
+// 0 once the place's completed jobs reach min(1 + sector, 10), else 10.
+int tariffRate(double jobsCompleted, int sector);
+
+struct TradeSum {
+  double base = 0, tariff = 0, total = 0;
+};
+// Selling turns the tariff into a deduction; the total is what changes hands.
+TradeSum tradeSum(double price, double quantity, int ratePercent, bool selling);
+// The most that can be bought: whole units that fit the free room.
+double buyableQuantity(double wanted, double freeRoom);
+
+// A lot: icon commodity, commodity, name, first unit price, quantity, first value.
+frame::Table makeLot(int commodity, const std::string& name, double price, double quantity);
+// Adds to every held lot of that name, or appends the lot.
+void mergeLot(frame::Table& hold, const frame::Table& lot);
+// Takes quantity from lot `place` (from 1); the lot goes when none is left.
+void takeFromLot(frame::Table& hold, int place, double quantity);
+double holdInUse(const frame::Table& hold);
+double fillRatio(const frame::Table& hold, double capacity);
+std::string fillText(double ratio);  // "Cargo: 42%"
+
+struct BestPrice {
+  double value = 0;
+  const MapObjectRow* place = nullptr;
+};
+// The largest price of the commodity anywhere; place is none when the best
+// row's object is no planet or base.
+BestPrice bestPrice(const GalaxyContent& content, int commodity);
+
+}  // namespace galactic

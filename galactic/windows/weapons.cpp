@@ -1,0 +1,233 @@
+#include "galactic/windows/weapons.h"
+
+#include "engine/format.h"
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/player_records.h"
+#include "frame/records.h"
+#include "galactic/session.h"
+#include "galactic/ship_figures.h"
+#include "galactic/status.h"
+#include "galactic/windows/weapons_rules.h"
+
+namespace galactic {
+
+namespace {
+
+int weaponType = 1;
+int itemNum = 0;
+
+std::string n(double v) { return eng::formatNumber(v); }
+double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
+frame::Table& shipRow() {
+  static frame::Table none;
+  auto& fleet = frame::app().myGShips;
+  int i = currentShipIndex();
+  if (!fleet.is_array() || fleet.size() < size_t(i)) return none = frame::Table::array();
+  return fleet[size_t(i - 1)];
+}
+int slotField(int kind) {
+  return kind == 1 ? frame::gship::BEAM : kind == 2 ? frame::gship::MISSILE : frame::gship::TURRET;
+}
+int fitted(int kind) { return int(frame::numField(shipRow(), slotField(kind), 0)); }
+const GalaxyContent& content() { return *session().content; }
+
+void setStats(const std::optional<WeaponInfo>& w) {
+  gui::setIcon("ship_IMG_WEAPON", w ? w->icon : 48);
+  gui::setCaption("ship_lblHeading", w ? w->name + "  $" + n(w->price) : "");
+  gui::setCaption("ship_lblSD", w ? "Shield Damage: " + n(w->shieldDamage) : "");
+  gui::setCaption("ship_lblHD", w ? "Hull Damage: " + n(w->hullDamage) : "");
+  gui::setCaption("ship_lblRange3", w ? "Range: " + n(w->range) : "");
+  gui::setCaption("ship_lblROF", w && w->hasRate ? "Rate of Fire: " + n(w->rateOfFire) : "");
+  gui::setCaption("ship_lblEnergy3", w && w->hasRate ? "Energy Use: " + n(w->energy) : "");
+}
+
+std::string toggleCaption(int kind, bool bought) {
+  auto w = weaponInfo(content(), WeaponKind(kind), fitted(kind));
+  static const char* const plain[] = {"", " Main- ", " Missile- ", "Point Defense: "};
+  static const char* const after[] = {"", " Main: ", " Secondary: ", " Point Defense: "};
+  if (!w || fitted(kind) == 0) return std::string(plain[kind]) + "none";
+  if (!bought) return plain[kind] + w->name;
+  return after[kind] + w->name + (kind == 2 ? "  [$" : " [$") + n(w->tradeIn) + "]";
+}
+
+// A new beam or missile fires with its own figures from the next shot on,
+// without refilling what the ship has spent.
+void applyWeaponFigures() {
+  auto& s = session();
+  const auto& row = shipRow();
+  auto f = shipFigures(row, currentShipIndex(), content().beam(fitted(1)), content().missile(fitted(2)),
+                       difficulty(), rank());
+  s.primaryWeapon = f.primaryWeapon;
+  s.secondaryWeapon = f.secondaryWeapon;
+  s.primaryImage = f.primaryImage;
+  s.secondaryImage = f.secondaryImage;
+  s.playerRange = f.playerRange;
+  s.weaponDischargeRate = f.weaponDischargeRate;
+  s.shootDelay = f.shootDelay;
+  s.shotStrength = f.shotStrength;
+  s.missileStrength = f.missileStrength;
+}
+
+gui::LabelOptions statLabel(const char* y) {
+  gui::LabelOptions l;
+  l.x = "4%";
+  l.y = y;
+  l.width = "44%";
+  l.fontSize = 15;
+  return l;
+}
+
+}  // namespace
+
+void showWindowShipWeapons() {
+  if (gui::exists("WIN_SHIP") || !hasSession() || !session().content) return;
+  weaponType = 1;
+  itemNum = 0;
+  const auto& row = shipRow();
+  gui::WindowOptions w;
+  w.width = "99%";
+  w.height = "99%";
+  w.caption = frame::textField(row, frame::gship::NAME) + " " + frame::textField(row, frame::gship::CLASS);
+  w.closeButton = true;
+  w.onClose = [](const gui::Event&) { closeWindowShip(); };
+  gui::newWindow("WIN_SHIP", {}, w);
+  gui::ImageOptions bg;
+  bg.picture = "images/hangarempty.jpg";
+  bg.x = 0;
+  bg.y = 0;
+  bg.width = "100%";
+  bg.height = "100%";
+  gui::newImage("ship_stars", "WIN_SHIP", bg);
+
+  gui::LabelOptions cr;
+  cr.x = "4%";
+  cr.y = "2%";
+  cr.caption = n(credits());
+  cr.icon = 83;
+  cr.fontSize = 18;
+  gui::newLabel("lblWeaponCredits", "WIN_SHIP", cr);
+  auto sel = statLabel("9%");
+  sel.caption = "Select Weapon System";
+  sel.fontSize = 18;
+  gui::newLabel("ship_lblPrice3", "WIN_SHIP", sel);
+
+  const char* names[] = {"", "ship_CMD_PRIMARY", "ship_CMD_SECONDARY", "ship_CMD_TURRET"};
+  for (int k = 1; k <= 3; ++k) {
+    gui::ButtonOptions b;
+    b.x = "4%";
+    b.y = std::to_string(16 + 10 * (k - 1)) + "%";
+    b.width = "44%";
+    b.height = "9%";
+    b.caption = toggleCaption(k, false);
+    b.fontSize = 16;
+    auto wi = weaponInfo(content(), WeaponKind(k), fitted(k));
+    b.icon = k == 3 ? 1 : (wi && fitted(k) ? wi->icon : 0);
+    b.iconRight = true;
+    b.toggleGroup = "shipWeaponKinds";
+    b.selected = k == 1;
+    b.onRelease = [k](const gui::Event&) {
+      playNamed("beep");
+      static const char* const captions[] = {"", "Select Main Upgrade", "Select Missile Upgrade",
+                                             "Select Turret Upgrade"};
+      gui::setCaption("ship_LST_WEAPONS", captions[k]);
+      showWeapons(k);
+      setStats(k == 3 ? std::nullopt : weaponInfo(content(), WeaponKind(k), fitted(k)));
+    };
+    gui::newShapeButton(names[k], "WIN_SHIP", b);
+  }
+  gui::LabelOptions pic;
+  pic.x = "4%";
+  pic.y = "47%";
+  pic.icon = 1;
+  pic.iconSize = 48;
+  gui::newLabel("ship_IMG_WEAPON", "WIN_SHIP", pic);
+  auto head = statLabel("48%");
+  head.x = "12%";
+  head.width = "36%";
+  head.fontSize = 18;
+  gui::newLabel("ship_lblHeading", "WIN_SHIP", head);
+  gui::newLabel("ship_lblSD", "WIN_SHIP", statLabel("58%"));
+  gui::newLabel("ship_lblHD", "WIN_SHIP", statLabel("64%"));
+  gui::newLabel("ship_lblRange3", "WIN_SHIP", statLabel("70%"));
+  gui::newLabel("ship_lblROF", "WIN_SHIP", statLabel("76%"));
+  gui::newLabel("ship_lblEnergy3", "WIN_SHIP", statLabel("82%"));
+
+  gui::ListOptions l;
+  l.x = "52%";
+  l.y = "4%";
+  l.width = "44%";
+  l.height = "74%";
+  l.caption = "Select Weapon Upgrade";
+  l.fontSize = 15;
+  l.onSelect = [](const gui::Event& e) { chooseWeapon(std::atoi(e.data.c_str())); };
+  gui::newList("ship_LST_WEAPONS", "WIN_SHIP", l);
+  gui::ButtonOptions buy;
+  buy.x = "64%";
+  buy.y = "84%";
+  buy.width = "32%";
+  buy.caption = "BUY";
+  buy.icon = 80;
+  buy.enabled = false;
+  buy.onRelease = [](const gui::Event&) { buyWeapon(); };
+  gui::newButton("ship_CMD_BUY", "WIN_SHIP", buy);
+
+  showWeapons(1);
+  setStats(weaponInfo(content(), WeaponKind::beam, fitted(1)));
+}
+
+void showWeapons(int kind) {
+  if (!gui::exists("WIN_SHIP") || kind < 1 || kind > 3) return;
+  weaponType = kind;
+  itemNum = 0;
+  gui::setCaption("ship_CMD_BUY", "Buy");
+  gui::setIcon("ship_CMD_BUY", 80);
+  gui::setEnabled("ship_CMD_BUY", false);
+  std::vector<gui::ListRow> rows;
+  for (const auto& w : weaponOffers(content(), WeaponKind(kind), fitted(kind),
+                                    int(frame::numField(shipRow(), frame::gship::WEAPON_CLASS, 1))))
+    rows.push_back({w.icon, " " + w.name + "   $ " + n(w.price), std::to_string(w.number)});
+  gui::setRows("ship_LST_WEAPONS", rows);
+}
+
+void chooseWeapon(int number) {
+  if (!gui::exists("WIN_SHIP")) return;
+  playNamed("beep");
+  auto w = weaponInfo(content(), WeaponKind(weaponType), number);
+  if (!w) return;
+  itemNum = number;
+  bool gate = weaponType == 3 ? frame::numField(shipRow(), frame::gship::TURRET_MOUNT) > 0 : fitted(weaponType) > 0;
+  if (!gate) return;
+  setStats(w);
+  gui::setEnabled("ship_CMD_BUY",
+                  weaponBuyable(content(), WeaponKind(weaponType), number, fitted(weaponType), credits()));
+}
+
+void buyWeapon() {
+  if (!gui::exists("WIN_SHIP")) return;
+  playNamed("beep");
+  int kind = weaponType, f = fitted(kind);
+  if (!weaponBuyable(content(), WeaponKind(kind), itemNum, f, credits())) {
+    gui::setEnabled("ship_CMD_BUY", false);
+    return;
+  }
+  double charge = weaponCharge(content(), WeaponKind(kind), itemNum, f);
+  frame::SettingsKeys(frame::app().mySettings).setCredits(credits() - charge);
+  if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
+  frame::setField(shipRow(), slotField(kind), itemNum);
+  const char* names[] = {"", "ship_CMD_PRIMARY", "ship_CMD_SECONDARY", "ship_CMD_TURRET"};
+  auto w = weaponInfo(content(), WeaponKind(kind), itemNum);
+  gui::setIcon(names[kind], w->icon);
+  gui::setCaption(names[kind], toggleCaption(kind, true));
+  gui::setCaption("lblCredit", "Credits $ " + n(credits()));
+  gui::setCaption("lblWeaponCredits", "Credits $ " + n(credits()));
+  updateStatus("Weapon Purchased");
+  applyWeaponFigures();
+  if (!frame::records().save(frame::Record::galacticFleet)) updateStatus("Your fleet could not be saved.");
+  // The weapon just fitted is no longer on offer, and the one traded in is.
+  showWeapons(kind);
+}
+
+void closeWindowShip() { gui::destroy("WIN_SHIP"); }
+
+}  // namespace galactic

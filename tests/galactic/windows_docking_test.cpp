@@ -1,0 +1,252 @@
+// The docking windows: what a docked ship can buy, the repair quote, and the
+// windows' openings and refusals in a running galactic visit.
+#include <gtest/gtest.h>
+
+#include "engine/format.h"
+#include "engine/widgets/widgets.h"
+#include "frame/records.h"
+#include "galactic/windows/docking.h"
+#include "galactic/windows/docking_rules.h"
+#include "gplay_fixture.h"
+
+using namespace galactic;
+
+TEST(UnitDockingRules, PricesNeedMoreCreditsThanThePrice) {
+  struct Case {
+    double credits, price;
+    bool ok;
+  };
+  for (const Case& c : {Case{351, 350, true}, Case{350, 350, false}, Case{349, 350, false}, Case{0, 0, false},
+                        Case{1, 0, true}}) {
+    EXPECT_EQ(affords(c.credits, c.price), c.ok) << c.credits << " for " << c.price;
+  }
+  EXPECT_EQ(kitPrice(Kit::shieldRepair, 1), 350);
+  EXPECT_EQ(kitPrice(Kit::hullRepair, 3), 250);
+  EXPECT_EQ(chargesPrice(1), 200);
+}
+
+TEST(UnitDockingRules, ChargesNeverPassTheCapacity) {
+  struct Case {
+    double held, cap, after;
+  };
+  for (const Case& c : {Case{400, 500, 500}, Case{450, 500, 500}, Case{0, 500, 100}, Case{600, 500, 600}}) {
+    EXPECT_EQ(chargesAfterPurchase(c.held, c.cap), c.after) << c.held;
+  }
+}
+
+TEST(UnitDockingRules, RepairQuoteDrawsEachDamagedSystem) {
+  std::array<double, 10> damage{};
+  damage[1] = 2;  // hull
+  damage[5] = 1;  // sensors
+  std::vector<std::pair<int, int>> asked;
+  int next = 5;
+  auto draw = [&](int lo, int hi) {
+    asked.push_back({lo, hi});
+    return next++ == 5 ? lo : hi;
+  };
+  auto rows = repairQuote(damage, 3, draw);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, "Hull                ");
+  EXPECT_EQ(rows[0].price, 2 * 5 + 30);
+  EXPECT_EQ(rows[1].name, "Sensor Arrray     ");
+  EXPECT_EQ(rows[1].price, 24 + 30);
+  EXPECT_EQ(quoteTotal(rows), 40 + 54);
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{5, 24}, {5, 24}}));
+  EXPECT_TRUE(repairQuote({}, 3, draw).empty());
+}
+
+namespace {
+
+class ScenarioDocking : public gplaytest::GplayFixture {
+protected:
+  // Selects the first object of a kind in the current sector; its id.
+  int select(ObjectKind kind, char letter) {
+    for (const auto& r : gs().content->tables().sectors)
+      if (r.sector == currentSector() && r.kind == kind) {
+        gs().objectSelect = std::string(1, letter) + "~" + std::to_string(r.id);
+        return r.id;
+      }
+    return 0;
+  }
+  void dockAt(ObjectKind kind, char letter, const std::string& shot = "") {
+    play();
+    ASSERT_GT(select(kind, letter), 0);
+    if (letter == 'P' || letter == 'B') showPlanetWindow();
+    else if (letter == 'S') showWindowShipyard();
+    else showWindowFunyard();
+    h->step(2);
+    if (!shot.empty()) h->screenshot(shot);
+  }
+  double credits() { return frame::numKey(settings(), "credits"); }
+};
+
+}  // namespace
+
+TEST_F(ScenarioDocking, KitPurchaseChargesTheCaptionPriceAndStopsAtTheLimit) {
+  settings()["credits"] = 351 + 351;
+  settings()["shieldrepairs"] = 0;
+  dockAt(ObjectKind::planet, 'P');
+  ASSERT_TRUE(gui::exists("WIN_PLANET"));
+  EXPECT_EQ(gui::caption("CMD_SHIELD_REPAIR"), "Emergency Ship Repair $350");
+  EXPECT_EQ(gui::caption("lblShieldRepair"), "(0\\2)");
+  buyShieldRepair();
+  EXPECT_EQ(credits(), 352);
+  EXPECT_EQ(frame::numKey(settings(), "shieldrepairs"), 1);
+  EXPECT_TRUE(gui::isEnabled("CMD_SHIELD_REPAIR"));
+  buyShieldRepair();
+  EXPECT_EQ(credits(), 2);
+  EXPECT_EQ(gui::caption("lblShieldRepair"), "(2\\2)");
+  EXPECT_FALSE(gui::isEnabled("CMD_SHIELD_REPAIR"));
+  EXPECT_EQ(gui::caption("lblCredit"), " 2");
+  // The purchase is on disk at once.
+  ASSERT_TRUE(frame::records().reload(frame::Record::settings));
+  EXPECT_EQ(frame::numKey(settings(), "shieldrepairs"), 2);
+}
+
+TEST_F(ScenarioDocking, CreditsEqualToThePriceAreRefused) {
+  settings()["credits"] = 250;
+  settings()["hullrepairs"] = 0;
+  dockAt(ObjectKind::planet, 'P');
+  ASSERT_EQ(kitPrice(Kit::hullRepair, currentShipIndex()), 150);
+  settings()["credits"] = 150;
+  buyHullRepair();
+  EXPECT_EQ(credits(), 150);
+  EXPECT_EQ(frame::numKey(settings(), "hullrepairs"), 0);
+  settings()["credits"] = 200;  // charges cost 200 for ship 1
+  buyCountermeasures();
+  EXPECT_EQ(credits(), 200);
+}
+
+TEST_F(ScenarioDocking, ChargesFillToCapacityAndDisable) {
+  settings()["credits"] = 10000;
+  settings()["countermeasures"] = 450;
+  dockAt(ObjectKind::shipyard, 'S');
+  ASSERT_TRUE(gui::exists("WIN_SHIPYARD"));
+  double cap = 100 * frame::numField(frame::rowAt(frame::app().myGShips, 1), frame::gship::COUNTERMEASURES);
+  ASSERT_EQ(cap, 500);
+  buyCountermeasures();
+  EXPECT_EQ(frame::numKey(settings(), "countermeasures"), 500);
+  EXPECT_FALSE(gui::isEnabled("CMD_COUNTERMEASURES"));
+  EXPECT_EQ(credits(), 9800);
+}
+
+TEST_F(ScenarioDocking, TorpedoRefillFillsToCapacity) {
+  settings()["missiles"] = 0;
+  dockAt(ObjectKind::planet, 'P');
+  double cap = gs().maxTorpedoes;
+  ASSERT_GT(cap, 0);
+  EXPECT_TRUE(gui::isEnabled("CMD_MISSILES"));
+  buyMissiles();
+  EXPECT_EQ(frame::numKey(settings(), "missiles"), cap);
+  EXPECT_FALSE(gui::isEnabled("CMD_MISSILES"));
+  std::string full = "(" + eng::formatNumber(cap) + "\\" + eng::formatNumber(cap) + ")";
+  EXPECT_EQ(gui::caption("lblMissiles"), full);
+}
+
+TEST_F(ScenarioDocking, PlanetRelationshipSettlesFromTheRowOnce) {
+  play();
+  int id = select(ObjectKind::planet, 'P');
+  ASSERT_GT(id, 0);
+  frame::SettingsKeys k(settings());
+  k.setPerObject("hostilityLevel", id, 3);
+  showPlanetWindow();
+  EXPECT_NE(gui::text("TXT_DESC").find("Relationship: Hostile"), std::string::npos);
+  closeWindowPlanet();
+  k.setPerObject("hostilityLevel", id, 0);
+  showPlanetWindow();
+  int attitude = 0;
+  for (const auto& r : gs().content->tables().sectors)
+    if (r.sector == currentSector() && r.id == id) attitude = r.attitude;
+  EXPECT_EQ(k.perObject("hostilityLevel", id), attitude);
+}
+
+TEST_F(ScenarioDocking, OpeningTwiceOrOnAnUnknownObjectMakesNoNewWindow) {
+  play();
+  gs().objectSelect = "P~x1";
+  showPlanetWindow();
+  EXPECT_FALSE(gui::exists("WIN_PLANET"));
+  EXPECT_TRUE(gs().docked);
+  gs().objectSelect = "S~99999";
+  showWindowShipyard();
+  EXPECT_FALSE(gui::exists("WIN_SHIPYARD"));
+  closeWindowFunyard();  // not open: nothing happens
+  ASSERT_GT(select(ObjectKind::planet, 'P'), 0);
+  showPlanetWindow();
+  auto before = gui::names();
+  showPlanetWindow();
+  EXPECT_EQ(gui::names(), before);
+}
+
+TEST_F(ScenarioDocking, UndamagedShipDocksWithoutRepairWindow) {
+  dockAt(ObjectKind::planet, 'P');
+  EXPECT_FALSE(gui::exists("WIN_REPAIR"));
+}
+
+TEST_F(ScenarioDocking, RepairChargesTheQuoteOrRefusesAtEqualCredits) {
+  play();
+  gs().damageArray[2] = 2;
+  gs().shields = 1;
+  gs().shiphull = 1;
+  ASSERT_GT(select(ObjectKind::planet, 'P'), 0);
+  settings()["credits"] = 100000;
+  showPlanetWindow();
+  ASSERT_TRUE(gui::exists("WIN_REPAIR"));
+  int quote = repairQuoteTotal();
+  EXPECT_GE(quote, 2 * 5 + 10);
+  EXPECT_LE(quote, 2 * 24 + 10);
+  settings()["credits"] = quote;
+  repairShip();
+  EXPECT_FALSE(gui::exists("WIN_REPAIR"));
+  EXPECT_EQ(gs().damageArray[2], 2);
+  EXPECT_EQ(credits(), quote);
+
+  closeWindowPlanet();
+  settings()["credits"] = 100000;
+  showPlanetWindow();
+  h->step(2);
+  h->screenshot("docking_repair.png");
+  quote = repairQuoteTotal();
+  repairShip();
+  EXPECT_EQ(credits(), 100000 - quote);
+  EXPECT_EQ(gs().damageArray, (std::array<double, 10>{}));
+  EXPECT_EQ(gs().shields, gs().maxshields);
+  EXPECT_EQ(gs().shiphull, gs().maxhull);
+}
+
+TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
+  frame::SettingsKeys(settings()).setPerObject("unlockedSystems", 1, 0);
+  dockAt(ObjectKind::planet, 'P');
+  auto before = gui::names();
+  auto b = gui::bounds("CMD_MISSIONS");
+  ASSERT_TRUE(b);
+  h->tap(b->x + b->w / 2, b->y + b->h / 2);
+  h->step(2);
+  EXPECT_EQ(gui::names(), before);
+}
+
+class ScenarioDockingShots : public ScenarioDocking, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ScenarioDockingShots, EveryDockingWindowAtEachShape) {
+  auto [w, hgt] = GetParam();
+  harness::Options o;
+  o.pixelWidth = w;
+  o.pixelHeight = hgt;
+  boot(o);
+  std::string tag = std::to_string(w) + "x" + std::to_string(hgt);
+  dockAt(ObjectKind::planet, 'P', "docking_planet_" + tag + ".png");
+  closeWindowPlanet();
+  ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+  showWindowShipyard();
+  h->step(2);
+  h->screenshot("docking_shipyard_" + tag + ".png");
+  closeWindowShipyard();
+  gs().damageArray[0] = 3;
+  gs().damageArray[4] = 1;
+  showWindowShipyard();
+  h->step(2);
+  h->screenshot("docking_repair_" + tag + ".png");
+  EXPECT_TRUE(gui::exists("WIN_REPAIR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScenarioDockingShots,
+                         ::testing::Values(std::pair{960, 540}, std::pair{1138, 640}, std::pair{1024, 768}));

@@ -1,0 +1,204 @@
+// The hold and the trade window: merging, selling down, jettison, the
+// tariff, and a trade that moves exactly the total it shows.
+#include <gtest/gtest.h>
+
+#include "engine/format.h"
+#include "engine/widgets/widgets.h"
+#include "frame/records.h"
+#include "galactic/windows/docking.h"
+#include "galactic/windows/trade.h"
+#include "galactic/windows/trade_rules.h"
+#include "gplay_fixture.h"
+
+using namespace galactic;
+using frame::Table;
+
+TEST(UnitTradeRules, TariffAndTotals) {
+  struct Case {
+    double jobs;
+    int sector, rate;
+  };
+  for (const Case& c : {Case{0, 1, 10}, Case{1, 1, 10}, Case{2, 1, 0}, Case{9, 12, 10}, Case{10, 12, 0}}) {
+    EXPECT_EQ(tariffRate(c.jobs, c.sector), c.rate) << c.jobs << " jobs in " << c.sector;
+  }
+  auto buy = tradeSum(120, 10, 10, false);
+  EXPECT_EQ(buy.tariff, 120);
+  EXPECT_EQ(buy.total, 1320);
+  auto sell = tradeSum(120, 10, 10, true);
+  EXPECT_EQ(sell.tariff, -120);
+  EXPECT_EQ(sell.total, 1080);
+  EXPECT_EQ(tradeSum(25, 0.4, 0, true).total, 10);
+}
+
+TEST(UnitTradeRules, PurchasesFitTheFreeRoom) {
+  struct Case {
+    double wanted, room, q;
+  };
+  for (const Case& c : {Case{10, 50, 10}, Case{10, 4, 4}, Case{10, 3.6, 3}, Case{10, 0.5, 0}, Case{10, -2, 0}}) {
+    EXPECT_EQ(buyableQuantity(c.wanted, c.room), c.q) << c.wanted << " in " << c.room;
+  }
+}
+
+TEST(UnitTradeRules, HoldMergesByNameAndSellsDown) {
+  Table hold = Table::array();
+  mergeLot(hold, makeLot(3, "Ore", 20, 10));
+  mergeLot(hold, makeLot(5, "Grain", 8, 2));
+  mergeLot(hold, makeLot(3, "Ore", 35, 4));
+  ASSERT_EQ(hold.size(), 2u);
+  EXPECT_EQ(frame::numField(hold[0], 5), 14);
+  EXPECT_EQ(frame::numField(hold[0], 4), 20);  // the first price stays
+  takeFromLot(hold, 1, 4);
+  EXPECT_EQ(frame::numField(hold[0], 5), 10);
+  takeFromLot(hold, 1, 10);
+  ASSERT_EQ(hold.size(), 1u);
+  EXPECT_EQ(frame::textField(hold[0], 3), "Grain");
+  EXPECT_EQ(fillText(fillRatio(hold, 1)), "Cargo: 200%");
+  takeFromLot(hold, 1, 2);
+  EXPECT_EQ(fillText(fillRatio(hold, 10)), "Cargo: 0%");
+}
+
+namespace {
+
+class ScenarioTrade : public gplaytest::GplayFixture {
+protected:
+  // Docks at the first place of the sector that trades and opens the trade window.
+  void openTrade() {
+    play();
+    for (const auto& r : gs().content->tables().sectors)
+      if (r.sector == currentSector() && gs().content->tradeRowFor(r.id) &&
+          (r.kind == ObjectKind::planet || r.kind == ObjectKind::base)) {
+        gs().objectSelect = std::string(r.kind == ObjectKind::planet ? "P" : "B") + "~" + std::to_string(r.id);
+        prices = gs().content->tradeRowFor(r.id);
+        break;
+      }
+    ASSERT_NE(prices, nullptr);
+    for (int k = 1; k <= 38; ++k)
+      if (prices->price(k) < 0) {
+        good = k;
+        break;
+      }
+    ASSERT_GT(good, 0);
+    showPlanetWindow();
+    showWindowTrade();
+    ASSERT_TRUE(gui::exists("WIN_TRADE"));
+  }
+  double credits() { return frame::numKey(settings(), "credits"); }
+  double onDisk() {
+    auto t = frame::PlayerRecords::fresh(frame::Record::cargo);
+    return t ? holdInUse(*t) : -1;
+  }
+  const TradeMatrixRow* prices = nullptr;
+  int good = 0;
+};
+
+}  // namespace
+
+TEST_F(ScenarioTrade, BuyingChargesTheShownTotalAndNeverOverfillsTheHold) {
+  openTrade();
+  double price = -prices->price(good);
+  gs().maxcargo = 12;
+  chooseGood(good);
+  setTradeQuantity(5);
+  std::string total = gui::caption("lblTotal");
+  double before = credits();
+  pressBuySell();
+  EXPECT_EQ(eng::formatNumber(before - credits()), total);
+  EXPECT_EQ(onDisk(), 5);
+  // A quantity chosen before the buy no longer fits: the rest of the room is taken.
+  setTradeQuantity(12);
+  pressBuySell();
+  EXPECT_EQ(holdInUse(frame::app().myCargo), 12);
+  EXPECT_EQ(frame::app().myCargo.size(), 1u);
+  chooseGood(good);
+  EXPECT_EQ(gui::caption("lblQuantity"), "0");
+  EXPECT_FALSE(gui::isEnabled("CMD_BUYSELL"));
+  h->step(2);
+  h->screenshot("trade_after_buy.png");
+  (void)price;
+}
+
+TEST_F(ScenarioTrade, AffordabilityIsCheckedAgainstTheTotal) {
+  openTrade();
+  gs().maxcargo = 100;
+  chooseGood(good);
+  setTradeQuantity(2);
+  auto sum = tradeSum(-prices->price(good), 2, tariffRate(0, currentSector()), false);
+  ASSERT_GT(sum.tariff, 0);
+  settings()["credits"] = sum.total - 1;
+  setTradeQuantity(2);
+  EXPECT_FALSE(gui::isEnabled("CMD_BUYSELL"));
+  pressBuySell();
+  EXPECT_EQ(holdInUse(frame::app().myCargo), 0);
+  settings()["credits"] = sum.total;
+  setTradeQuantity(2);
+  EXPECT_TRUE(gui::isEnabled("CMD_BUYSELL"));
+  pressBuySell();
+  EXPECT_EQ(credits(), 0);
+}
+
+TEST_F(ScenarioTrade, SellingPaysTheTotalAndSmallOreLotsGoWhole) {
+  frame::app().myCargo = Table::array();
+  openTrade();
+  mergeLot(frame::app().myCargo, makeLot(good, "Test ore", 1, 0.4));
+  mergeLot(frame::app().myCargo, makeLot(good == 1 ? 2 : 1, "Second", 1, 10));
+  chooseHoldLot(1);
+  EXPECT_EQ(gui::caption("lblQuantity"), "0.4");
+  EXPECT_FALSE(gui::isEnabled("sliderQuantity"));
+  std::string total = gui::caption("lblTotal");
+  double before = credits();
+  pressBuySell();
+  EXPECT_EQ(eng::formatNumber(credits() - before), total);
+  ASSERT_EQ(frame::app().myCargo.size(), 1u);
+  EXPECT_EQ(frame::textField(frame::app().myCargo[0], 3), "Second");
+  EXPECT_FALSE(gui::isEnabled("CMD_BUYSELL"));
+  chooseHoldLot(1);
+  setTradeQuantity(4);
+  pressBuySell();
+  EXPECT_EQ(frame::numField(frame::app().myCargo[0], 5), 6);
+  EXPECT_EQ(onDisk(), 6);
+}
+
+TEST_F(ScenarioTrade, JettisonThrowsTheWholeLotAway) {
+  play();
+  frame::app().myCargo = Table::array({makeLot(1, "Ore", 5, 3), makeLot(2, "Grain", 5, 7)});
+  frame::records().save(frame::Record::cargo);
+  showCargoWindow();
+  ASSERT_TRUE(gui::exists("WIN_CARGO"));
+  EXPECT_FALSE(gui::isEnabled("CMD_JETTISON"));
+  jettisonItem();  // nothing chosen
+  EXPECT_EQ(onDisk(), 10);
+  chooseCargoLot(2);
+  jettisonItem();
+  EXPECT_EQ(onDisk(), 3);
+  chooseCargoLot(1);
+  jettisonItem();
+  EXPECT_EQ(onDisk(), 0);
+  EXPECT_EQ(gui::value("CARGO_BAR"), 0);
+  closeCargoWindow();
+  EXPECT_FALSE(gui::exists("WIN_CARGO"));
+}
+
+class ScenarioTradeShots : public ScenarioTrade, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ScenarioTradeShots, TradeAndCargoAtEachShape) {
+  auto [w, hgt] = GetParam();
+  harness::Options o;
+  o.pixelWidth = w;
+  o.pixelHeight = hgt;
+  boot(o);
+  frame::app().myCargo = Table::array({makeLot(1, "Ore", 5, 3.5), makeLot(2, "Grain", 5, 7)});
+  frame::records().save(frame::Record::cargo);
+  openTrade();
+  chooseGood(good);
+  h->step(2);
+  std::string tag = std::to_string(w) + "x" + std::to_string(hgt);
+  h->screenshot("trade_" + tag + ".png");
+  closeWindowTrade();
+  closeWindowPlanet();
+  showCargoWindow();
+  h->step(2);
+  h->screenshot("cargo_" + tag + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScenarioTradeShots,
+                         ::testing::Values(std::pair{960, 540}, std::pair{1138, 640}, std::pair{1024, 768}));

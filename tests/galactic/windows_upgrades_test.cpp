@@ -1,0 +1,100 @@
+// Ship upgrades: the level price, its credit boundary, and the levels'
+// effect on the figures shown and flown.
+#include <gtest/gtest.h>
+
+#include "engine/widgets/widgets.h"
+#include "frame/records.h"
+#include "galactic/windows/upgrades.h"
+#include "galactic/windows/upgrades_rules.h"
+#include "gplay_fixture.h"
+
+using namespace galactic;
+
+TEST(UnitUpgradeRules, PriceAndCreditBoundary) {
+  struct Case {
+    int ship;
+    double level, factor;
+    int kind;
+    double price;
+  };
+  for (const Case& c : {Case{1, 0, 25, 1, 4275}, Case{1, 0, 2, 4, 900}, Case{1, 0, 0.1, 6, 665},
+                        Case{1, 0, 0.25, 7, 712.5}, Case{1, 1, 0.25, 7, 862.5}, Case{3, 4, 1, 10, 2500}}) {
+    EXPECT_DOUBLE_EQ(upgradePrice(c.ship, c.level, c.factor, c.kind), c.price) << c.kind << " at " << c.level;
+  }
+  EXPECT_FALSE(upgradeAffordable(712.5, 712.5));
+  EXPECT_TRUE(upgradeAffordable(713, 712.5));
+  EXPECT_EQ(creditsAfterUpgrade(1000, 712.5), 287);
+}
+
+namespace {
+
+class ScenarioUpgrades : public gplaytest::GplayFixture {
+protected:
+  frame::Table& ship() { return frame::app().myGShips[size_t(currentShipIndex() - 1)]; }
+  double credits() { return frame::numKey(settings(), "credits"); }
+};
+
+}  // namespace
+
+TEST_F(ScenarioUpgrades, LevelsChangeTheLinesAndTheFlownShip) {
+  play();
+  ASSERT_EQ(currentShipIndex(), 1);
+  settings()["credits"] = 1000;
+  showWindowShipUpgrades();
+  ASSERT_TRUE(gui::exists("WIN_SHIP_UPGRADES"));
+  EXPECT_EQ(gui::caption("lblSpeed"), "Max Impulse (260)");
+  buyUpgrade("b7");
+  EXPECT_EQ(credits(), 287);
+  EXPECT_EQ(frame::numField(ship(), frame::gship::levelField(7)), 1);
+  buyUpgrade("b7");  // 862.5 now: refused
+  EXPECT_EQ(credits(), 287);
+  settings()["credits"] = 1e6;
+  buyUpgrade("b5");
+  EXPECT_EQ(gui::caption("lblSpeed"), "Max Impulse (26.5)");
+  double cargoBefore = gs().maxcargo;
+  buyUpgrade("b10");
+  closeWindowShipUpgrades();
+  EXPECT_FALSE(gui::exists("WIN_SHIP_UPGRADES"));
+  EXPECT_EQ(gs().maxcargo, cargoBefore + frame::numField(ship(), frame::gship::gainField(10)));
+  auto disk = frame::PlayerRecords::fresh(frame::Record::galacticFleet);
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(frame::numField((*disk)[0], frame::gship::levelField(10)), 1);
+  showWindowShipUpgrades();
+  EXPECT_EQ(gui::caption("lblSpeed"), "Max Impulse (270)");
+}
+
+TEST_F(ScenarioUpgrades, TheTopLevelIsCompleteAndSellsNoMore) {
+  play();
+  settings()["credits"] = 1e7;
+  frame::setField(ship(), frame::gship::levelField(2), 4);
+  frame::setField(ship(), frame::gship::levelField(3), 5);
+  showWindowShipUpgrades();
+  EXPECT_EQ(gui::caption("uc3"), "complete");
+  buyUpgrade("b2");
+  EXPECT_EQ(gui::caption("uc2"), "fully upgraded");
+  double left = credits();
+  buyUpgrade("b2");
+  buyUpgrade("b3");
+  EXPECT_EQ(credits(), left);
+  EXPECT_EQ(frame::numField(ship(), frame::gship::levelField(2)), 5);
+}
+
+class ScenarioUpgradesShots : public ScenarioUpgrades,
+                              public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ScenarioUpgradesShots, UpgradesAtEachShape) {
+  auto [w, hgt] = GetParam();
+  harness::Options o;
+  o.pixelWidth = w;
+  o.pixelHeight = hgt;
+  boot(o);
+  play();
+  frame::setField(ship(), frame::gship::levelField(3), 5);
+  frame::setField(ship(), frame::gship::levelField(1), 2);
+  showWindowShipUpgrades();
+  h->step(2);
+  h->screenshot("upgrades_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScenarioUpgradesShots,
+                         ::testing::Values(std::pair{960, 540}, std::pair{1138, 640}, std::pair{1024, 768}));
