@@ -14,6 +14,7 @@
 #include "galactic/listeners.h"
 #include "galactic/rules.h"
 #include "galactic/session.h"
+#include "galactic/windows/docking.h"
 #include "galactic/status.h"
 
 namespace galactic {
@@ -166,13 +167,13 @@ void dockPlayer() {
   s.energy = s.maxenergy;
   if (letter == 'P' || letter == 'B') {
     playMusicLoop("sounds/planetsound1.mp3");
-    showDockStandIn("Planet");
+    showPlanetWindow();
   } else if (letter == 'S') {
     playMusicLoop("sounds/basesound.mp3");
-    showDockStandIn("Shipyard");
+    showWindowShipyard();
   } else if (letter == 'F') {
     playMusicLoop("sounds/casino.mp3");
-    showDockStandIn("Shipyard");
+    showWindowFunyard();
   }
 }
 
@@ -268,7 +269,7 @@ void relocatePlayer() {
       s.world->addBody(s.player, def);
     }
     s.docked = true;
-    showDockStandIn("Shipyard");
+    showWindowShipyard();
     return;
   }
   s.pausemap = true;

@@ -19,6 +19,7 @@
 #include "galactic/status.h"
 #include "galactic/windows/orders.h"
 #include "galactic/windows/stats.h"
+#include "galactic/windows/trade.h"
 
 namespace galactic {
 
@@ -442,7 +443,8 @@ void repairMenuPress(int code) {
 }
 
 void actionMenuPress(int code) {
-  if (code == 2) showWindowCommands2();
+  if (code == 1) showCargoWindow();
+  else if (code == 2) showWindowCommands2();
   else if (code == 4) showWindowStats();
   else playNamed("buttonsound");
 }

@@ -87,7 +87,7 @@ TEST_F(ScenarioGalacticDamage, TheFatalHitEndsTheLifeAndTheShipReturnsAtTheYardW
   EXPECT_TRUE(s.docked);
   EXPECT_EQ(s.objectSelect, "S~" + std::to_string(base(yard).id));
   EXPECT_EQ(s.shiphull, s.maxhull);
-  EXPECT_TRUE(gui::exists("WIN_DOCK"));
+  EXPECT_TRUE(gui::exists("WIN_SHIPYARD"));
   h->step(3);
   auto p = *s.player->position(), y = *base(yard).pos();
   EXPECT_NEAR(p.x, y.x, 1);
@@ -222,7 +222,7 @@ TEST_F(ScenarioGalacticDamage, DockingRequestRefusals) {
   galactic::dockingRequest();
   EXPECT_TRUE(s.docked);
   h->advance(1700);
-  EXPECT_TRUE(gui::exists("WIN_DOCK"));
+  EXPECT_TRUE(gui::exists("WIN_SHIPYARD"));
 }
 
 TEST_F(ScenarioGalacticDamage, AssaultAndRespawnScreensAtFourShapes) {
@@ -251,7 +251,7 @@ TEST_F(ScenarioGalacticDamage, AssaultAndRespawnScreensAtFourShapes) {
     galactic::addDamage(5000);
     h->advance(1500 + 4000 + 300);
     ASSERT_TRUE(s.docked) << tag;
-    EXPECT_TRUE(gui::exists("WIN_DOCK")) << tag;
+    EXPECT_TRUE(gui::exists("WIN_SHIPYARD")) << tag;
     h->screenshot("galactic-respawn-" + tag + ".png");
   }
 }
