@@ -149,6 +149,16 @@ public:
 
 ShipselectScene* hub() { return dynamic_cast<ShipselectScene*>(eng::rt().scenes().find("shipselect")); }
 
+void exitAnswered(int button) {
+  if (button == 1) {
+    eng::rt().requestQuit();
+  } else if (const RunningPlay* play = runningPlay(); play && !run().exitWasPaused) {
+    // Only a pause this box made is lifted: play another window paused
+    // stays paused.
+    play->setPaused(false);
+  }
+}
+
 void installBackKey() {
   HubRun& r = run();
   if (r.backKeyInstalled) return;
@@ -157,7 +167,13 @@ void installBackKey() {
   eng::addKeyListener(
       [](const eng::KeyEvent& e) {
         if ((e.keyName == "back" || e.keyName == "b") && e.phase == "down") {
-          showExitResponse();
+          // A second press backs out of the question, as a desktop's Escape does.
+          if (gui::exists("WIN_EXIT")) {
+            gui::destroy("WIN_EXIT");
+            exitAnswered(2);
+          } else {
+            showExitResponse();
+          }
           return true;
         }
         return false;
@@ -615,15 +631,7 @@ bool showExitResponse() {
   o.text = tr("Exit Quorvane");
   o.fadeIn = 500;
   o.buttons = {{tr("Yes"), 15}, {tr("No"), 16}};
-  o.onButton = [](int button) {
-    if (button == 1) {
-      eng::rt().requestQuit();
-    } else if (const RunningPlay* play = runningPlay(); play && !run().exitWasPaused) {
-      // Only a pause this box made is lifted: play another window paused
-      // stays paused.
-      play->setPaused(false);
-    }
-  };
+  o.onButton = exitAnswered;
   gui::newConfirmBox("WIN_EXIT", o);
   return true;
 }

@@ -102,7 +102,7 @@ void MissionEndScene::create() {
     d.y = y + 14 * g;
     d.fontSize = FONT;
     double epoch = frame::numKey(result_, "epoch");
-    d.caption = tr("It is Epoch") + " " + num(std::floor(epoch * 10 + 0.5) / 10);
+    d.caption = tr("It is Epoch") + " " + num(epoch);
     gui::newLabel("t1", view(), d);
   }
 

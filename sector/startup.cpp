@@ -237,6 +237,7 @@ void makeHud(SectorRes& r, float W, float H) {
   sd.y = "top";
   sd.width = "50%";
   sd.borderGroup = "group1";
+  sd.border = gui::Border{"normal", 4, 1, {0.03f, 0.08f, 0.14f, 0.6f}, {0.22f, 0.55f, 0.78f, 0.9f}};
   sd.caption = frame::tr("Epoch") + " " + eng::formatNumber(s.epoch) + "  " + sectorName() + " (" +
                std::to_string(s.qx) + "," + std::to_string(s.qy) + ")";
   gui::newLabel("sd", r.GuiGroup, sd);

@@ -114,7 +114,7 @@ void deathray(double x, double y, bool quiet) {
   }
 
   eng::TransitionParams grow;
-  grow.xScale = grow.yScale = s.dr->xScale * 8;
+  grow.xScale = grow.yScale = 8;  // absolute: the flash covers the struck square
   grow.time = 400;
   if (roll >= 2) {
     s.deathbyray = false;

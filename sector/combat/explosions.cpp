@@ -140,7 +140,24 @@ void explodeStarbase(int slot) {
   updateRadar();
 }
 
-void supernova(int slot) {
+void collapseStar(int slot) {
+  auto& s = sectorState();
+  if (slot < 1 || size_t(slot) > s.suns.size()) return;
+  auto& sun = s.suns[size_t(slot - 1)];
+  if (!sun || !sun->sprite) return;
+  updateStatus(frame::tr("Supernova Detected") + "!!!");
+  s.starsdestroyed += 1;
+  sun->supernova = true;
+  float px = sun->sprite->xScale, py = sun->sprite->yScale;
+  eng::TransitionParams p;
+  p.xScale = px * 2;
+  p.yScale = py * 2;
+  p.time = 500;
+  eng::transitionTo(sun->sprite, p, eng::Owners(session().session));
+  after(500, [slot, px, py] { supernova(slot, px, py); });
+}
+
+void supernova(int slot, float placedX, float placedY) {
   auto& s = sectorState();
   SectorRes& r = session();
   if (slot < 1 || size_t(slot) > s.suns.size()) return;
@@ -152,7 +169,8 @@ void supernova(int slot) {
   sun->sprite->alpha = 0.5f;
   r.world->removeBody(*sun->sprite);
   eng::TransitionParams p;
-  p.xScale = p.yScale = 6;
+  p.xScale = placedX * 6;
+  p.yScale = placedY * 6;
   p.time = 3000;
   eng::transitionTo(sun->sprite, p, eng::Owners(r.session));
   using eng::physics::FixtureDef;
@@ -171,6 +189,9 @@ void explodePlayer() {
     if (auto p = s.player->position()) blast(true, p->x, p->y, 128, "boom", "kexplode");
     s.player->alpha = 0;
   }
+  // A wreck fires no volleys; the rest of the computer goes off with the end of play.
+  if (s.battleTimer) eng::cancelTimer(s.battleTimer);
+  s.battleTimer = 0;
 }
 
 void theendding() {

@@ -16,7 +16,10 @@ void explosion(double x, double y);
 void playerexplosion(double x, double y);
 void explodeBehemoth(double x, double y);
 void deathrayexplosion(int slot, double x, double y);
-void supernova(int slot);
+// A star's strength is spent: it grows to twice its placed size, then its
+// supernova grows it to six times that size.
+void collapseStar(int slot);
+void supernova(int slot, float placedX, float placedY);
 void relocatePlayerDeath(int slot);
 
 }  // namespace sector

@@ -101,16 +101,7 @@ void fireLances(SectorState& s, eng::Vec2 ship, double vx, double vy) {
       if (o->supernova) return;  // a collapsed star takes no more fire and draws no beam
       o->strength -= 50;
       if (o->strength <= 0) {
-        updateStatus(frame::tr("Supernova Detected") + "!!!");
-        s.starsdestroyed += 1;
-        o->supernova = true;
-        eng::TransitionParams p;
-        p.xScale = o->sprite->xScale * 2;
-        p.yScale = o->sprite->yScale * 2;
-        p.time = 500;
-        eng::transitionTo(o->sprite, p, eng::Owners(session().session));
-        int slot = o->index;
-        after(500, [slot] { supernova(slot); });
+        collapseStar(o->index);
       }
     } else if (o && o->alive()) {
       lanceHitEnemy(o, endX, endY);

@@ -126,16 +126,7 @@ void onstarCollision(const eng::physics::CollisionEvent& e) {
   tinyAt(e.other);
   sun->strength -= 200;
   if (sun->strength <= 0) {
-    updateStatus(frame::tr("Supernova Detected") + "!!!");
-    s.starsdestroyed += 1;
-    sun->supernova = true;
-    eng::TransitionParams p;
-    p.xScale = sun->sprite->xScale * 2;
-    p.yScale = sun->sprite->yScale * 2;
-    p.time = 500;
-    eng::transitionTo(sun->sprite, p, eng::Owners(session().session));
-    int slot = sun->index;
-    after(500, [slot] { supernova(slot); });
+    collapseStar(sun->index);
   }
   spendTorpedo(e.other);
 }

@@ -26,6 +26,7 @@ ParticleType burningType(const char* name, const char* image) {
   t.growSpeed = 1.5f;
   t.emissionShape = 0;
   t.emissionRadius = 1;
+  t.lifetime = 4000;
   t.blend = eng::particles::Blend::Add;
   return t;
 }
@@ -46,8 +47,11 @@ void defineBurning(eng::particles::Kit& kit) {
   smoke.speedChange = -2;
   smoke.scaleSpread = 0.2f;
   smoke.blend = eng::particles::Blend::Multiply;
+  fire.colorChange = eng::Color{-0.09f, -0.19f, -0.29f};
+  smoke.colorChange = eng::Color{-0.47f, -0.47f, -0.47f};
   ParticleType sparks = burningType("Sparks", "gfx_particles/flame_sparks.png");
   sparks.scaleSpread = 0.2f;
+  sparks.colorChange = eng::Color{-0.47f, -0.47f, -0.47f};
   ParticleType flare = burningType("Flare", "gfx_particles/flare.png");
   flare.directionSpread = 360;
   flare.spin = 30;

@@ -239,6 +239,8 @@ void heavyHalf(SectorState& s) {
 
 }  // namespace
 
+void refreshHud() { hud(sectorState()); }
+
 double energyBarWidth(double energy, double maxenergy) {
   if (maxenergy <= 0 || energy > maxenergy) return 381;
   return std::max(1.0, energy / maxenergy * 380 + 1);

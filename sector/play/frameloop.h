@@ -18,6 +18,8 @@ void tractorbeam(int i);
 void updateStatus(const std::string& text);
 
 // The heavy half's HUD step: bar widths and the two top labels.
+// Writes that step at once, so the header never shows values of another sector.
+void refreshHud();
 double energyBarWidth(double energy, double maxenergy);
 double shieldBarWidth(double shields, double maxshields);
 

@@ -20,6 +20,7 @@
 #include "sector/startup.h"
 #include "sector/state.h"
 #include "sector/windows/notices.h"
+#include "sector/world/quadrants.h"
 
 namespace sector {
 
@@ -152,6 +153,22 @@ bool saveGame() {
 
 void saveGameData() { saveGame(); }
 
+void showSavedHeader(const std::string& fileName) {
+  auto t = frame::loadTable2(fileName);
+  if (!t) return;
+  // Either answer sets these again: continuing restores them, a new game rebuilds them.
+  auto& s = sectorState();
+  restoreIf(*t, "epoch", s.epoch);
+  restoreIf(*t, "raidersleft", s.raidersleft);
+  restoreIf(*t, "torpedoes", s.torpedoes);
+  double px = 0, py = 0;
+  restoreIf(*t, "playerx", px);
+  restoreIf(*t, "playery", py);
+  if (px > 0 && py > 0) s.qx = quadrantOf(px), s.qy = quadrantOf(py);
+  gui::setCaption("lblTorps", eng::formatNumber(s.torpedoes));
+  refreshHud();
+}
+
 void loadGame(const std::string& fileName) {
   auto& s = sectorState();
   auto& a = frame::app();
@@ -232,6 +249,7 @@ void loadGame(const std::string& fileName) {
   s.totalenemy = s.raidersleft;
   readFields(t, s, RESTORED);
   gui::setCaption("lblTorps", eng::formatNumber(s.torpedoes));
+  refreshHud();
   int underAttack = 0, attacker = 0;
   restoreIf(t, "starbasesUnderAttack", underAttack);
   restoreIf(t, "starbasesAttackingEnemy", attacker);

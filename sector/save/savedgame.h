@@ -23,6 +23,9 @@ bool saveRecordUsable(const frame::Table& t);
 EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, const std::string& difficulty);
 
 void loadGame(const std::string& fileName);
+// Puts the saved game's epoch, place, enemies and torpedoes into the header
+// while the player is asked whether to continue it.
+void showSavedHeader(const std::string& fileName);
 void saveGameData();
 // True when the file exists and decodes to a record that can be restored.
 bool savedGameUsable(const std::string& fileName);

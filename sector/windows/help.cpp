@@ -1,6 +1,8 @@
 // The help window, opened from the bridge; it pauses play while it shows.
 #include "sector/windows/help.h"
 
+#include <algorithm>
+
 #include "engine/widgets/widgets.h"
 #include "frame/translations.h"
 #include "sector/services/common.h"
@@ -34,14 +36,26 @@ void showWindowHelp() {
       frame::tr("Some enemy types are invisible but show up on the chart some don't"),
       frame::tr("Chart: Q [1:2:3] - 1 = Enemies, 2 = Starbases, 3 = Planets"),
   };
+  // Each line starts below the previous one as wrapped, so a long translation
+  // or a narrow screen never draws one line over the next.
+  float nextTop = 0;
   for (int i = 0; i < 9; ++i) {
+    std::string name = "lblHelp" + std::to_string(i + 1);
     gui::LabelOptions l;
     l.x = "2%";
-    l.y = gui::Len::percent(float(2 + i * 8.5));
+    l.y = i == 0 ? gui::Len("2%") : gui::Len(0.0);
     l.width = "96%";
     l.fontSize = 22;
     l.caption = lines[i];
-    gui::newLabel("lblHelp" + std::to_string(i + 1), "WIN_HELP", l);
+    gui::newLabel(name, "WIN_HELP", l);
+    auto b = gui::bounds(name);
+    if (!b) continue;
+    if (i > 0) {
+      float gap = std::max(b->h * 0.3f, 4.f);
+      gui::moveBy(name, 0, nextTop + gap - b->y);
+      b = gui::bounds(name);
+    }
+    if (b) nextTop = b->bottom();
   }
   gui::ButtonOptions b;
   b.caption = frame::tr("CLOSE");

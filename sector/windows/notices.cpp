@@ -138,6 +138,7 @@ void closeCharacterWindow() {
 void showNewResponse(const std::string& fileName) {
   auto& s = sectorState();
   s.pausemap = true;
+  showSavedHeader(fileName);
   gui::ConfirmOptions o;
   o.width = "65%";
   o.titleIcon = 14;

@@ -331,6 +331,7 @@ void buildFreshSector() {
 
   s.events = {{"tractor", s.epoch + s.timeleft * 0.03, 0},
               {"starbaseunderattack", s.epoch + s.timeleft * 0.05, 0}};
+  refreshHud();
 }
 
 void resetMissionValues(SectorState& s) {

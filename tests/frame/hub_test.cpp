@@ -384,6 +384,11 @@ TEST_F(ScenarioFrameHub, BackKeyOpensOneExitBoxInAnyScene) {
   auto& state = sector::sectorState();
   state.pausemap = false;
   EXPECT_TRUE(h->key("back"));
+  ASSERT_TRUE(gui::exists("WIN_EXIT"));
+  EXPECT_TRUE(h->key("back")) << "a second press answers No";
+  EXPECT_FALSE(gui::exists("WIN_EXIT"));
+  EXPECT_FALSE(state.pausemap);
+  EXPECT_FALSE(h->rt().quitRequested());
   EXPECT_TRUE(h->key("back"));
   ASSERT_TRUE(gui::exists("WIN_EXIT"));
   EXPECT_EQ(gui::caption("WIN_EXIT"), "Exit Quorvane");
@@ -427,15 +432,18 @@ TEST_F(ScenarioFrameHub, NoOnTheExitBoxLiftsOnlyItsOwnPause) {
   start();
   frame::setRunningPlay(sector::playHook());
   auto& state = sector::sectorState();
-  for (auto& c : cases) {
-    state.pausemap = c.pausedAtOpen;
-    h->key("back");
-    h->key("back");  // a second key while open changes nothing
-    if (c.meanwhile) state.pausemap = *c.meanwhile;
-    h->advance(600);
-    tapWidget("WIN_EXIT:2");
-    EXPECT_EQ(state.pausemap, c.afterNo) << c.pausedAtOpen;
-  }
+  for (auto& c : cases)
+    for (bool byKey : {false, true}) {
+      state.pausemap = c.pausedAtOpen;
+      h->key("back");
+      if (c.meanwhile) state.pausemap = *c.meanwhile;
+      h->advance(600);
+      if (byKey) h->key("back");  // the back key answers No
+      else tapWidget("WIN_EXIT:2");
+      EXPECT_FALSE(gui::exists("WIN_EXIT"));
+      EXPECT_EQ(state.pausemap, c.afterNo) << c.pausedAtOpen << " by key " << byKey;
+    }
+  EXPECT_FALSE(h->rt().quitRequested());
 }
 
 TEST_F(ScenarioFrameHub, TitleMusicStartsAgainWhileItsChannelIsClear) {

@@ -217,7 +217,7 @@ TEST_F(ScenarioMissions, WinningMissionOneShowsItsFiguresUnlocksTwoAndReturnsToT
   enter("missionend");
 
   EXPECT_EQ(gui::caption("lblComplete2"), "Mission Complete");
-  EXPECT_EQ(gui::caption("t1"), "It is Epoch 2263.5");
+  EXPECT_EQ(gui::caption("t1"), "It is Epoch 2263.4567") << "the epoch as numbers are written, not rounded";
   EXPECT_EQ(gui::caption("lblEnd2"), "Incredible!!! The Enemy Fleet has been totally destroyed!!!");
   EXPECT_EQ(gui::caption("lblEnd3"), "Enemies Destroyed : 10");
   EXPECT_EQ(gui::caption("lblEnd4"), "Commanders Destroyed : 2");

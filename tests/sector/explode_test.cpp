@@ -223,8 +223,19 @@ TEST_F(ScenarioSectorCombatEnd, BurningShowsBelowItsThresholdsAndStopsAtTheEnd) 
   EXPECT_TRUE(h->soundPlayed("sounds/fireball.mp3"));
   s.energy = 1500;  // regeneration would lift both over the line otherwise
   s.shields = 1000;
-  h->advance(1500);
-  EXPECT_GT(sector::particleKit().count("E1"), 0);
+  h->advance(3000);
+  auto* e1 = sector::particleKit().emitter("E1");
+  ASSERT_TRUE(e1);
+  double oldest = 0;
+  bool darkened = false, reddened = false;
+  for (auto& p : e1->particles()) {
+    oldest = std::max(oldest, p.age);
+    darkened |= p.type->name == "Smoke" && p.r < 0.5f;
+    reddened |= p.type->name == "Fireball" && p.b < p.r;
+  }
+  EXPECT_GT(oldest, 2500) << "the burn outlives a short puff";
+  EXPECT_TRUE(darkened) << "smoke turns grey";
+  EXPECT_TRUE(reddened) << "the fireball turns from white to orange";
   s.energy = 2000;  // a third of maxenergy: no longer burning
   h->step(2);
   EXPECT_FALSE(sector::burning());

@@ -13,6 +13,15 @@ protected:
     st().energy = 5000;
     sector::shootNow();
   }
+  // Called just after the collapse: twice the placed size, then the supernova's six times.
+  void expectGrowth(const sector::SectorObject& sun, float placed, bool atCollapse = true) {
+    if (atCollapse) {
+      EXPECT_NEAR(sun.sprite->xScale / placed, 2, 0.3) << "the collapse";
+    }
+    h->advance(3200);
+    EXPECT_FLOAT_EQ(sun.sprite->xScale / placed, 6) << "the supernova";
+    EXPECT_FLOAT_EQ(sun.sprite->yScale / sun.sprite->xScale, 1);
+  }
 };
 
 TEST_F(ScenarioSectorCombatFire, LanceRayStrikesTheFarthestHullWithinRange) {
@@ -93,12 +102,14 @@ TEST_F(ScenarioSectorCombatFire, SunCollapsesAtTheThirtySecondLanceHitAndIsCount
   s.playerRange = 900;
   auto sun = put("sun", 8500, 8000, 1600);
   h->step();
+  float placed = sun->sprite->xScale;
   for (int i = 0; i < 31; ++i) lances();
   EXPECT_FALSE(sun->supernova);
   lances();
   EXPECT_TRUE(sun->supernova);
   EXPECT_EQ(s.starsdestroyed, 1);
   h->advance(600);
+  expectGrowth(*sun, placed);
   EXPECT_TRUE(sector::res()->world->hasBody(*sun->sprite)) << "the supernova's sensor replaces the body";
   int lines = int(sector::res()->tileMap->layerGroup(4)->numChildren());
   lances();
@@ -150,6 +161,7 @@ TEST_F(ScenarioSectorCombatFire, TorpedoHitsOnSunsMinesAndStarbases) {
   s.weapons = 1;
   auto sun = put("sun", 8600, 8000, 1600);
   h->step();
+  float placed = sun->sprite->xScale;
   for (int i = 0; i < 8; ++i) {
     sector::shootNow();
     h->advance(800);
@@ -157,6 +169,7 @@ TEST_F(ScenarioSectorCombatFire, TorpedoHitsOnSunsMinesAndStarbases) {
   EXPECT_TRUE(sun->supernova) << "the eighth torpedo";
   EXPECT_EQ(s.starsdestroyed, 1);
   h->advance(600);
+  expectGrowth(*sun, placed, false);
   sector::res()->tileMap->removeFromMap(sun->sprite, true);
 
   s.player->rotation = 90;

@@ -218,3 +218,26 @@ TEST_F(ScenarioSectorServicesDeathray, ARayThatDestroysTheShipSpendsItForTheMiss
   sector::deathray(1000, 1000, false);
   EXPECT_FALSE(s.deathrays) << "no further ray this mission";
 }
+
+TEST_F(ScenarioSectorServicesDeathray, TheFlashGrowsToItsFullSizeAndAWreckFiresNoVolleys) {
+  play(3);
+  auto& s = st();
+  frame::app().mySettings["crystals"] = 100;
+  s.battletime = 5;
+  s.playerRange = 900;
+  nearShip(1, 700);  // in range of the computer, out of the ray's reach
+  s.autoarray = {1};
+  s.weapons = 2;
+  sector::swapBattleComp();
+  ASSERT_TRUE(s.battleComputer);
+  rollNext(false);
+  sector::deathRayGui();
+  auto flash = s.dr;
+  ASSERT_TRUE(flash);
+  int torps = s.torpedoes;
+  h->advance(390);
+  EXPECT_NEAR(flash->xScale, 8, 0.5) << "the flash covers the struck square";
+  h->advance(1800);
+  EXPECT_EQ(s.torpedoes, torps) << "the exploded ship fired on";
+  EXPECT_EQ(s.battleTimer, 0u);
+}

@@ -7,6 +7,7 @@
 #include "frame/records.h"
 #include "harness/widget_harness.h"
 #include "sector/windows/notices.h"
+#include "sector/world/quadrants.h"
 
 using sectortest::SectorFixture;
 
@@ -80,7 +81,14 @@ TEST_F(ScenarioSectorNotices, StripClosesByItselfOrAtAPress) {
 }
 
 TEST_F(ScenarioSectorNotices, SavedGameOfThisMissionAsksToContinue) {
-  frame::saveTable2(frame::Table{{"ship", 1}, {"sprites", frame::Table::array()}}, "4stplayer.json");
+  frame::saveTable2(frame::Table{{"ship", 1},
+                                 {"sprites", frame::Table::array()},
+                                 {"epoch", 2271.25},
+                                 {"raidersleft", 7},
+                                 {"torpedoes", 12},
+                                 {"playerx", 100},
+                                 {"playery", 100}},
+                    "4stplayer.json");
   enter(3);
   EXPECT_FALSE(gui::exists("WIN_RESPONSE2")) << "another mission's save asks nothing";
   sector::removeScene();
@@ -89,6 +97,11 @@ TEST_F(ScenarioSectorNotices, SavedGameOfThisMissionAsksToContinue) {
   ASSERT_TRUE(gui::exists("WIN_RESPONSE2"));
   EXPECT_TRUE(st().pausemap);
   EXPECT_TRUE(st().enemy.empty());
+  // Behind the question the header already shows the saved sector, not start values.
+  EXPECT_EQ(gui::caption("sd").rfind("Epoch 2271.25 ", 0), 0u) << gui::caption("sd");
+  EXPECT_NE(gui::caption("sd").find("Q(" + std::to_string(sector::quadrantOf(100)) + ","), std::string::npos);
+  EXPECT_NE(gui::caption("kg").find("7"), std::string::npos) << gui::caption("kg");
+  EXPECT_EQ(gui::caption("lblTorps"), "12");
   h->advance(600);
   harness::tapWidget(*h, "WIN_RESPONSE2:2");
   EXPECT_FALSE(st().enemy.empty()) << "No builds a fresh sector";

@@ -106,6 +106,9 @@ TEST_F(ScenarioSectorServicesSave, SaveAndExitThenContinueRestoresTheMissionWher
   EXPECT_EQ(s.starbasesAttackingEnemy, 3);
   EXPECT_EQ(s.enemy[2]->kind, attackerKind);
   EXPECT_TRUE(s.suns[0]->supernova);
+  if (s.suns.size() > 1) {
+    EXPECT_FLOAT_EQ(s.suns[0]->sprite->xScale, 6 * s.suns[1]->sprite->xScale) << "six times a star's placed size";
+  }
   EXPECT_EQ(s.suns[0]->strength, 1500);
   EXPECT_EQ(s.planets[0]->crystals, planetCrystals);
   EXPECT_EQ(s.planets[0]->strength, 10000);

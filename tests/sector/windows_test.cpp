@@ -216,3 +216,43 @@ TEST_F(GoldenSectorServicesWindows, ChartBridgeAndHelp) {
   h->advance(700);
   EXPECT_TRUE(harness::matchesGolden(*h, "sector-sendmessage"));
 }
+
+class ScenarioSectorHelpLayout : public sectortest::SectorFixture {
+protected:
+  // A fresh run at another screen shape, set up as the fixture sets up its own.
+  void screen(int w, int hgt) {
+    h.reset();
+    harness::Options o;
+    o.pixelWidth = w;
+    o.pixelHeight = hgt;
+    h = std::make_unique<harness::Harness>(o);
+    h->rt().setSystemTimeBase(sectortest::FIXED_CLOCK);
+    frame::loadTranslations();
+    frame::app().lang = "en";
+    frame::setRankTitles();
+    app::registerScenes();
+    sector::registerSectorScenes();
+    if (!h->rt().scenes().isRegistered("missionend"))
+      h->rt().scenes().registerScene("missionend", [] { return std::make_unique<eng::Scene>(); });
+    frame::hubLoad();
+  }
+};
+
+TEST_F(ScenarioSectorHelpLayout, LinesNeverOverlapAtAnyScreenShapeOrLanguage) {
+  for (std::string lang : {"en", "fr", "ru"})
+  for (auto [w, hgt] : {std::pair{960, 540}, {1138, 640}, {1024, 768}, {1920, 1080}}) {
+    SCOPED_TRACE(lang + " " + std::to_string(w) + "x" + std::to_string(hgt));
+    screen(w, hgt);
+    frame::app().lang = lang;
+    play(1);
+    sector::showWindowCommands();
+    harness::tapWidget(*h, "CMD_HLP");
+    h->advance(600);
+    for (int i = 1; i < 9; ++i) {
+      auto a = gui::bounds("lblHelp" + std::to_string(i)), b = gui::bounds("lblHelp" + std::to_string(i + 1));
+      ASSERT_TRUE(a && b);
+      EXPECT_LE(a->bottom(), b->y) << "line " << i << " runs into the next";
+    }
+    h->screenshot("help-" + lang + "-" + std::to_string(w) + "x" + std::to_string(hgt) + ".png");
+  }
+}
