@@ -261,6 +261,7 @@ public:
   // The load step: runs on every entry, since leaving removes the scene.
   StartupScene() {
     auto r = std::make_shared<SectorRes>();
+    startValues(*r->state, frame::app());
     currentSlot() = r;
     frame::setRunningPlay(playHook());
     particleKit();  // the burning effect is made once per run
@@ -269,8 +270,6 @@ public:
     r->world->attach(eng::rt(), eng::Owners(r->session));
     r->tileMap = std::make_unique<eng::TileMap>();
     r->tileMap->setPhysics(r->world.get());
-    auto& s = sectorState();
-    startValues(s);
     saveZeroResult();
     auto& a = frame::app();
     frame::PlayerRecords(a).reload(frame::Record::fleet);
@@ -343,6 +342,7 @@ public:
     frame::clearRunningPlay();
     if (!currentRes()) return;
     SectorRes& r = *currentRes();
+    keepForNextMission(*r.state, frame::app());
     r.session->end();
     if (r.frameHandler) eng::removeEnterFrame(r.frameHandler);
     for (auto& [handle, snd] : r.sounds) eng::disposeSound(snd);
@@ -373,7 +373,15 @@ int layer1() {
 }
 
 frame::RunningPlay playHook() {
-  return {[] { return sectorState().pausemap; }, [](bool paused) { sectorState().pausemap = paused; }};
+  SectorRes* r = currentRes();
+  std::weak_ptr<SectorState> held = r ? r->state : nullptr;
+  return {[held] {
+            auto s = held.lock();
+            return !s || s->pausemap;
+          },
+          [held](bool paused) {
+            if (auto s = held.lock()) s->pausemap = paused;
+          }};
 }
 
 eng::TimerHandle after(double ms, std::function<void()> fn) {
