@@ -419,23 +419,20 @@ int currentRank() { return std::clamp(frame::SettingsView(frame::app().mySetting
 void startListeners() {
   auto& s = sectorState();
   s.pausemap = false;
-  SectorRes* r = res();
-  if (!r) return;
-  r->radarListening = true;
-  if (r->mode == 0) r->fireListening = r->joystickListening = true;
-  else if (r->mode == 1) r->joystickListening = true;
-  else r->mapTapListening = true;
-  if (!r->frameHandler)
-    r->frameHandler = eng::rt().addEnterFrame([] { sectorFrameLoop(); }, eng::Owners(r->session));
+  SectorRes& r = session();
+  r.radarListening = true;
+  if (r.mode == 0) r.fireListening = r.joystickListening = true;
+  else if (r.mode == 1) r.joystickListening = true;
+  else r.mapTapListening = true;
+  if (!r.frameHandler) r.frameHandler = eng::rt().addEnterFrame([] { sectorFrameLoop(); }, eng::Owners(r.session));
 }
 
 void stopListeners() {
   auto& s = sectorState();
-  if (SectorRes* r = res()) {
-    r->radarListening = r->fireListening = r->joystickListening = r->mapTapListening = false;
-    if (r->frameHandler) eng::removeEnterFrame(r->frameHandler);
-    r->frameHandler = 0;
-  }
+  SectorRes& r = session();
+  r.radarListening = r.fireListening = r.joystickListening = r.mapTapListening = false;
+  if (r.frameHandler) eng::removeEnterFrame(r.frameHandler);
+  r.frameHandler = 0;
   for (eng::TimerHandle* t : {&s.shootTimer, &s.novadamagetimer, &s.helperTimer}) {
     if (*t) eng::cancelTimer(*t);
     *t = 0;
@@ -447,29 +444,29 @@ void stopListeners() {
 void garbageCollection() {
   auto& s = sectorState();
   s.joystickActive = false;
-  SectorRes* r = res();
-  if (r && r->mode == 0 && r->joystick && r->joystickBase) {
-    r->joystick->x = r->joystickBase->x;
-    r->joystick->y = r->joystickBase->y;
+  SectorRes& r = session();
+  if (r.mode == 0 && r.joystick && r.joystickBase) {
+    r.joystick->x = r.joystickBase->x;
+    r.joystick->y = r.joystickBase->y;
   }
-  if (r && r->tileMap && r->tileMap->isOpen()) {
-    auto all = r->tileMap->listMapSprites();
+  if (r.tileMap && r.tileMap->isOpen()) {
+    auto all = r.tileMap->listMapSprites();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-      if ((*it)->position() && (*it)->name != "E1") r->tileMap->removeFromMap(*it, true);
+      if ((*it)->position() && (*it)->name != "E1") r.tileMap->removeFromMap(*it, true);
   }
   for (ObjList* list : {&s.enemy, &s.starbases, &s.planets, &s.suns, &s.mines, &s.cargoes}) {
     for (auto& o : *list) {
       if (!o) continue;
       if (o->healthBar1) o->healthBar1->removeSelf();
       if (o->sprite) {
-        if (r && r->world) r->world->setCollisionListener(o->sprite, {});
+        if (r.world) r.world->setCollisionListener(o->sprite, {});
         o->sprite->removeSelf();
       }
     }
     list->clear();
   }
   if (s.player) {
-    if (r && r->world) r->world->setCollisionListener(s.player, {});
+    if (r.world) r.world->setCollisionListener(s.player, {});
     s.player->removeSelf();
   }
   s.player.reset();
