@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   frame::hubLoad();
   frame::app().missionselect = mission;
   eng::gotoScene("startup", {"fade", 1});
-  h.runUntil([] { return !sector::sectorState().pausemap; }, 5000, "play to start");
+  h.runUntil([] { return sector::res() && !sector::sectorState().pausemap; }, 5000, "play to start");
   bench::startBenchBattle();
   if (const char* hide = std::getenv("BENCH_HIDE")) {
     std::string w = hide;

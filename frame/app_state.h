@@ -46,6 +46,12 @@ struct AppState {
   int shipselect = 1;
   int missionselect = 1;
 
+  // ---- what one sector mission leaves for the next ----
+  // The play session is gone between missions; these outlive it.
+  bool sectorEnded = false;      // play had ended when the session went
+  bool sectorHeavyTick = false;  // the frame loop's alternation: the first frame of a run is light
+  int sectorHeavyTicks = 0;      // heavy halves run so far this run
+
   // ---- the play mode running, if any (see play_mode.h) ----
   std::optional<RunningPlay> runningPlay;
 };

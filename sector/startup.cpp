@@ -262,6 +262,7 @@ public:
   // The load step: runs on every entry, since leaving removes the scene.
   StartupScene() {
     auto r = std::make_shared<SectorRes>();
+    startValues(*r->state, frame::app());
     currentSlot() = r;
     frame::setRunningPlay(playHook());
     particleKit();  // the burning effect is made once per run
@@ -270,8 +271,6 @@ public:
     r->world->attach(eng::rt(), eng::Owners(r->session));
     r->tileMap = std::make_unique<eng::TileMap>();
     r->tileMap->setPhysics(r->world.get());
-    auto& s = sectorState();
-    startValues(s);
     saveZeroResult();
     auto& a = frame::app();
     frame::PlayerRecords(a).reload(frame::Record::fleet);
@@ -344,6 +343,7 @@ public:
     frame::clearRunningPlay();
     if (!currentRes()) return;
     SectorRes& r = *currentRes();
+    keepForNextMission(*r.state, frame::app());
     r.session->end();
     if (r.frameHandler) eng::removeEnterFrame(r.frameHandler);
     for (auto& [handle, snd] : r.sounds) eng::disposeSound(snd);
@@ -374,7 +374,15 @@ int layer1() {
 }
 
 frame::RunningPlay playHook() {
-  return {[] { return sectorState().pausemap; }, [](bool paused) { sectorState().pausemap = paused; }};
+  SectorRes* r = currentRes();
+  std::weak_ptr<SectorState> held = r ? r->state : nullptr;
+  return {[held] {
+            auto s = held.lock();
+            return !s || s->pausemap;
+          },
+          [held](bool paused) {
+            if (auto s = held.lock()) s->pausemap = paused;
+          }};
 }
 
 eng::TimerHandle after(double ms, std::function<void()> fn) {
@@ -412,23 +420,20 @@ int currentRank() { return std::clamp(frame::SettingsView(frame::app().mySetting
 void startListeners() {
   auto& s = sectorState();
   s.pausemap = false;
-  SectorRes* r = res();
-  if (!r) return;
-  r->radarListening = true;
-  if (r->mode == 0) r->fireListening = r->joystickListening = true;
-  else if (r->mode == 1) r->joystickListening = true;
-  else r->mapTapListening = true;
-  if (!r->frameHandler)
-    r->frameHandler = eng::rt().addEnterFrame([] { sectorFrameLoop(); }, eng::Owners(r->session));
+  SectorRes& r = session();
+  r.radarListening = true;
+  if (r.mode == 0) r.fireListening = r.joystickListening = true;
+  else if (r.mode == 1) r.joystickListening = true;
+  else r.mapTapListening = true;
+  if (!r.frameHandler) r.frameHandler = eng::rt().addEnterFrame([] { sectorFrameLoop(); }, eng::Owners(r.session));
 }
 
 void stopListeners() {
   auto& s = sectorState();
-  if (SectorRes* r = res()) {
-    r->radarListening = r->fireListening = r->joystickListening = r->mapTapListening = false;
-    if (r->frameHandler) eng::removeEnterFrame(r->frameHandler);
-    r->frameHandler = 0;
-  }
+  SectorRes& r = session();
+  r.radarListening = r.fireListening = r.joystickListening = r.mapTapListening = false;
+  if (r.frameHandler) eng::removeEnterFrame(r.frameHandler);
+  r.frameHandler = 0;
   for (eng::TimerHandle* t : {&s.shootTimer, &s.novadamagetimer, &s.helperTimer}) {
     if (*t) eng::cancelTimer(*t);
     *t = 0;
@@ -440,29 +445,29 @@ void stopListeners() {
 void garbageCollection() {
   auto& s = sectorState();
   s.joystickActive = false;
-  SectorRes* r = res();
-  if (r && r->mode == 0 && r->joystick && r->joystickBase) {
-    r->joystick->x = r->joystickBase->x;
-    r->joystick->y = r->joystickBase->y;
+  SectorRes& r = session();
+  if (r.mode == 0 && r.joystick && r.joystickBase) {
+    r.joystick->x = r.joystickBase->x;
+    r.joystick->y = r.joystickBase->y;
   }
-  if (r && r->tileMap && r->tileMap->isOpen()) {
-    auto all = r->tileMap->listMapSprites();
+  if (r.tileMap && r.tileMap->isOpen()) {
+    auto all = r.tileMap->listMapSprites();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-      if ((*it)->position() && (*it)->name != "E1") r->tileMap->removeFromMap(*it, true);
+      if ((*it)->position() && (*it)->name != "E1") r.tileMap->removeFromMap(*it, true);
   }
   for (ObjList* list : {&s.enemy, &s.starbases, &s.planets, &s.suns, &s.mines, &s.cargoes}) {
     for (auto& o : *list) {
       if (!o) continue;
       if (o->healthBar1) o->healthBar1->removeSelf();
       if (o->sprite) {
-        if (r && r->world) r->world->setCollisionListener(o->sprite, {});
+        if (r.world) r.world->setCollisionListener(o->sprite, {});
         o->sprite->removeSelf();
       }
     }
     list->clear();
   }
   if (s.player) {
-    if (r && r->world) r->world->setCollisionListener(s.player, {});
+    if (r.world) r.world->setCollisionListener(s.player, {});
     s.player->removeSelf();
   }
   s.player.reset();

@@ -18,6 +18,7 @@
 #include "engine/runtime.h"
 #include "engine/tilemap/tilemap.h"
 #include "frame/play_mode.h"
+#include "sector/state.h"
 
 namespace sector {
 
@@ -25,6 +26,9 @@ struct SectorRes {
   // Ends when play is left: every sector timer, sound completion and
   // notice answer is owned by it, so none acts on a scene that is gone.
   eng::OwnerRef session = eng::Lifetime::make();
+  // The shared state of play (`sectorState`), made with the session and
+  // dropped with it.
+  std::shared_ptr<SectorState> state = std::make_shared<SectorState>();
   std::unique_ptr<eng::physics::World> world;
   std::unique_ptr<eng::TileMap> tileMap;
   eng::GroupPtr MapGroup, GuiGroup, radarGroup;
@@ -70,7 +74,8 @@ int currentShip();
 int currentRank();
 
 // What the play scene registers as the running play mode while it is
-// loaded: the sector state's pause flag.
+// loaded: the pause flag of the session now loaded. A late call once the
+// session is gone reads as paused and changes nothing.
 frame::RunningPlay playHook();
 
 void startListeners();

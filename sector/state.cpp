@@ -1,6 +1,10 @@
 #include "sector/state.h"
 
-#include "engine/runtime.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/log.h"
+#include "sector/startup.h"
 
 namespace sector {
 
@@ -9,37 +13,29 @@ std::optional<eng::Vec2> SectorObject::pos() const {
   return sprite->position();
 }
 
-void startValues(SectorState& s) {
-  SectorState fresh;
-  fresh.theend = s.theend;
-  fresh.heavyTick = s.heavyTick;
-  fresh.heavyTicks = s.heavyTicks;
-  fresh.enemy = std::move(s.enemy);
-  fresh.starbases = std::move(s.starbases);
-  fresh.planets = std::move(s.planets);
-  fresh.suns = std::move(s.suns);
-  fresh.mines = std::move(s.mines);
-  fresh.cargoes = std::move(s.cargoes);
-  fresh.torpedotable = std::move(s.torpedotable);
-  fresh.events = std::move(s.events);
-  fresh.raiders = s.raiders;
-  fresh.commanders = s.commanders;
-  fresh.fleetcommanders = s.fleetcommanders;
-  fresh.wraiths = s.wraiths;
-  fresh.maxenergy = s.maxenergy;
-  fresh.maxshields = s.maxshields;
-  fresh.playerx = s.playerx;
-  fresh.playery = s.playery;
-  fresh.pictures = std::move(s.pictures);
-  fresh.picturesSwept = s.picturesSwept;
-  s = std::move(fresh);
+void startValues(SectorState& s, const frame::AppState& kept) {
+  s = SectorState{};
+  s.theend = kept.sectorEnded;
+  s.heavyTick = kept.sectorHeavyTick;
+  s.heavyTicks = kept.sectorHeavyTicks;
+}
+
+void keepForNextMission(const SectorState& s, frame::AppState& into) {
+  into.sectorEnded = s.theend;
+  into.sectorHeavyTick = s.heavyTick;
+  into.sectorHeavyTicks = s.heavyTicks;
 }
 
 SectorState& sectorState() {
-  // One per runtime: a fresh runtime is a fresh run of the app.
-  auto& slot = eng::rt().service("sector.state");
-  if (!slot) slot = std::make_shared<SectorState>();
-  return *static_cast<SectorState*>(slot.get());
+  SectorRes* r = res();
+  if (!r || !r->state) {
+    // The game stops here: the console line may never be read.
+    const char* why = "sector: the play state was read outside sector play";
+    eng::logLine(why);
+    std::fprintf(stderr, "%s\n", why);
+    std::abort();
+  }
+  return *r->state;
 }
 
 ObjList* listOf(SectorState& s, ListId id) {

@@ -1,11 +1,11 @@
 #pragma once
 // The shared state of sector play: the values the play scene, the sector
-// universe and the sector windows read and change by name. The state belongs
-// to the run (one per runtime); the play scene's load step gives it the start
-// values of a new mission (`startValues`), the set-up or the restore then
-// writes the mission's real values. Values the load step leaves alone
-// (`theend`, the alternation value, the object lists) keep what the last
-// mission left until the set-up sets them.
+// universe and the sector windows read and change by name. It is the play
+// session's: the play scene's load step makes it at its start values
+// (`startValues`) and its destroy step drops it, so nothing of one mission
+// can act in the next. The set-up or the restore then writes the mission's
+// real values. The few values one mission leaves for the next (`theend`, the
+// alternation value) wait in the app state between sessions.
 #include <array>
 #include <memory>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "engine/display.h"
 #include "engine/lifetime.h"
 #include "engine/timer.h"
+#include "frame/app_state.h"
 #include "frame/geometry.h"
 #include "sector/world/kinds.h"
 
@@ -169,9 +170,12 @@ struct SectorState {
   eng::TimerHandle shootTimer = 0, novadamagetimer = 0, helperTimer = 0;
   int rechargedSound = 0, sbsound = 0, startgamemusic = 0, radfun = 0, playFireball = 0;
 
-  // Not reset by the load step: the set-up and the restore set these.
+  // Carried from the last mission through the app state.
   bool theend = false;
   bool heavyTick = false;  // the frame loop's alternation value; the first frame of a run is light
+  int heavyTicks = 0;      // heavy halves run so far this run, for the schedule's tests
+
+  // Set by the set-up and the restore before play reads them.
   ObjList enemy, starbases, planets, suns, mines, cargoes;
   std::vector<TorpedoRow> torpedotable;
   std::vector<SectorEventRow> events;
@@ -187,7 +191,6 @@ struct SectorState {
   std::vector<frame::Point> orbit;
   int int_ = 1;  // the orbit path's current point (`int` in the rules' words)
   int orbitcounter = 0;
-  int heavyTicks = 0;  // heavy halves run so far this run, for the schedule's tests
 
   // ---- services ----
   eng::TimerHandle battleTimer = 0;  // the battle computer's volley timer
@@ -219,11 +222,16 @@ struct SectorState {
   size_t picturesSwept = 0;  // size after the last sweep of gone pictures
 };
 
-// Every value the load step sets takes its start value; `theend`, the
-// alternation value and the set-up's values are kept.
-void startValues(SectorState& s);
+// Every value takes its start value but those the last mission left in the
+// app state (`keepForNextMission`).
+void startValues(SectorState& s, const frame::AppState& kept);
+// Stores in the app state what the next mission starts from.
+void keepForNextMission(const SectorState& s, frame::AppState& into);
 
-// The sector state of this run.
+// The state of the play session. Only for code that runs while the play
+// scene lives (its timers, listeners and sound completions end with it);
+// outside play this is a fault and stops the game with a message. Code that
+// can run late checks `res()` first.
 SectorState& sectorState();
 
 

@@ -297,9 +297,10 @@ void blackholecomplete() {
   p.xScale = p.yScale = scale;
   p.time = 1000;
   p.onComplete = [](eng::DisplayObject&) {
-    auto& st = sectorState();
     SectorRes* rr = res();
-    if (!rr || !st.player) return;
+    if (!rr) return;
+    auto& st = sectorState();
+    if (!st.player) return;
     updateStatus(rankName() + ", " + frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
     if (rr->mode < 2) {
       if (rr->joystick && rr->joystickBase) {

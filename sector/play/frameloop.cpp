@@ -374,9 +374,10 @@ void tractorbeam(int i) {
   r.tileMap->followWithView(s.player);
   r.tileMap->glideTo(s.player, float(*tx), float(*ty), 3000, eng::easing::linear, [beam] {
     beam->removeSelf();
-    auto& st = sectorState();
     SectorRes* rr = res();
-    if (!rr || !st.player) return;
+    if (!rr) return;
+    auto& st = sectorState();
+    if (!st.player) return;
     rr->tileMap->followWithView(st.player);
     rr->world->addBody(st.player, {eng::physics::BodyType::Dynamic, {eng::physics::FixtureDef::boundingBox(5, 5, 0)}});
     st.tractor = false;

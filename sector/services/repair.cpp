@@ -81,8 +81,9 @@ void callforHelp() {
   std::weak_ptr<eng::Sprite> w = h;
   r.tileMap->glideTo(h, float(pp.x - HELPER_OFFSET), float(pp.y - HELPER_OFFSET), 500, eng::easing::linear, [w] {
     auto sp = w.lock();
+    if (!sp || !res()) return;
     auto& st = sectorState();
-    if (!sp || !res() || st.helper != sp) return;
+    if (st.helper != sp) return;
     if (st.player) sp->rotation = st.player->rotation;
     updateStatus(frame::tr("Time to kick some ass") + " " + rankName() + "!!!");
   });

@@ -14,7 +14,6 @@
 #include "frame/shipselect.h"
 #include "frame/text_keys.h"
 #include "frame/translations.h"
-#include "sector/startup.h"
 
 namespace {
 
@@ -31,6 +30,14 @@ public:
 
 private:
   std::function<void()> onCreate_;
+};
+
+// A running play mode reduced to its pause flag, as the exit box sees one.
+struct PlayStandIn {
+  bool pausemap = true;
+  frame::RunningPlay hook() {
+    return {[this] { return pausemap; }, [this](bool paused) { pausemap = paused; }};
+  }
 };
 
 void registerStandIn(const std::string& name, std::function<void()> onCreate = {}) {
@@ -380,8 +387,8 @@ TEST_F(ScenarioFrameHub, FlyOutOfARemovedHubChangesNothing) {
 
 TEST_F(ScenarioFrameHub, BackKeyOpensOneExitBoxInAnyScene) {
   start();
-  frame::setRunningPlay(sector::playHook());  // as sector play registers it
-  auto& state = sector::sectorState();
+  PlayStandIn state;
+  frame::setRunningPlay(state.hook());  // as a play scene registers it
   state.pausemap = false;
   EXPECT_TRUE(h->key("back"));
   ASSERT_TRUE(gui::exists("WIN_EXIT"));
@@ -430,8 +437,8 @@ TEST_F(ScenarioFrameHub, NoOnTheExitBoxLiftsOnlyItsOwnPause) {
       {false, true, false},
   };
   start();
-  frame::setRunningPlay(sector::playHook());
-  auto& state = sector::sectorState();
+  PlayStandIn state;
+  frame::setRunningPlay(state.hook());
   for (auto& c : cases)
     for (bool byKey : {false, true}) {
       state.pausemap = c.pausedAtOpen;

@@ -72,7 +72,7 @@ protected:
     settle("startup", 6000);
   }
   void untilPlay() {
-    h->runUntil([&] { return !st().pausemap && sector::res() && sector::res()->frameHandler; }, 6000, "play");
+    h->runUntil([&] { return sector::res() && !st().pausemap && sector::res()->frameHandler; }, 6000, "play");
   }
 
   sector::SectorState& st() { return sector::sectorState(); }

@@ -131,12 +131,12 @@ TEST_F(ScenarioRoad, SavedFromTheBridgeAndContinuedWhereItStood) {
   h->screenshot("road-continue.png");
   harness::tapWidget(*h, "WIN_RESPONSE2:1");
   untilPlay();
-  EXPECT_NEAR(s.epoch, epoch, 0.05);
-  EXPECT_EQ(s.raidersleft, left);
+  EXPECT_NEAR(st().epoch, epoch, 0.05);
+  EXPECT_EQ(st().raidersleft, left);
   int alive = 0;
-  for (auto& e : s.enemy) alive += e && !e->isdead && e->pos();
+  for (auto& e : st().enemy) alive += e && !e->isdead && e->pos();
   EXPECT_EQ(alive, left);
-  EXPECT_NEAR(s.energy, energy, 1);
+  EXPECT_NEAR(st().energy, energy, 1);
   EXPECT_NEAR(shipAt().x, at.x, 1);
   EXPECT_NEAR(shipAt().y, at.y, 1);
   h->advance(1500);

@@ -43,9 +43,10 @@ protected:
 
 TEST_F(ScenarioSectorScene, LeavingForTheHubTearsEverythingDownAndTheNextEntryStartsClean) {
   play(2);
-  auto& s = st();
-  s.raidersdestroyed = 4;
-  s.autoarray = {1, 2};
+  // Held past leaving, to read what leaving left in the session.
+  std::shared_ptr<sector::SectorState> s = sector::res()->state;
+  s->raidersdestroyed = 4;
+  s->autoarray = {1, 2};
   sector::showCharacterWindow(1, "strip", 9000);
   sector::updateStatus("pending clear");
   // Out through the bridge, as a player leaves.
@@ -56,10 +57,10 @@ TEST_F(ScenarioSectorScene, LeavingForTheHubTearsEverythingDownAndTheNextEntrySt
   h->advance(200);
   EXPECT_EQ(h->currentScene(), "shipselect");
   EXPECT_FALSE(anySectorWidget());
-  EXPECT_FALSE(s.smessage);
+  EXPECT_FALSE(s->smessage);
   EXPECT_EQ(sector::res(), nullptr);
-  EXPECT_TRUE(s.enemy.empty());
-  EXPECT_EQ(s.player, nullptr);
+  EXPECT_TRUE(s->enemy.empty());
+  EXPECT_EQ(s->player, nullptr);
   // Only the hub's own sounds may play now.
   for (int ch = 1; ch <= eng::AUDIO_CHANNELS; ++ch) {
     auto snd = h->rt().audio().soundOn(ch);
@@ -69,21 +70,22 @@ TEST_F(ScenarioSectorScene, LeavingForTheHubTearsEverythingDownAndTheNextEntrySt
         << "channel " << ch << " still plays " << snd->path;
   }
   // Nothing of the first entry acts any more: no frame handler, no timer, no sound.
-  int ticks = s.heavyTicks;
+  int ticks = s->heavyTicks;
   size_t sounds = h->sounds().size();
   h->advance(10000);
-  EXPECT_EQ(s.heavyTicks, ticks);
+  EXPECT_EQ(s->heavyTicks, ticks);
   EXPECT_EQ(h->sounds().size(), sounds);
   EXPECT_EQ(h->rt().findByName("player"), nullptr);
 
   play(2);
-  EXPECT_EQ(s.raidersdestroyed, 0);
-  EXPECT_TRUE(s.autoarray.empty());
-  EXPECT_FALSE(s.theend);
-  EXPECT_EQ(int(s.enemy.size()), s.totalenemy);
-  ticks = s.heavyTicks;
+  s = sector::res()->state;
+  EXPECT_EQ(s->raidersdestroyed, 0);
+  EXPECT_TRUE(s->autoarray.empty());
+  EXPECT_FALSE(s->theend);
+  EXPECT_EQ(int(s->enemy.size()), s->totalenemy);
+  ticks = s->heavyTicks;
   h->step(10);
-  EXPECT_EQ(s.heavyTicks, ticks + 5) << "one frame handler, not two";
+  EXPECT_EQ(s->heavyTicks, ticks + 5) << "one frame handler, not two";
   std::vector<eng::DisplayPtr> players;
   h->rt().stage().findAllByName("player", players);
   EXPECT_EQ(players.size(), 1u);
@@ -93,7 +95,7 @@ TEST_F(ScenarioSectorScene, LeavingForTheHubTearsEverythingDownAndTheNextEntrySt
   sector::removeScene();
   h->advance(100);
   EXPECT_FALSE(gui::exists("WIN_MESSAGE"));
-  EXPECT_FALSE(s.smessage);
+  EXPECT_FALSE(s->smessage);
   EXPECT_EQ(h->currentScene(), "shipselect");
 }
 
@@ -114,21 +116,41 @@ TEST_F(ScenarioSectorScene, EveryMissionOpensWithItsShipAndRunningLoop) {
   }
 }
 
+TEST_F(ScenarioSectorScene, NothingOfALeftSessionCanBeReachedOrChanged) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(sector::sectorState(), "outside sector play") << "before any play";
+  play(1);
+  frame::RunningPlay late = sector::playHook();  // as a box opened during play holds it
+  late.setPaused(false);
+  EXPECT_FALSE(late.isPaused());
+  sector::removeScene();
+  h->advance(200);
+  EXPECT_DEATH(sector::sectorState(), "outside sector play") << "after leaving";
+  EXPECT_TRUE(late.isPaused());
+  late.setPaused(false);
+  EXPECT_TRUE(late.isPaused()) << "the gone session stays gone";
+  play(2);
+  EXPECT_FALSE(st().theend) << "the next entry starts as the set-up left it";
+  EXPECT_TRUE(late.isPaused()) << "an old hook never reaches the new session";
+}
+
 TEST_F(ScenarioSectorScene, TheExitBoxPausesPlayOnlyWhilePlayRuns) {
   EXPECT_EQ(frame::runningPlay(), nullptr);
   play(1);
+  // Held past leaving: the left session's flag must stay as it was.
+  std::shared_ptr<sector::SectorState> s = sector::res()->state;
   ASSERT_NE(frame::runningPlay(), nullptr);
   frame::showExitResponse();
-  EXPECT_TRUE(st().pausemap);
+  EXPECT_TRUE(s->pausemap);
   h->advance(600);  // faded in
   harness::tapWidget(*h, "WIN_EXIT:2");
-  EXPECT_FALSE(st().pausemap) << "No lifts the pause the box made";
+  EXPECT_FALSE(s->pausemap) << "No lifts the pause the box made";
 
   sector::removeScene();
   h->advance(200);
   EXPECT_EQ(frame::runningPlay(), nullptr) << "leaving play clears its hook";
   // The box outside play leaves sector play's flag alone.
-  st().pausemap = false;
+  s->pausemap = false;
   frame::showExitResponse();
-  EXPECT_FALSE(st().pausemap);
+  EXPECT_FALSE(s->pausemap);
 }

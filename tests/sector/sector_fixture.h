@@ -47,7 +47,7 @@ protected:
   // Enters and runs until play has started (the pause lifted 2.2 s in).
   void play(int m) {
     enter(m);
-    h->runUntil([] { return !sector::sectorState().pausemap; }, 4000, "play to start");
+    h->runUntil([] { return sector::res() && !sector::sectorState().pausemap; }, 4000, "play to start");
   }
   sector::SectorState& st() { return sector::sectorState(); }
 

@@ -144,13 +144,14 @@ TEST_F(ScenarioSectorSetup, FromMissionThreeTheLastKillBringsTheBoss) {
 
 TEST_F(ScenarioSectorSetup, InMissionTwoTheLastKillEndsTheMissionWithAWin) {
   play(2);
-  st().raidersleft = 0;
+  std::shared_ptr<sector::SectorState> s = sector::res()->state;  // read again after play has gone
+  s->raidersleft = 0;
   h->runUntil([&] { return h->currentScene() == "missionend"; }, 15000, "the result scene");
   auto r = frame::loadTable2("missionend.json");
   ASSERT_TRUE(r);
   EXPECT_EQ((*r)["win"], true);
   EXPECT_EQ((*r)["mission"], 2);
-  EXPECT_FALSE(st().thebehemoth);
+  EXPECT_FALSE(s->thebehemoth);
 }
 
 TEST(UnitSectorFigures, EnemyFiguresByKindRankMissionAndDifficulty) {

@@ -3,14 +3,18 @@
 #include "sector/state.h"
 
 TEST(UnitSectorState, SecondMissionStartsCleanButKeepsTheEndFlag) {
-  sector::SectorState s;
-  s.raidersdestroyed = 7;
-  s.showchart = true;
-  s.autoarray = {3, 4};
-  s.epoch = 2301.5;
-  s.pausemap = false;
-  s.theend = true;
-  sector::startValues(s);
+  sector::SectorState first;
+  first.raidersdestroyed = 7;
+  first.showchart = true;
+  first.autoarray = {3, 4};
+  first.epoch = 2301.5;
+  first.pausemap = false;
+  first.theend = true;
+  frame::AppState kept;
+  sector::keepForNextMission(first, kept);
+  // The next mission's session, made by the next load step.
+  sector::SectorState s = first;
+  sector::startValues(s, kept);
   EXPECT_EQ(s.raidersdestroyed, 0);
   EXPECT_FALSE(s.showchart);
   EXPECT_TRUE(s.autoarray.empty());

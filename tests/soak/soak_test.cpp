@@ -118,7 +118,7 @@ TEST(ScenarioSoak, RandomMissionsLeaveNothingBehind) {
     // A saved game of this mission brings the continue question first.
     if (!h.runUntil([&] {
           closeBoxes(h);
-          return !sector::sectorState().pausemap;
+          return sector::res() && !sector::sectorState().pausemap;
         }, 8000, "play to start"))
       break;
     // Random touches, drags and taps over the whole screen for a random while.
