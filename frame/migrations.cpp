@@ -92,9 +92,18 @@ int repairMissionRows(Table& missions) {
 }
 
 int repairFleetRows(Table& ships) {
-  if (rowCount(ships) < FLEET_COUNT)
-    return repairRows(ships, FLEET_FIRST_WRITTEN, fleetRowHasShape, [](int k) { return defaultFleetRow(k); },
-                      FLEET_OLDEST);
+  if (rowCount(ships) < FLEET_COUNT) {
+    int n = repairRows(ships, FLEET_FIRST_WRITTEN, fleetRowHasShape, [](int k) { return defaultFleetRow(k); },
+                       FLEET_OLDEST);
+    // The old numbering has no row past 15 to fall back on, and the 20-ship
+    // step brings the rows of the new one: a malformed extra row goes.
+    for (int k = rowCount(ships); k > FLEET_FIRST_WRITTEN; --k)
+      if (!fleetRowHasShape(ships[size_t(k - 1)])) {
+        ships.erase(ships.begin() + (k - 1));
+        ++n;
+      }
+    return n;
+  }
   return repairRows(ships, FLEET_COUNT, fleetRowHasShape, [](int k) { return finalFleet()[size_t(k - 1)]; });
 }
 

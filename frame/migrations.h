@@ -33,10 +33,11 @@ void migrateFleetStep11(Table& ships);
 // that are not empty; values of the wrong type in such a row are left to the
 // readers. A row without its shape becomes the fresh default row of the same
 // number, in the layout the record's row count shows (the fleet's old
-// 15-row numbering below 20 rows); rows past the defaults are left. A mission
+// 15-row numbering below 20 rows); rows past the defaults are left, but for
+// a malformed row past 15 in the old numbering, which is dropped. A mission
 // list shorter than the first written one and a fleet shorter than the
 // oldest (13 rows) gain the missing default rows as well. Each returns how
-// many rows it replaced or added.
+// many rows it replaced, added or dropped.
 constexpr int MISSIONS_FIRST_WRITTEN = 30;
 constexpr int FLEET_OLDEST = 13;
 bool missionRowHasShape(const Table& row);

@@ -514,6 +514,14 @@ TEST_F(UnitFrameRecords, MalformedRowsBecomeTheirDefaultsAndTheRecordIsKeptAsBad
   const std::vector<Case> cases = {
       {"fleet of 20", "sh.json", [] { return fleetAtLevel10(); }, {3, 7, 9, 12, 20}, 10, nullptr},
       {"fleet of 15 at level 0", "sh.json", [] { return firstWrittenFleet(15); }, {1, 5, 11, 14, 15}, 0, nullptr},
+      {"fleet of 17, the last two malformed", "sh.json",
+       [] {
+         Table t = firstWrittenFleet(15);
+         t.push_back(nullptr);
+         t.push_back(nullptr);
+         return t;
+       },
+       {16, 17}, 0, nullptr},
       {"mission list", "ms.json", [] { return missions(76); }, {3, 17, 40, 53, 76}, 12,
        [](int i) {
          Table row = frame::defaultMissionRow(i);
