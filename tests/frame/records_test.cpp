@@ -326,6 +326,7 @@ TEST_F(UnitFrameRecords, SettingsTopUpsAndClamps) {
     const char* what;
     Table stored;
     Table expect;  // keys that must hold these values afterwards
+    bool keptAsBad = false;
   };
   Table base = settingsAt(12);
   auto with = [&](Table changes) {
@@ -350,6 +351,12 @@ TEST_F(UnitFrameRecords, SettingsTopUpsAndClamps) {
       {"current ship above 20", with({{"currentship", 25}}), {{"currentship", 1}}},
       {"current ship not a number", with({{"currentship", "x"}}), {{"currentship", 1}}},
       {"current ship in range", with({{"currentship", 7}}), {{"currentship", 7}}},
+      // A malformed currency is a malformed record's: its fresh value, the
+      // record kept as it was; the rest of the progress stays.
+      {"malformed currencies", with({{"credits", "x"}, {"crystals", Table::array()}, {"prestige", true}, {"rank", 5}}),
+       {{"credits", 7000}, {"crystals", 10}, {"prestige", 0}, {"rank", 5}}, true},
+      {"one malformed currency", with({{"credits", 1234}, {"crystals", Table::object()}, {"prestige", 99}}),
+       {{"credits", 1234}, {"crystals", 10}, {"prestige", 99}}, true},
   };
   for (auto& c : cases) {
     fs::remove_all(h.documents());
@@ -358,6 +365,8 @@ TEST_F(UnitFrameRecords, SettingsTopUpsAndClamps) {
     frame::hubLoad();
     Table st = stored("st2.json");
     for (auto& [k, v] : c.expect.items()) EXPECT_EQ(st[k], v) << c.what << ": " << k;
+    EXPECT_EQ(fs::exists(eng::documentPath("st2.json.bad")), c.keptAsBad) << c.what;
+    if (c.keptAsBad) EXPECT_EQ(stored("st2.json.bad"), c.stored) << c.what;
     EXPECT_EQ(app().shipselect, int(frame::numKey(st, "currentship"))) << c.what;
   }
 }
