@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/runtime.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/hub_load.h"
@@ -29,23 +28,10 @@ void expectShaped(const Table& list, int least, int rows, bool (*hasShape)(const
     if (!hasShape(list[size_t(i - 1)])) fuzz::fail(std::string(what) + " keeps a malformed row");
 }
 
-// The hub load reaches the app state through a runtime; one headless runtime
-// serves every input.
-void useRuntime() {
-  static eng::Runtime* runtime = [] {
-    eng::RuntimeOptions o;
-    o.documentsDir = fuzz::documentsDir();
-    o.resourceDir = fuzz::resourcesDir();
-    return new eng::Runtime(o);
-  }();
-  (void)runtime;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  useRuntime();
-  fuzz::useScratchStorage();
+  fuzz::useHeadlessRuntime();
   frame::initStorage();
   frame::encryptedSaveData = false;
   frame::resetApp();

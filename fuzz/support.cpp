@@ -9,6 +9,7 @@
 
 #include "engine/config.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/storage.h"
 
 #ifndef QUORVANE_SOURCE_DIR
@@ -49,6 +50,17 @@ void useScratchStorage() {
     return true;
   }();
   (void)done;
+}
+
+void useHeadlessRuntime() {
+  static eng::Runtime* runtime = [] {
+    eng::RuntimeOptions o;
+    o.documentsDir = documentsDir();
+    o.resourceDir = resourcesDir();
+    return new eng::Runtime(o);  // never ended: the game's state may outlive any input
+  }();
+  (void)runtime;
+  useScratchStorage();
 }
 
 std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
