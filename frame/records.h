@@ -4,8 +4,9 @@
 // saving are in player_records.h). Positional records are JSON arrays of
 // rows, and a row's fields are numbered from 1 as the saved format numbers
 // them; keyed records are JSON objects. Read and write fields through the
-// accessors here: a short row, a field of the wrong type or a missing row
-// reads as the field's default, so a damaged record never crashes a reader.
+// accessors here: a short row, a field of the wrong type, a number no field
+// can hold or a missing row reads as the field's default, so a damaged
+// record never crashes a reader.
 #include <string>
 #include <vector>
 
