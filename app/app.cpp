@@ -1,8 +1,11 @@
 #include "app/app.h"
 
 #include "frame/main.h"
-#include "frame/standins.h"
-#include "sector/mission_screens.h"
+#include "galactic/gstartup.h"
+#include "meta/rank.h"
+#include "meta/settings.h"
+#include "meta/shop_scenes.h"
+#include "sector/missions/screens.h"
 #include "sector/startup.h"
 
 namespace app {
@@ -11,8 +14,10 @@ void registerScenes() {
   frame::registerFrameScenes();
   sector::registerMissionScreens();
   sector::registerSectorScenes();
-  // Last: a stand-in fills only a scene no folder has built yet.
-  frame::registerStandInScenes();
+  galactic::registerGalacticScenes();
+  meta::registerSettingsScene();
+  meta::registerRankScene();
+  meta::registerShopScenes();
 }
 
 void startGame() {

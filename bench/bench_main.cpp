@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "app/app.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "frame/app_state.h"
 #include "frame/hub_load.h"
 #include "frame/main.h"
 #include "frame/translations.h"
+#include "bench_battle.h"
 #include "harness/harness.h"
-#include "sector/bench_battle.h"
 #include "sector/startup.h"
 #include "sector/state.h"
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
   frame::app().missionselect = mission;
   eng::gotoScene("startup", {"fade", 1});
   h.runUntil([] { return !sector::sectorState().pausemap; }, 5000, "play to start");
-  sector::startBenchBattle();
+  bench::startBenchBattle();
   if (const char* hide = std::getenv("BENCH_HIDE")) {
     std::string w = hide;
     auto* r = sector::res();
@@ -71,13 +72,20 @@ int main(int argc, char** argv) {
   std::vector<double> update, render;
   update.reserve(size_t(frames));
   render.reserve(size_t(frames));
+  // Frames that had to make a picture or a text: changed captions make new
+  // texts, anything else was missed by the scene's load step.
+  int making = 0, made = 0;
   for (int i = 0; i < frames; ++i) {
-    sector::keepBenchBattleGoing(i);
+    bench::keepBenchBattleGoing(i);
     auto t0 = Clock::now();
     h.rt().stepFrame();
     auto t1 = Clock::now();
+    int before = h.rt().textures().made();
     h.rt().render();
     auto t2 = Clock::now();
+    int n = h.rt().textures().made() - before;
+    making += n > 0;
+    made += n;
     update.push_back(ms(t1 - t0));
     render.push_back(ms(t2 - t1));
   }
@@ -87,6 +95,7 @@ int main(int argc, char** argv) {
   std::printf("mission %d, %d frames at 1138 x 640 (software renderer, thread CPU time)\n", mission, frames);
   std::printf("update: median %.2f ms, worst %.2f ms\n", u.median, u.worst);
   std::printf("render: median %.2f ms, worst %.2f ms\n", r.median, r.worst);
+  std::printf("pictures and texts made while drawing: %d, in %d frames\n", made, making);
   std::printf("peak memory: %.1f MB\n", ru.ru_maxrss / 1024.0);
   const sector::SectorState& s = sector::sectorState();
   std::printf("enemies left %d, torpedoes fired %d, frame budget 33.3 ms\n", s.raidersleft, s.torpedoesfired);

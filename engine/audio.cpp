@@ -128,8 +128,12 @@ Mix_Chunk* decode(Sound& s) {
 
 // ---- SDL_mixer ---------------------------------------------------------------
 
+// Process-wide because SDL_mixer forces it: its channel-finished callback is a
+// plain function with no user pointer, called on the audio thread. The mixer
+// itself is process-wide too, so only one MixerAudio is open at a time; it
+// empties the queue when it opens and takes the callback back when it closes.
 std::mutex g_finishedMutex;
-std::vector<int> g_finished;  // filled from the audio thread
+std::vector<int> g_finished;
 
 void onChannelFinished(int mixChannel) {
   std::lock_guard<std::mutex> lock(g_finishedMutex);
@@ -146,6 +150,10 @@ public:
     }
     open_ = true;
     Mix_AllocateChannels(AUDIO_CHANNELS);
+    {
+      std::lock_guard<std::mutex> lock(g_finishedMutex);
+      g_finished.clear();  // what an earlier mixer left is not this one's
+    }
     Mix_ChannelFinished(onChannelFinished);
   }
   ~MixerAudio() override {

@@ -3,32 +3,24 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/storage.h"
 
 namespace eng {
 
-namespace {
-std::map<std::string, std::string> g_settings;
-std::mutex g_overrideMutex;
-std::map<std::string, std::string> g_overrides;
-}  // namespace
-
-std::optional<std::string> overrideSetting(const std::string& key, const std::optional<std::string>& value) {
-  std::lock_guard<std::mutex> lock(g_overrideMutex);
+std::optional<std::string> Config::override(const std::string& key, const std::optional<std::string>& value) {
   std::optional<std::string> old;
-  if (auto it = g_overrides.find(key); it != g_overrides.end()) old = std::move(it->second);
-  if (value) g_overrides[key] = *value;
-  else g_overrides.erase(key);
+  if (auto it = overrides_.find(key); it != overrides_.end()) old = std::move(it->second);
+  if (value) overrides_[key] = *value;
+  else overrides_.erase(key);
   return old;
 }
 
-void loadConfig(const std::string& path) {
-  g_settings.clear();
+void Config::load(const std::string& path) {
+  file_.clear();
   auto text = readFile(path);
   if (!text) return;
   auto j = nlohmann::json::parse(*text, nullptr, false);
@@ -36,8 +28,21 @@ void loadConfig(const std::string& path) {
     logLine("config.json does not parse; using defaults");
     return;
   }
-  for (auto& [k, v] : j.items()) g_settings[k] = v.is_string() ? v.get<std::string>() : v.dump();
+  for (auto& [k, v] : j.items()) file_[k] = v.is_string() ? v.get<std::string>() : v.dump();
 }
+
+std::string Config::get(const std::string& key, const std::string& fallback) const {
+  if (auto it = overrides_.find(key); it != overrides_.end()) return it->second;
+  if (const char* env = std::getenv(settingEnvName(key).c_str())) return env;
+  auto it = file_.find(key);
+  return it != file_.end() ? it->second : fallback;
+}
+
+std::optional<std::string> overrideSetting(const std::string& key, const std::optional<std::string>& value) {
+  return rt().config().override(key, value);
+}
+
+void loadConfig(const std::string& path) { rt().config().load(path); }
 
 std::string settingEnvName(const std::string& key) {
   std::string out = "QUORVANE_";
@@ -48,16 +53,7 @@ std::string settingEnvName(const std::string& key) {
   return out;
 }
 
-std::string setting(const std::string& key, const std::string& fallback) {
-  {
-    std::lock_guard<std::mutex> lock(g_overrideMutex);
-    auto it = g_overrides.find(key);
-    if (it != g_overrides.end()) return it->second;
-  }
-  if (const char* env = std::getenv(settingEnvName(key).c_str())) return env;
-  auto it = g_settings.find(key);
-  return it != g_settings.end() ? it->second : fallback;
-}
+std::string setting(const std::string& key, const std::string& fallback) { return rt().config().get(key, fallback); }
 
 double settingNumber(const std::string& key, double fallback, double lo, double hi) {
   std::string s = setting(key);

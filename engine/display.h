@@ -4,6 +4,7 @@
 // its parent weakly. Removing an object ends its lifetime (so whatever it owns
 // is cancelled), takes it and its children out of the tree and makes it report
 // no position from then on; further calls on it are harmless and draw nothing.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/lifetime.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -133,6 +135,10 @@ private:
 // arithmetic stays in the base picture's pixels.
 struct Texture {
   SDL_Texture* tex = nullptr;
+  SDL_Surface* pixels = nullptr;  // ARGB pixels instead of tex, for the software rasteriser
+  // Software: copies of just the pixels a region shows at a size (region x,
+  // y, w, h, then the size), made by the render cache.
+  mutable std::vector<std::pair<std::array<int, 6>, std::shared_ptr<Texture>>> shown;
   int pixelWidth = 0, pixelHeight = 0;
   float scale = 1;
   bool opaque = false;  // no alpha channel: drawn without blending when fully opaque

@@ -20,19 +20,6 @@ SDL_Color toSdl(Color c, float alpha) {
   return SDL_Color{cl(c.r), cl(c.g), cl(c.b), cl(c.a * alpha)};
 }
 
-// Takes ownership of the surface.
-TexturePtr textureFrom(SDL_Renderer* r, SDL_Surface* s, float scale) {
-  auto t = std::make_shared<Texture>();
-  t->opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette;
-  t->tex = SDL_CreateTextureFromSurface(r, s);
-  t->pixelWidth = s->w;
-  t->pixelHeight = s->h;
-  t->scale = scale;
-  SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
-  SDL_FreeSurface(s);
-  return t;
-}
-
 std::string withSuffix(const std::string& path, const std::string& suffix) {
   auto dot = path.find_last_of('.');
   if (dot == std::string::npos) return path + suffix;
@@ -43,6 +30,31 @@ std::string withSuffix(const std::string& path, const std::string& suffix) {
 
 Texture::~Texture() {
   if (tex) SDL_DestroyTexture(tex);
+  if (pixels) SDL_FreeSurface(pixels);
+}
+
+// Takes ownership of the surface.
+TexturePtr TextureCache::fromSurface(SDL_Surface* s, float scale) {
+  ++made_;
+  auto t = std::make_shared<Texture>();
+  t->opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette;
+  t->pixelWidth = s->w;
+  t->pixelHeight = s->h;
+  t->scale = scale;
+  if (software_) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) {
+      SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(s);
+      s = c;
+    }
+    if (!s) return nullptr;
+    t->pixels = s;
+    return t;
+  }
+  t->tex = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(s);
+  return t;
 }
 
 TextureCache::~TextureCache() {
@@ -72,7 +84,7 @@ TexturePtr TextureCache::image(const std::string& path) {
     images_[path] = nullptr;
     return nullptr;
   }
-  auto t = textureFrom(renderer_, s, scale);
+  auto t = fromSurface(s, scale);
   images_[path] = t;
   return t;
 }
@@ -134,7 +146,7 @@ TexturePtr TextureCache::text(const TextKey& key) {
     texts_[key] = nullptr;
     return nullptr;
   }
-  auto t = textureFrom(renderer_, s, 1);
+  auto t = fromSurface(s, 1);
   texts_[key] = t;
   return t;
 }
@@ -146,6 +158,7 @@ TexturePtr TextureCache::scaled(const Texture& t, int sx, int sy, int sw, int sh
   if (scaled_.size() > 400) scaled_.clear();  // a zoom changes every size; start afresh
   SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) return nullptr;
+  ++made_;
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
   SDL_Texture* old = SDL_GetRenderTarget(renderer_);
   SDL_Rect clip;
@@ -168,6 +181,33 @@ TexturePtr TextureCache::scaled(const Texture& t, int sx, int sy, int sw, int sh
   return out;
 }
 
+const Texture* TextureCache::sampled(const Texture& t, soft::PixelRect r, int w, int h) {
+  if (!t.pixels) return nullptr;
+  std::array<int, 6> key{r.x, r.y, r.w, r.h, w, h};
+  for (auto& [k, copy] : t.shown)
+    if (k == key) return copy.get();
+  // A sheet is shown frame by frame, tiles at fractional places in sizes a
+  // pixel apart, and a zoom makes many more sizes: the latest are kept, up
+  // to a bound in number and in memory.
+  size_t bytes = size_t(w) * size_t(h) * 4;
+  for (auto& [k, copy] : t.shown) bytes += size_t(copy->pixelWidth) * size_t(copy->pixelHeight) * 4;
+  while (!t.shown.empty() && (t.shown.size() >= 64 || bytes > (16u << 20))) {
+    bytes -= size_t(t.shown.front().second->pixelWidth) * size_t(t.shown.front().second->pixelHeight) * 4;
+    t.shown.erase(t.shown.begin());
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  ++made_;
+  soft::sample(soft::Source::of(t.pixels), r, w, h, static_cast<uint32_t*>(s->pixels), s->pitch / 4);
+  auto out = std::make_shared<Texture>();
+  out->pixels = s;
+  out->pixelWidth = w;
+  out->pixelHeight = h;
+  out->opaque = t.opaque;
+  t.shown.emplace_back(key, out);
+  return out.get();
+}
+
 TexturePtr TextureCache::disc(int r) {
   r = std::clamp(r, 1, 1024);
   auto it = discs_.find(r);
@@ -183,17 +223,70 @@ TexturePtr TextureCache::disc(int r) {
       float a = std::clamp(r + 0.5f - d, 0.f, 1.f);
       px[y * (s->pitch / 4) + x] = (Uint32(a * 255 + 0.5f) << 24) | 0xffffff;
     }
-  auto t = textureFrom(renderer_, s, 1);
+  auto t = fromSurface(s, 1);
   discs_[r] = t;
   return t;
 }
 
-void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, bool additive) {
-  if (!t.tex) return;
+RenderContext::RenderContext(SDL_Renderer* r, TextureCache& cache, SDL_Surface* target)
+    : renderer(r), cache(cache), soft_(target != nullptr) {
+  if (target) canvas_ = soft::Canvas::of(target);
+}
+
+namespace {
+soft::Tint tintOf(SDL_Color c) { return soft::Tint{c.r, c.g, c.b, c.a}; }
+}  // namespace
+
+void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, Blend blend) {
   SDL_Color col = toSdl(c, 1);
   if (col.a == 0) return;
   Vec2 px[4];
   for (int i = 0; i < 4; ++i) px[i] = contentToPixel.apply(corners[i].x, corners[i].y);
+  if (soft_) {
+    if (!t.pixels) return;
+    soft::Mode m = blend == Blend::Add        ? soft::Mode::Add
+                   : blend == Blend::Multiply ? soft::Mode::Multiply
+                   : (t.opaque && col.a == 255) ? soft::Mode::Copy
+                                                : soft::Mode::Blend;
+    soft::Source pic = soft::Source::of(t.pixels);
+    RectF sr{src.x * t.scale, src.y * t.scale, src.w * t.scale, src.h * t.scale};
+    soft::PixelRect reg = soft::region(pic, sr), on;
+    bool flipX = false, flipY = false;
+    // Stretched unturned pictures are drawn from a filtered copy at the size
+    // shown, made once: HUD pictures, sprites at rest and backgrounds keep
+    // their size from frame to frame.
+    if (soft::pixelRect(px, reg.w, reg.h, on, flipX, flipY) && !flipX && !flipY && (on.w != reg.w || on.h != reg.h) &&
+        on.w * on.h <= 1024 * 1024)
+      if (const Texture* few = cache.sampled(t, reg, on.w, on.h)) {
+        Vec2 q[4] = {{float(on.x), float(on.y)}, {float(on.x + on.w), float(on.y)},
+                     {float(on.x + on.w), float(on.y + on.h)}, {float(on.x), float(on.y + on.h)}};
+        soft::drawPicture(canvas_, soft::Source::of(few->pixels), RectF{0, 0, float(on.w), float(on.h)}, q,
+                          tintOf(col), m);
+        return;
+      }
+    soft::drawPicture(canvas_, pic, sr, px, tintOf(col), m);
+    return;
+  }
+  if (!t.tex) return;
+  if (blend == Blend::Multiply) {
+    SDL_Vertex v[4];
+    float u0 = src.x * t.scale / t.pixelWidth, v0 = src.y * t.scale / t.pixelHeight;
+    float u1 = src.right() * t.scale / t.pixelWidth, v1 = src.bottom() * t.scale / t.pixelHeight;
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int i = 0; i < 4; ++i) {
+      v[i].position = {px[i].x, px[i].y};
+      v[i].color = col;
+      v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_MUL);
+    SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.tex, 255);
+    SDL_RenderGeometry(renderer, t.tex, v, 4, idx, 6);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  bool additive = blend == Blend::Add;
   SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD
                        : (t.opaque && col.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   SDL_SetTextureBlendMode(t.tex, mode);
@@ -246,6 +339,24 @@ void RenderContext::fillPolygon(const std::vector<Vec2>& pts, Color c, bool addi
   if (pts.size() < 3) return;
   SDL_Color col = toSdl(c, 1);
   if (col.a == 0) return;
+  if (soft_) {
+    soft::Mode m = additive ? soft::Mode::Add : col.a == 255 ? soft::Mode::Copy : soft::Mode::Blend;
+    Vec2 q[4];
+    if (pts.size() == 4) {
+      for (int i = 0; i < 4; ++i) q[i] = contentToPixel.apply(pts[size_t(i)].x, pts[size_t(i)].y);
+      auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+      if (same(q[0].y, q[1].y) && same(q[2].y, q[3].y) && same(q[0].x, q[3].x) && same(q[1].x, q[2].x)) {
+        soft::fillRect(canvas_, std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), std::max(q[0].x, q[1].x),
+                       std::max(q[0].y, q[3].y), tintOf(col), m);
+        return;
+      }
+    }
+    auto& v = softPoints_;
+    v.resize(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) v[i] = contentToPixel.apply(pts[i].x, pts[i].y);
+    soft::fillConvex(canvas_, v.data(), int(v.size()), tintOf(col), m);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer, additive ? SDL_BLENDMODE_ADD : col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (pts.size() == 4) {
     // Unturned rectangles take the rectangle filler rather than two triangles.
@@ -312,6 +423,7 @@ void RenderContext::popClip() {
 void RenderContext::applyClip() {
   if (clips_.empty()) {
     SDL_RenderSetClipRect(renderer, nullptr);
+    canvas_.setClip(nullptr);
     return;
   }
   const RectF& c = clips_.back();
@@ -322,6 +434,8 @@ void RenderContext::applyClip() {
   // A zero-sized rect means "no clip" to SDL; keep it one pixel off screen instead.
   if (px.w == 0 || px.h == 0) px = SDL_Rect{-10, -10, 1, 1};
   SDL_RenderSetClipRect(renderer, &px);
+  soft::PixelRect pr{px.x, px.y, px.w, px.h};
+  canvas_.setClip(&pr);
 }
 
 }  // namespace eng

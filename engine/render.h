@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/render_soft.h"
 
 struct SDL_Renderer;
 struct _TTF_Font;
@@ -23,10 +24,13 @@ struct TextKey {
   }
 };
 
-// Loads and caches pictures, fonts and rendered text for one renderer.
+// Loads and caches pictures, fonts and rendered text for one renderer. A
+// software cache keeps pictures as pixels for the software rasteriser
+// instead of handing them to the renderer.
 class TextureCache {
 public:
-  TextureCache(SDL_Renderer* r, std::string resourceDir) : renderer_(r), resourceDir_(std::move(resourceDir)) {}
+  TextureCache(SDL_Renderer* r, std::string resourceDir, bool software = false)
+      : renderer_(r), resourceDir_(std::move(resourceDir)), software_(software) {}
   ~TextureCache();
   // Picture from the resource folder; the "@2x" variant is taken when it exists
   // and the display scale is 1 or more. Nothing when the file is missing.
@@ -46,10 +50,21 @@ public:
   // A white disc with a soft edge, pixelRadius pixels across its radius,
   // tinted when drawn: filled circles are blitted instead of rasterised.
   TexturePtr disc(int pixelRadius);
+  // Pictures, texts, discs and copies made so far; a frame of play that
+  // makes one pays for it.
+  int made() const { return made_; }
+  // Software: a picture's region as drawn unturned at w x h, filtered, as a
+  // picture of that size; drawn pixel for pixel it looks exactly the same,
+  // for the cost of a copy. Made on first need (the scene's load step draws
+  // once for that) and kept with the picture.
+  const Texture* sampled(const Texture& t, soft::PixelRect region, int w, int h);
 
 private:
+  TexturePtr fromSurface(SDL_Surface* s, float scale);
   SDL_Renderer* renderer_;
   std::string resourceDir_;
+  bool software_ = false;
+  int made_ = 0;
   float displayScale_ = 1;
   std::map<std::string, TexturePtr> images_;
   std::map<std::string, bool> missingLogged_;
@@ -63,17 +78,26 @@ private:
 std::string fontPath(const std::string& name, bool cjk);
 bool needsCjkFont(const std::string& utf8);
 
+enum class Blend { Normal, Add, Multiply };
+
 class RenderContext {
 public:
-  RenderContext(SDL_Renderer* r, TextureCache& cache) : renderer(r), cache(cache) {}
+  // With a target surface, drawing goes through the software rasteriser
+  // straight into it (the headless target); else through the renderer.
+  RenderContext(SDL_Renderer* r, TextureCache& cache, SDL_Surface* target = nullptr);
   SDL_Renderer* renderer;
   TextureCache& cache;
   Affine contentToPixel;  // letterbox map
   float pixelScale = 1;   // pixels per content unit
 
   // A textured quad: corners in content units in the order top-left, top-right,
-  // bottom-right, bottom-left; src in texture pixels.
-  void drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, bool additive);
+  // bottom-right, bottom-left; src in texture pixels. Multiply darkens what
+  // lies beneath by the colour, weighted by its alpha; the colour is taken
+  // premultiplied.
+  void drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, Blend blend);
+  void drawTexture(const Texture& t, const RectF& src, const Vec2 corners[4], Color c, bool additive) {
+    drawTexture(t, src, corners, c, additive ? Blend::Add : Blend::Normal);
+  }
   void fillPolygon(const std::vector<Vec2>& pts, Color c, bool additive);
   void strokePolyline(const std::vector<Vec2>& pts, float width, Color c, bool closed);
   // Nested clip rectangles in content units; each is cut by the one outside it.
@@ -83,6 +107,9 @@ public:
 private:
   void applyClip();
   std::vector<RectF> clips_;
+  bool soft_ = false;
+  soft::Canvas canvas_;
+  std::vector<Vec2> softPoints_;
 };
 
 }  // namespace eng

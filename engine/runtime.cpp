@@ -16,10 +16,13 @@
 namespace eng {
 
 namespace {
+// The one process-wide pointer the engine keeps on purpose: which runtime
+// rt() and the free functions reach. Everything else lives in the runtime.
 Runtime* g_current = nullptr;
 
-// SDL, SDL_image and SDL_ttf are set up once per process and kept: tests make
-// many runtimes and the libraries need no state of ours.
+// SDL, SDL_image and SDL_ttf are set up once per process and kept, since the
+// libraries' own state is process-wide: tests make many runtimes and the
+// libraries need no state of ours.
 void initLibrariesOnce(bool headless) {
   static bool done = false;
   if (done) return;
@@ -98,8 +101,8 @@ Runtime::Runtime(RuntimeOptions opt) : opt_(std::move(opt)) {
   initLibrariesOnce(opt_.headless);
   std::string res = opt_.resourceDir.empty() ? executableDir() + "assets" : opt_.resourceDir;
   if (const char* env = std::getenv("QUORVANE_RESOURCES"); env && opt_.resourceDir.empty()) res = env;
-  setStorageFolders(opt_.documentsDir.empty() ? defaultDocumentsDir() : opt_.documentsDir, res);
-  loadConfig(resourcePath("config.json"));
+  storage_.setFolders(opt_.documentsDir.empty() ? defaultDocumentsDir() : opt_.documentsDir, res);
+  config_.load(resourcePath("config.json"));
   random_.seed(opt_.seed);
 
   stage_ = std::make_shared<Group>();
@@ -156,7 +159,7 @@ void Runtime::initTarget() {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   content_ = computeContentArea(pw, ph);
-  textures_ = std::make_unique<TextureCache>(renderer_, resourceDir());
+  textures_ = std::make_unique<TextureCache>(renderer_, resourceDir(), opt_.headless);
   textures_->setDisplayScale(content_.scale);
 }
 
@@ -239,10 +242,34 @@ void Runtime::stepFrame() {
   scenes_->update(now);
 }
 
+namespace {
+// Hidden texts too: measuring one renders it.
+void prewarmTexts(const Group& g) {
+  for (auto& c : g.children()) {
+    if (c->isGroup()) prewarmTexts(static_cast<const Group&>(*c));
+    else if (auto* t = dynamic_cast<const Text*>(c.get())) (void)t->height();
+  }
+}
+}  // namespace
+
+void Runtime::prewarm(const Group& root) {
+  RenderContext rc(renderer_, *textures_, opt_.headless ? surface_ : nullptr);
+  rc.pixelScale = content_.scale;
+  rc.contentToPixel = Affine::translate(content_.offsetX, content_.offsetY) * Affine::scale(content_.scale, content_.scale);
+  Affine world = root.worldTransform();
+  prewarmTexts(root);
+  // A dry run of drawing, even while the scene's view is still hidden, for
+  // what is built on first draw; the target is cleared before the next
+  // frame is drawn, so nothing of it shows.
+  root.draw(rc, world, 1);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
 void Runtime::render() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  RenderContext rc(renderer_, *textures_);
+  RenderContext rc(renderer_, *textures_, opt_.headless ? surface_ : nullptr);
   rc.pixelScale = content_.scale;
   rc.contentToPixel = Affine::translate(content_.offsetX, content_.offsetY) * Affine::scale(content_.scale, content_.scale);
   stage_->draw(rc, Affine{}, 1);

@@ -1,7 +1,10 @@
 #pragma once
 // The runtime owns everything the game runs on: the virtual clock, the
 // display tree, the scene manager, timers, transitions, input, audio, the
-// random generator, the device facts and the folders. There is one current
+// random generator, the device facts, the folders, the settings, the console
+// lines and the engine's services (the HTTP client among them), so a new
+// runtime starts clean. Process-wide state is left only where a wrapped
+// library forces it, each place saying why. There is one current
 // runtime; game code reaches it through rt() and the free functions below.
 // Tests make a fresh headless runtime for each test.
 //
@@ -16,13 +19,16 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/config.h"
 #include "engine/content_area.h"
 #include "engine/device.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/lifetime.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/storage.h"
 #include "engine/timer.h"
 #include "engine/transition.h"
 
@@ -73,6 +79,11 @@ public:
   void stepFrame();
   // Draws the display tree into the render target.
   void render();
+  // Builds now what the first frame showing this part of the tree would
+  // build: pictures loaded on first draw, rendered texts (hidden ones too),
+  // discs and stretched copies. A scene's load step calls it on its view, so
+  // that no frame of play pays for them.
+  void prewarm(const Group& root);
   // Renders and writes the frame as a PNG.
   bool screenshot(const std::string& path);
   // The window loop; returns when the app quits.
@@ -101,6 +112,9 @@ public:
   Input& input() { return *input_; }
   Audio& audio() { return *audio_; }
   Random& random() { return random_; }
+  Storage& storage() { return storage_; }
+  Config& config() { return config_; }
+  ConsoleLog& console() { return console_; }
   const DeviceInfo& device() const { return opt_.device; }
   DeviceCalls& deviceCalls() { return calls_; }
   // Per-runtime state of an engine module (the widget registry, for one),
@@ -167,6 +181,9 @@ private:
   std::unique_ptr<Audio> audio_;
   Random random_;
   DeviceCalls calls_;
+  Storage storage_;
+  Config config_;
+  ConsoleLog console_;
   OwnerRef app_ = Lifetime::make();
   std::vector<OwnerRef> scope_;
   struct FrameReg {

@@ -13,30 +13,34 @@
 #include <sstream>
 #include <algorithm>
 
+#include "engine/runtime.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string g_docs, g_res;
+void Storage::setFolders(const std::string& documents, const std::string& resources) {
+  docs_ = documents;
+  res_ = resources;
+  std::error_code ec;
+  fs::create_directories(docs_, ec);
 }
 
 void setStorageFolders(const std::string& documents, const std::string& resources) {
-  g_docs = documents;
-  g_res = resources;
-  std::error_code ec;
-  fs::create_directories(g_docs, ec);
+  rt().storage().setFolders(documents, resources);
 }
 
-const std::string& documentsDir() { return g_docs; }
-const std::string& resourceDir() { return g_res; }
-std::string resourcePath(const std::string& name) { return !name.empty() && name[0] == '/' ? name : g_res + "/" + name; }
-std::string documentPath(const std::string& name) { return g_docs + "/" + name; }
+const std::string& documentsDir() { return rt().storage().documentsDir(); }
+const std::string& resourceDir() { return rt().storage().resourceDir(); }
+std::string resourcePath(const std::string& name) {
+  return !name.empty() && name[0] == '/' ? name : resourceDir() + "/" + name;
+}
+std::string documentPath(const std::string& name) { return documentsDir() + "/" + name; }
 
 std::vector<std::string> listDocuments() {
   std::vector<std::string> out;
   std::error_code ec;
-  for (auto& e : fs::directory_iterator(g_docs, ec))
+  for (auto& e : fs::directory_iterator(documentsDir(), ec))
     if (e.is_regular_file()) out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
@@ -74,7 +78,10 @@ bool writeFileAtomic(const std::string& path, const std::string& content) {
   if (fd < 0) return false;
   bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (ok) {
+    auto& rename = rt().storage().renameFile;
+    ok = rename ? rename(tmp, path) : std::rename(tmp.c_str(), path.c_str()) == 0;
+  }
   if (!ok) {
     ::unlink(tmp.c_str());
     return false;

@@ -58,11 +58,14 @@ void Timers::update(double nowMs) {
   // waits one frame, so a handler never re-enters its own frame.
   std::vector<std::shared_ptr<Entry>> snapshot = timers_;
   for (auto& e : snapshot) {
-    if (e->cancelled || e->paused) continue;
+    if (e->cancelled) continue;
+    // Checked before the pause, so a paused timer whose owner ends is dropped
+    // rather than held until a resume that never comes.
     if (!e->owners.alive()) {
       e->cancelled = true;
       continue;
     }
+    if (e->paused) continue;
     if (e->due > nowMs + EPS) continue;
     if (e->count == 0 && nowMs <= e->created + EPS) continue;
     ++e->count;

@@ -27,6 +27,8 @@ public:
   // Cancels a pending timer; false when it was not pending.
   bool cancel(TimerHandle h);
   bool pending(TimerHandle h) const;
+  // A paused timer keeps the time it had left and runs it out after the
+  // resume; pausing twice or resuming a running timer changes nothing.
   void pause(TimerHandle h, double nowMs);
   void resume(TimerHandle h, double nowMs);
   // Runs every timer due at nowMs.

@@ -16,11 +16,10 @@
 
 #include "engine/config.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/storage.h"
 
 namespace frame {
-
-bool encryptedSaveData = true;
 
 namespace {
 
@@ -30,14 +29,24 @@ constexpr int SALT_LEN = 8;
 constexpr int PBKDF2_ITER = 1000;
 const char SALT_MAGIC[] = "Salted__";
 
-bool g_ready = false;
-std::string g_phrase;
-std::function<void(const std::string&)> g_observer;
-bool g_failAfterTemp = false;
+// The storage's state in the current runtime, made on first use: a fresh
+// runtime starts enciphered with the pass phrase not yet read.
+struct SavedTables {
+  bool encrypted = true;
+  bool ready = false;
+  std::string phrase;
+};
+
+SavedTables& state() {
+  auto& slot = eng::rt().service("frame.savedTables");
+  if (!slot) slot = std::make_shared<SavedTables>();
+  return *static_cast<SavedTables*>(slot.get());
+}
 
 // RC2 lives in OpenSSL 3's legacy provider; loading a provider explicitly
 // stops the default one loading by itself, so both are loaded together.
-// Loaded once and kept for the process.
+// Providers load into OpenSSL's default library context, which is
+// process-wide by nature, so they are loaded once and kept for the process.
 const EVP_CIPHER* rc2Cipher() {
   static const EVP_CIPHER* cipher = [] {
     OSSL_PROVIDER_load(nullptr, "legacy");
@@ -121,18 +130,27 @@ void removeStaleTemp(const std::string& name) {
 }  // namespace
 
 void initStorage() {
-  encryptedSaveData = true;
+  auto& s = state();
+  s.encrypted = true;
   // The phrase is a setting shipped in config.json; it is never written to the console.
-  g_phrase = eng::setting("savedTablePassPhrase");
-  if (g_phrase.empty()) eng::logOnce("savedTablePassPhrase is not set; saved tables use an empty pass phrase");
+  s.phrase = eng::setting("savedTablePassPhrase");
+  if (s.phrase.empty()) eng::logOnce("savedTablePassPhrase is not set; saved tables use an empty pass phrase");
   rc2Cipher();
-  g_ready = true;
+  s.ready = true;
 }
 
-const std::string& savedTablePassPhrase() {
-  if (!g_ready) initStorage();
-  return g_phrase;
+namespace {
+SavedTables& readyState() {
+  auto& s = state();
+  if (!s.ready) initStorage();
+  return s;
 }
+}  // namespace
+
+bool encryptedSaveData() { return state().encrypted; }
+void setEncryptedSaveData(bool on) { readyState().encrypted = on; }
+
+const std::string& savedTablePassPhrase() { return readyState().phrase; }
 
 bool isSafeFileName(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return false;
@@ -160,16 +178,14 @@ std::optional<std::string> decipherText(const std::string& base64, const std::st
 
 bool saveTable2(const Table& t, const std::string& name) {
   if (!isSafeFileName(name)) return false;
-  if (!g_ready) initStorage();
+  auto& s = readyState();
   removeStaleTemp(name);
   std::string text = t.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (encryptedSaveData) {
-    text = encipherText(text, g_phrase);
+  if (s.encrypted) {
+    text = encipherText(text, s.phrase);
     if (text.empty()) return false;
   }
-  if (g_failAfterTemp || !eng::writeFileAtomic(eng::documentPath(name), text)) return false;
-  if (g_observer) g_observer(name);
-  return true;
+  return eng::writeFileAtomic(eng::documentPath(name), text);
 }
 
 LoadResult loadTable2Status(const std::string& name) {
@@ -178,7 +194,7 @@ LoadResult loadTable2Status(const std::string& name) {
     r.status = LoadStatus::refusedName;
     return r;
   }
-  if (!g_ready) initStorage();
+  auto& s = readyState();
   removeStaleTemp(name);
   auto text = eng::readFile(eng::documentPath(name));
   if (!text) {
@@ -190,8 +206,8 @@ LoadResult loadTable2Status(const std::string& name) {
     return r;
   }
   std::string json = *text;
-  if (encryptedSaveData) {
-    auto plain = decipherText(*text, g_phrase);
+  if (s.encrypted) {
+    auto plain = decipherText(*text, s.phrase);
     if (!plain) {
       r.status = LoadStatus::undecodable;
       return r;
@@ -229,8 +245,5 @@ bool setAsideAsBad(const std::string& name) {
   std::string path = eng::documentPath(name);
   return std::rename(path.c_str(), (path + ".bad").c_str()) == 0;
 }
-
-void setSaveObserver(std::function<void(const std::string&)> fn) { g_observer = std::move(fn); }
-void setFailAfterTempFileForTests(bool on) { g_failAfterTemp = on; }
 
 }  // namespace frame

@@ -4,8 +4,7 @@
 // the game's pass phrase reads it back ("Salted__" header, PBKDF2-SHA256 key
 // and IV, PKCS#7 padding, one line of Base64). Every call is synchronous and
 // handles one whole file; the storage keeps no state beyond the switch and
-// the pass phrase.
-#include <functional>
+// the pass phrase, both held by the current runtime.
 #include <optional>
 #include <string>
 
@@ -15,15 +14,14 @@ namespace frame {
 
 using Table = nlohmann::json;
 
-// True: files hold the enciphered form; false: plain JSON. A file in the
-// other form does not load.
-extern bool encryptedSaveData;
-
-// The pass phrase's value when config.json and the environment give none.
+// True (as each runtime starts): files hold the enciphered form; false:
+// plain JSON. A file in the other form does not load.
+bool encryptedSaveData();
+void setEncryptedSaveData(bool on);
 
 // Loads the legacy and default cipher providers (once per process), sets the
 // switch and reads the pass phrase setting. Save and load call it when it has
-// not run yet.
+// not run yet in this runtime.
 void initStorage();
 // The pass phrase in use (for tools and tests; never log it).
 const std::string& savedTablePassPhrase();
@@ -67,10 +65,5 @@ bool setAsideAsBad(const std::string& name);
 // cipher text). decipherText gives nothing when any step fails.
 std::string encipherText(const std::string& plain, const std::string& phrase);
 std::optional<std::string> decipherText(const std::string& base64, const std::string& phrase);
-
-// Test seams. The observer hears the name of every successful save; the fault
-// makes the next saves fail after the temporary file is written.
-void setSaveObserver(std::function<void(const std::string&)> fn);
-void setFailAfterTempFileForTests(bool on);
 
 }  // namespace frame

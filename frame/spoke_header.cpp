@@ -10,7 +10,6 @@
 namespace frame {
 
 namespace {
-constexpr float LABEL_W = 118;  // units
 constexpr float FONT = 17;
 }  // namespace
 
@@ -39,28 +38,53 @@ void addCrystalButton(eng::Group& parent, const std::string& suffix, float x, st
   gui::newShapeButton("btnGetCrystals" + suffix, parent, o);
 }
 
+namespace {
+constexpr float GAP = 14;  // units between two labels of the row
+
+const char* const CURRENCY_LABELS[] = {"lblPrestige", "lblCredits", "lblCrystals"};
+
+// Packs the row right to left from rightEdge, each label as wide as its
+// number, so a long balance pushes its neighbours aside rather than
+// wrapping under its icon.
+float packCurrencyLabels(const std::string& suffix, float rightEdge) {
+  float right = rightEdge;
+  for (int i = 2; i >= 0; --i) {
+    std::string n = CURRENCY_LABELS[i] + suffix;
+    auto b = gui::bounds(n);
+    if (!b) continue;
+    gui::setPosition(n, right - b->w, b->y);
+    right -= b->w + GAP * gui::GUIScale();
+  }
+  return right + GAP * gui::GUIScale();
+}
+}  // namespace
+
 float addCurrencyLabels(eng::Group& parent, const std::string& suffix, float rightEdge, const Currencies& c) {
-  float w = LABEL_W * gui::GUIScale();
-  const std::pair<const char*, int> labels[] = {{"lblPrestige", 82}, {"lblCredits", 83}, {"lblCrystals", 84}};
-  float x = rightEdge - 3 * w;
+  const int icons[] = {82, 83, 84};
   for (int i = 0; i < 3; ++i) {
     gui::LabelOptions o;
-    o.x = x + float(i) * w;
+    o.x = rightEdge;
     o.y = 8 * gui::GUIScale();
-    o.width = LABEL_W;
     o.fontSize = FONT;
-    o.align = "right";
-    o.icon = labels[i].second;
+    o.icon = icons[i];
     o.caption = i == 0 ? c.prestige : i == 1 ? c.credits : c.crystals;
-    gui::newLabel(labels[i].first + suffix, parent, o);
+    gui::newLabel(CURRENCY_LABELS[i] + suffix, parent, o);
   }
-  return x;
+  return packCurrencyLabels(suffix, rightEdge);
 }
 
 void setCurrencyLabels(const std::string& suffix, const Currencies& c) {
+  auto last = gui::bounds("lblCrystals" + suffix);
   gui::setCaption("lblPrestige" + suffix, c.prestige);
   gui::setCaption("lblCredits" + suffix, c.credits);
   gui::setCaption("lblCrystals" + suffix, c.crystals);
+  if (last) packCurrencyLabels(suffix, last->right());
+}
+
+void setCurrencyLabel(const std::string& name, const std::string& suffix, const std::string& caption) {
+  auto last = gui::bounds("lblCrystals" + suffix);
+  gui::setCaption(name + suffix, caption);
+  if (last) packCurrencyLabels(suffix, last->right());
 }
 
 void leaveScene(const std::string& from, const std::string& to) {

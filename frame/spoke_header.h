@@ -16,10 +16,13 @@ struct Currencies {
 Currencies storedCurrencies();
 
 // The three labels "lblPrestige<suffix>", "lblCredits<suffix>" and
-// "lblCrystals<suffix>" (icons 82, 83, 84), right-aligned numbers, their
-// row ending at rightEdge (content units). Returns the row's left edge.
+// "lblCrystals<suffix>" (icons 82, 83, 84), each as wide as its number,
+// their row ending at rightEdge (content units). Returns the row's left edge.
 float addCurrencyLabels(eng::Group& parent, const std::string& suffix, float rightEdge, const Currencies& c);
+// New captions; the row keeps its right end.
 void setCurrencyLabels(const std::string& suffix, const Currencies& c);
+// One label of the row ("lblCredits", say) by its base name.
+void setCurrencyLabel(const std::string& name, const std::string& suffix, const std::string& caption);
 // Height of the header row, in content units.
 float headerHeight();
 // The crystal button "btnGetCrystals<suffix>" (icon 89) at the header's

@@ -6,6 +6,7 @@
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::useScratchStorage();
   const std::string path = fuzz::scratchDir() + "/config.json";
   fuzz::writeFile(path, fuzz::text(data, size));
   eng::loadConfig(path);

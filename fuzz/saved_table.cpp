@@ -7,7 +7,7 @@
 namespace {
 
 frame::LoadResult loadAs(bool enciphered) {
-  frame::encryptedSaveData = enciphered;
+  frame::setEncryptedSaveData(enciphered);
   return frame::loadTable2Status("fuzz.json");
 }
 
@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Values a save cannot write as read (a number beyond a double) are
     // compared as the save writes them.
     frame::Table expected = frame::Table::parse(r->table->dump(-1, ' ', false, frame::Table::error_handler_t::replace));
-    frame::encryptedSaveData = true;
+    frame::setEncryptedSaveData(true);
     if (!frame::saveTable2(*r->table, "fuzz.json")) fuzz::fail("a loaded table does not save");
     auto back = loadAs(true);
     if (!back.table || *back.table != expected) fuzz::fail("a loaded table does not survive a save and a load");
   }
-  frame::encryptedSaveData = true;
+  frame::setEncryptedSaveData(true);
   fuzz::endOfInput();
   return 0;
 }

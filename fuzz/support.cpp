@@ -44,12 +44,19 @@ std::string documentsDir() { return scratchDir() + "/documents"; }
 std::string resourcesDir() { return scratchDir() + "/resources"; }
 
 void useScratchStorage() {
-  static bool done = [] {
+  // Settings, folders and the game's state belong to a runtime; one headless
+  // runtime serves every input of the process.
+  static eng::Runtime runtime([] {
+    eng::RuntimeOptions opt;
+    opt.documentsDir = documentsDir();
+    opt.resourceDir = resourcesDir();
+    return opt;
+  }());
+  static bool configured = [] {
     eng::loadConfig(std::string(QUORVANE_SOURCE_DIR) + "/assets/config.json");
-    eng::setStorageFolders(documentsDir(), resourcesDir());
     return true;
   }();
-  (void)done;
+  (void)configured;
 }
 
 void useHeadlessRuntime() {

@@ -16,9 +16,9 @@ const std::string& scratchDir();
 std::string documentsDir();
 std::string resourcesDir();
 
-// Points the game's storage at the scratch folders (once) and loads the
-// shipped config.json, so settings such as the pass phrase hold their
-// real values.
+// Makes the process's one headless runtime (once), its folders the scratch
+// folders, and loads the shipped config.json, so settings such as the pass
+// phrase hold their real values. Every target calls it first.
 void useScratchStorage();
 
 // Makes the one headless runtime of the process (the app state lives in

@@ -9,8 +9,8 @@
 #include "frame/records.h"
 #include "frame/spoke_header.h"
 #include "frame/translations.h"
-#include "sector/mission_rules.h"
-#include "sector/mission_screens.h"
+#include "sector/missions/rules.h"
+#include "sector/missions/screens.h"
 
 namespace sector {
 

@@ -11,8 +11,8 @@
 #include "frame/records.h"
 #include "frame/spoke_header.h"
 #include "frame/translations.h"
-#include "sector/mission_screens.h"
-#include "sector/score_upload.h"
+#include "sector/missions/score_upload.h"
+#include "sector/missions/screens.h"
 
 namespace sector {
 

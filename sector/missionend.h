@@ -6,7 +6,7 @@
 // "ms.json"), never the state sector play leaves behind.
 #include "engine/runtime.h"
 #include "frame/file.h"
-#include "sector/mission_rules.h"
+#include "sector/missions/rules.h"
 
 namespace sector {
 

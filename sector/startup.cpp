@@ -1,6 +1,7 @@
 #include "sector/startup.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/format.h"
 #include "engine/log.h"
@@ -12,12 +13,18 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "sector/createuniverse.h"
-#include "sector/game.h"
-#include "sector/operations.h"
-#include "sector/particles.h"
-#include "sector/sgui.h"
+#include "sector/combat/deathray.h"
+#include "sector/combat/explosions.h"
+#include "sector/effects/particles.h"
+#include "sector/flight/controls.h"
+#include "sector/flight/tapmove.h"
+#include "sector/play/frameloop.h"
+#include "sector/save/savedgame.h"
+#include "sector/services/hud.h"
 #include "sector/state.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/notices.h"
+#include "sector/world/setup.h"
 
 namespace sector {
 
@@ -321,6 +328,7 @@ public:
       showNewResponse(saved);
     else
       setupgame();
+    eng::rt().prewarm(view());
   }
 
   void hide(eng::Phase p) override {
@@ -349,6 +357,15 @@ public:
 }  // namespace
 
 SectorRes* res() { return currentRes(); }
+
+SectorRes& session() {
+  SectorRes* r = currentRes();
+  if (!r) {
+    eng::logLine("sector: a play operation ran outside sector play");
+    std::abort();
+  }
+  return *r;
+}
 
 int layer1() {
   SectorRes* r = currentRes();

@@ -47,6 +47,11 @@ struct SectorRes {
 
 // The resources of the scene now loaded, or null outside sector play.
 SectorRes* res();
+// The session of the play scene. The operations of sector play run only
+// while the scene is loaded (their timers, listeners and sound completions
+// are owned by the session), so they take it without a check; a call outside
+// play is a fault and stops the game with a message.
+SectorRes& session();
 // The sprite layer of map level 1, where every sprite of play goes.
 int layer1();
 // A delayed call owned by the play session.

@@ -10,24 +10,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display.h"
 #include "engine/lifetime.h"
 #include "engine/timer.h"
 #include "frame/geometry.h"
+#include "sector/world/kinds.h"
 
 namespace sector {
+
+// The lists a map picture can stand in.
+enum class ListId { None, Enemy, Starbases, Planets, Suns, Mines, Cargoes, Torpedoes, Explosions };
 
 // One object of the sector map. The sprite carries the picture and the map
 // position; the object keeps the game's fields. A destroyed or removed object
 // keeps its slot in its list and has no position from then on.
 struct SectorObject {
   eng::SpritePtr sprite;
-  std::string objTable;  // "enemy", "starbases", "planets", "suns", "mines", "cargoes"
-  int index = 0;         // slot in objTable, from 1
+  ListId list = ListId::None;
+  int index = 0;  // slot in its list, from 1
+  Kind kind = Kind::None;
   double strength = 0, originalstrength = 0, shields = 0, firepower = 0;
-  std::string enemytype, id, name;
   bool isdead = false;
   bool supernova = false;
   int crystals = 0;
@@ -45,6 +50,14 @@ struct SectorObject {
 using ObjPtr = std::shared_ptr<SectorObject>;
 using ObjList = std::vector<ObjPtr>;  // slot i is element i - 1
 
+// What a picture on the map stands for: its kind and its slot (from 1) in
+// its list. The object holds its picture; the session holds this way back.
+struct PictureTag {
+  Kind kind = Kind::None;
+  ListId list = ListId::None;
+  int slot = 0;
+};
+
 // One timed mission event: "tractor" or "starbaseunderattack".
 struct SectorEventRow {
   std::string name;
@@ -55,7 +68,7 @@ struct SectorEventRow {
 // A torpedo in flight. Spent entries stay in the list, marked "done".
 struct TorpedoRow {
   eng::DisplayPtr obj;
-  std::string id;   // "torpedo", "ktorpedo", "done"
+  Kind kind = Kind::Torpedo;  // Torpedo, EnemyTorpedo or SpentTorpedo
   int ttl = 0;
   int enemyid = 0;  // the guided torpedo's target slot in `enemy`, 0 none
 };
@@ -191,6 +204,19 @@ struct SectorState {
   int holeSound = 0;           // channel of the black-hole sound while it plays
   bool win = false;            // play ended with no enemy left; kept for the result scene
   bool handedOver = false;     // the end of play has gone to gotoEnding (a win waits on its sound)
+
+  // ---- pictures ----
+  int helperTorpedoes = 0;                 // torpedoes left on the helper ship
+  std::optional<float> placedScale;        // the ship's scale when it was placed
+  // Picture to tag. The weak pointer keeps the entry honest: a destroyed
+  // picture's entry reads as untagged, and its address cannot be taken by a
+  // new picture while the entry lives. Kept by the load step with the lists.
+  struct PictureEntry {
+    std::weak_ptr<const eng::DisplayObject> who;
+    PictureTag tag;
+  };
+  std::unordered_map<const eng::DisplayObject*, PictureEntry> pictures;
+  size_t picturesSwept = 0;  // size after the last sweep of gone pictures
 };
 
 // Every value the load step sets takes its start value; `theend`, the
@@ -200,26 +226,25 @@ void startValues(SectorState& s);
 // The sector state of this run.
 SectorState& sectorState();
 
-// The list named by an object's objTable.
-ObjList* listNamed(SectorState& s, const std::string& name);
 
-// The kind ("raider", "starbase", "torpedo", ...) and the slot the object
-// factory wrote on a map sprite; empty and 0 for anything else.
-inline std::string idOf(const eng::DisplayObject& o) {
-  auto it = o.str.find("id");
-  return it == o.str.end() ? std::string() : it->second;
-}
-inline int slotOf(const eng::DisplayObject& o) {
-  auto it = o.num.find("index");
-  return it == o.num.end() ? 0 : int(it->second);
-}
+// The list of a given id; null for ListId::None and ListId::Explosions.
+ObjList* listOf(SectorState& s, ListId id);
+// The list id of a list word ("enemy", "suns", "torpedotable", ...).
+ListId listIdOf(const std::string& word);
+
+// Tags a picture of the map; a later tag replaces an earlier one.
+void tagPicture(const eng::DisplayPtr& picture, Kind kind, ListId list = ListId::None, int slot = 0);
+// A picture's tag; an untagged or removed picture reads as Kind::None, slot 0.
+PictureTag tagOf(const eng::DisplayObject& o);
+inline Kind pictureKind(const eng::DisplayObject& o) { return tagOf(o).kind; }
+inline int slotOf(const eng::DisplayObject& o) { return tagOf(o).slot; }
+// Changes the kind of a tagged picture (a torpedo that has hit is spent).
+void retagPicture(const eng::DisplayObject& o, Kind kind);
+// The map object a picture stands for; null for anything else.
+ObjPtr objectOf(const eng::DisplayObject* picture);
+
 // The entry in a slot, or null when the slot is outside the list.
 inline ObjPtr entry(ObjList& list, int slot) {
   return slot >= 1 && size_t(slot) <= list.size() ? list[size_t(slot - 1)] : nullptr;
 }
-// The four enemy kinds and the boss.
-inline bool isEnemyId(const std::string& id) {
-  return id == "raider" || id == "commander" || id == "fleetcommander" || id == "wraith" || id == "behemoth";
-}
-
 }  // namespace sector

@@ -94,6 +94,7 @@ enum class Kind { Get, Post, Download };
 class Client {
 public:
   Client() {
+    // curl's global set-up is process-wide by nature and must run once.
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
@@ -280,26 +281,24 @@ private:
   RequestHandle next_ = 1;
 };
 
-// One client per runtime, polled by a hook the runtime owns; a new runtime
-// (each test makes one) starts a fresh client and abandons the old one's
-// transfers.
-std::shared_ptr<Client> g_client;
-std::weak_ptr<Lifetime> g_app;
+// One client per runtime, made on first use: a service the runtime owns and
+// drops with its other services, aborting what is still in flight, and
+// polled by a hook the runtime owns. A new runtime (each test makes one)
+// starts with no client.
+const char* const CLIENT_SERVICE = "net.http";
 
 Client* currentClient() {
-  if (!Runtime::exists() || !g_client) return nullptr;
-  auto app = g_app.lock();
-  return app && app == rt().appOwner() ? g_client.get() : nullptr;
+  if (!Runtime::exists()) return nullptr;
+  return static_cast<Client*>(rt().service(CLIENT_SERVICE).get());
 }
 
 Client& client() {
   if (Client* c = currentClient()) return *c;
-  g_client.reset();
-  g_client = std::make_shared<Client>();
-  g_app = rt().appOwner();
-  std::weak_ptr<Client> weak = g_client;
+  auto made = std::make_shared<Client>();
+  std::weak_ptr<Client> weak = made;
+  rt().service(CLIENT_SERVICE) = made;
   rt().addSystemHook([weak] { if (auto c = weak.lock()) c->poll(); }, rt().appOwner());
-  return *g_client;
+  return *made;
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ namespace eng::particles {
 
 namespace {
 constexpr float kRadPerDeg = float(M_PI) / 180.f;
-
-Uint8 channel(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 }  // namespace
 
 Blend blendByName(const std::string& name) {
@@ -32,7 +30,7 @@ void ParticleView::draw(RenderContext& rc, const Affine& world, float alpha) con
     auto it = textures.find(p.type);
     if (it == textures.end()) it = textures.emplace(p.type, rc.cache.image(p.type->image)).first;
     const TexturePtr& tex = it->second;
-    if (!tex || !tex->tex) continue;
+    if (!tex) continue;
     Affine m = world * Affine::translate(p.x, p.y) * Affine::rotateDeg(p.rotation) * Affine::scale(p.scale, p.scale);
     float hw = p.type->imageWidth / 2, hh = p.type->imageHeight / 2;
     Vec2 c[4] = {m.apply(-hw, -hh), m.apply(hw, -hh), m.apply(hw, hh), m.apply(-hw, hh)};
@@ -48,21 +46,10 @@ void ParticleView::draw(RenderContext& rc, const Affine& world, float alpha) con
       continue;
     }
     // Multiply darkens what lies beneath by the particle's colour, weighted
-    // by its opacity; the display layer has no such mode, so it is drawn here.
-    // SDL's mode adds dst x (1 - alpha) to src x dst, so the colour is taken
-    // premultiplied, else overlapping particles would brighten.
-    SDL_Vertex v[4];
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-      Vec2 px = rc.contentToPixel.apply(c[i].x, c[i].y);
-      v[i].position = {px.x, px.y};
-      v[i].color = SDL_Color{channel(p.r * a), channel(p.g * a), channel(p.b * a), channel(a)};
-      v[i].tex_coord = {uv[i][0], uv[i][1]};
-    }
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_MUL);
-    SDL_RenderGeometry(rc.renderer, tex->tex, v, 4, idx, 6);
-    SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_BLEND);
+    // by its opacity; the colour is taken premultiplied, else overlapping
+    // particles would brighten.
+    rc.drawTexture(*tex, RectF{0, 0, tex->width(), tex->height()}, c, Color{p.r * a, p.g * a, p.b * a, a},
+                   eng::Blend::Multiply);
   }
 }
 

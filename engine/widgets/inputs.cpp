@@ -432,7 +432,7 @@ void drawKeyboard() {
   eng::Group* g = skin.get();
   gradient(g, 0, H - kh, W, kh, t.color("panelLight"), t.color("panel"), 0, 8);
   rect(g, 0, H - kh, W, 2, t.color("accent"));
-  static const char* rows[] = {"1234567890", "qwertyuiop", "asdfghjkl-", "zxcvbnm"};
+  static const char* const rows[] = {"1234567890", "qwertyuiop", "asdfghjkl-", "zxcvbnm"};
   float pad = 6, rowsN = 5;
   // The text being typed, above the keys: the input itself may lie under them.
   float ph = fs * 1.7f;

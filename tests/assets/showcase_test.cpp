@@ -2,6 +2,7 @@
 // ship and a ship of each fleet, and a sector battlefield at play size.
 #include <gtest/gtest.h>
 
+#include "harness/golden.h"
 #include "harness/harness.h"
 
 using harness::Harness;
@@ -44,7 +45,7 @@ TEST(GoldenAssets, HubPicturesLookFinished) {
   auto auroran = sprite(g.get(), "sprites/ships2.png", 128, 128, 160, 8 * 12 - 7, 4, W / 1.5f, H / 1.8f, 1.6f);
   auroran->rotation = -50;
   h.advance(600);
-  h.screenshot("assets-hub.png");
+  EXPECT_TRUE(harness::matchesGolden(h, "assets-hub"));
 }
 
 TEST(GoldenAssets, BattlefieldSpritesAtPlaySize) {
@@ -70,7 +71,7 @@ TEST(GoldenAssets, BattlefieldSpritesAtPlaySize) {
   sprite(g.get(), "sprites/explosions.png", 128, 128, 64, 1, 16, 520, 220, 1.2f);
   sprite(g.get(), "sprites/otherstuff.png", 64, 64, 64, 53, 4, 700, 240, 1);
   h.advance(400);
-  h.screenshot("assets-battlefield.png");
+  EXPECT_TRUE(harness::matchesGolden(h, "assets-battlefield"));
 }
 
 namespace {
@@ -130,7 +131,7 @@ TEST(GoldenAssets, GalacticAndShopPicturesContactSheet) {
     keep.push_back(label);
   }
   h.advance(100);
-  h.screenshot("assets-galactic-contact.png");
+  EXPECT_TRUE(harness::matchesGolden(h, "assets-galactic-contact"));
 }
 
 // A galactic sector in battle at play size: the sun, a planet with its defence platforms and
@@ -207,7 +208,7 @@ TEST_P(GoldenAssetsBattlefield, GalacticBattlefieldAtPlaySize) {
   k.push_back(frameOf(g.get(), booms, 6, W * 0.58f, H * 0.3f, 120, 120));
   k.push_back(frameOf(g.get(), misc, 58, W * 0.45f, H * 0.46f, 40, 40));
   h.advance(100);
-  h.screenshot("assets-galactic-battlefield-" + std::to_string(opt.pixelWidth) + ".png");
+  EXPECT_TRUE(harness::matchesGolden(h, "assets-galactic-battlefield-" + std::to_string(opt.pixelWidth)));
 }
 // The instance prefix leads the test name, so it carries the label too.
 INSTANTIATE_TEST_SUITE_P(GoldenSizes, GoldenAssetsBattlefield, ::testing::Values(std::pair{1138, 640}, std::pair{1920, 1080}));

@@ -86,6 +86,40 @@ TEST(UnitTimers, CancelFromInsideItsOwnCall) {
   EXPECT_EQ(fired, 1);
 }
 
+TEST(UnitTimers, PausedTimerRunsOutWhatWasLeftAfterTheResume) {
+  Harness h;
+  auto& timers = h.rt().timers();
+  std::vector<double> at;
+  auto t = eng::performWithDelay(300, [&](const eng::TimerEvent&) { at.push_back(eng::nowMs()); }, 2);
+  h.step(3);  // 100 ms: 200 ms left
+  timers.pause(t, eng::nowMs());
+  h.advance(1000);
+  timers.pause(t, eng::nowMs());  // a second pause must not shorten what is left
+  EXPECT_TRUE(at.empty()) << "a paused timer fired";
+  EXPECT_TRUE(timers.pending(t));
+  timers.resume(t, eng::nowMs());
+  timers.resume(t, eng::nowMs());
+  h.advance(1000);
+  // Due 200 ms after the resume at 1100 ms, then on its own 300 ms cadence.
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[0], 1300, 1e-6);
+  EXPECT_NEAR(at[1], 1600, 1e-6);
+}
+
+TEST(UnitTimers, PausedTimerOfAnEndedOwnerIsDroppedNotKept) {
+  Harness h;
+  auto owner = eng::Lifetime::make();
+  int fired = 0;
+  auto t = eng::performWithDelay(100, [&](const eng::TimerEvent&) { ++fired; }, 1, eng::Owners(owner));
+  h.rt().timers().pause(t, eng::nowMs());
+  owner->end();
+  h.step();
+  EXPECT_EQ(h.rt().timers().size(), 0u);
+  h.rt().timers().resume(t, eng::nowMs());
+  h.advance(500);
+  EXPECT_EQ(fired, 0);
+}
+
 struct EaseCase {
   const char* name;
   double t, expected;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/config.h"
+#include "harness/harness.h"
 #include "harness/server_double.h"
 
 TEST(UnitConfig, NumericSettingFallsBackUnlessWhollyAFiniteNumberInRange) {
+  harness::Harness h;
   struct Case {
     const char* value;
     double expected;
@@ -20,4 +22,19 @@ TEST(UnitConfig, NumericSettingFallsBackUnlessWhollyAFiniteNumberInRange) {
     EXPECT_EQ(eng::settingNumber("unitConfigNumber", 60, 1, 1000), c.expected);
   }
   EXPECT_EQ(eng::settingNumber("unitConfigUnset", 7, 1, 1000), 7);
+}
+
+TEST(UnitConfig, AnOverrideEndsWithItsRuntime) {
+  {
+    harness::Harness first;
+    eng::overrideSetting("gameServerUrl", "http://127.0.0.1:9");
+    EXPECT_EQ(eng::setting("gameServerUrl"), "http://127.0.0.1:9");
+  }
+  {
+    harness::Harness next;
+    EXPECT_NE(eng::setting("gameServerUrl"), "http://127.0.0.1:9") << "the last runtime's override leaked";
+  }
+  harness::ScopedSetting held("gameServerUrl", "http://127.0.0.1:8");
+  harness::Harness made;  // a harness made inside the scope starts with what it holds
+  EXPECT_EQ(eng::setting("gameServerUrl"), "http://127.0.0.1:8");
 }

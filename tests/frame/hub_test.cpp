@@ -327,27 +327,6 @@ TEST_F(ScenarioFrameHub, MenuEntriesRemoveTheHubSoItLoadsAgain) {
   }
 }
 
-TEST_F(ScenarioFrameHub, ScreensStillToComeShowTheirPageAndLeadBack) {
-  start();
-  struct Entry {
-    int cell;
-    const char* scene;
-  };
-  for (Entry e : {Entry{1, "upgrade"}, Entry{2, "shipyard"}, Entry{3, "rank"}, Entry{4, "settings"}, Entry{5, "buy"}}) {
-    int runs = timesrun();
-    tapCell("BAR1", e.cell);
-    settle(e.scene);
-    EXPECT_TRUE(h->find("standInTitle")) << e.scene;
-    EXPECT_FALSE(h->rt().scenes().isLoaded("shipselect")) << e.scene;
-    harness::tapCell(*h, std::string("STANDIN_BAR_") + e.scene, 1);
-    settle("shipselect");
-    EXPECT_FALSE(h->rt().scenes().isLoaded(e.scene)) << e.scene << " removes itself";
-    EXPECT_EQ(timesrun(), runs + 1) << e.scene << ": the hub's load step ran again";
-  }
-  tapWidget("btnGetCrystals");
-  settle("buy");
-}
-
 TEST_F(ScenarioFrameHub, StoreButtonAndReturnLeaveOneAnimation) {
   boot();
   registerStandIn("buy");

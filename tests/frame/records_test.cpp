@@ -48,15 +48,18 @@ protected:
   void SetUp() override {
     frame::loadTranslations();
     app().lang = "en";
-    frame::setSaveObserver([this](const std::string& n) {
+    // Every completed save, heard at the storage's rename step.
+    h.rt().storage().renameFile = [this](const std::string& from, const std::string& to) {
+      if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+      std::string n = std::filesystem::path(to).filename().string();
       auto t = frame::loadTable2(n);
       saves[n].push_back(t && t->is_array() ? int(t->size()) : -1);
-    });
+      return true;
+    };
   }
-  void TearDown() override { frame::setSaveObserver(nullptr); }
 
   void store(const std::string& name, const Table& t) {
-    frame::setSaveObserver(nullptr);
+    h.rt().storage().renameFile = nullptr;
     ASSERT_TRUE(frame::saveTable2(t, name));
     SetUp();
     saves.clear();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/storage.h"
@@ -50,10 +51,6 @@ void opensslEncrypt(const std::string& plain, const std::string& outPath, const 
 
 class UnitFrameStorage : public ::testing::Test {
 protected:
-  void TearDown() override {
-    frame::encryptedSaveData = true;
-    frame::setFailAfterTempFileForTests(false);
-  }
   std::string path(const std::string& name) { return eng::documentPath(name); }
   harness::Harness h;
 };
@@ -71,7 +68,7 @@ Table sampleTable() {
 
 TEST_F(UnitFrameStorage, RoundTripKeepsEveryKindOfValue) {
   for (bool enciphered : {true, false}) {
-    frame::encryptedSaveData = enciphered;
+    frame::setEncryptedSaveData(enciphered);
     Table t = sampleTable();
     ASSERT_TRUE(frame::saveTable2(t, "round.json"));
     auto back = frame::loadTable2("round.json");
@@ -80,6 +77,19 @@ TEST_F(UnitFrameStorage, RoundTripKeepsEveryKindOfValue) {
     EXPECT_TRUE((*back)["gaps"][1].is_null());
     EXPECT_EQ((*back)["fractions"][4].get<double>(), 0.1 + 0.2);
   }
+}
+
+TEST(UnitFrameStorageSwitch, SetBeforeTheFirstSaveItHoldsAndItEndsWithItsRuntime) {
+  {
+    harness::Harness h;
+    frame::setEncryptedSaveData(false);
+    ASSERT_TRUE(frame::saveTable2(Table{{"a", 1}}, "plain.json"));
+    EXPECT_EQ(readAll(eng::documentPath("plain.json")), R"({"a":1})") << "the first save turned the switch back on";
+  }
+  harness::Harness next;
+  EXPECT_TRUE(frame::encryptedSaveData());
+  ASSERT_TRUE(frame::saveTable2(Table{{"a", 1}}, "next.json"));
+  EXPECT_EQ(readAll(eng::documentPath("next.json")).rfind("U2FsdGVkX1", 0), 0u) << "the last runtime's switch leaked";
 }
 
 TEST_F(UnitFrameStorage, EmptyListIsATable) {
@@ -137,7 +147,7 @@ TEST_F(UnitFrameStorage, UnreadableFilesLoadAsNothingWithTheirReason) {
   };
   int i = 0;
   for (auto& c : cases) {
-    frame::encryptedSaveData = c.enciphered;
+    frame::setEncryptedSaveData(c.enciphered);
     std::string name = "case" + std::to_string(i++) + ".json";
     c.make(path(name));
     auto r = frame::loadTable2Status(name);
@@ -146,15 +156,28 @@ TEST_F(UnitFrameStorage, UnreadableFilesLoadAsNothingWithTheirReason) {
   }
 }
 
-TEST_F(UnitFrameStorage, FailedSaveAfterTheTemporaryFileKeepsTheOldRecord) {
+TEST_F(UnitFrameStorage, FailedRenameAfterTheTemporaryFileKeepsTheOldRecordsBytes) {
   ASSERT_TRUE(frame::saveTable2(Table{{"credits", 7000}}, "st2.json"));
-  frame::setFailAfterTempFileForTests(true);
-  EXPECT_FALSE(frame::saveTable2(Table{{"credits", 1}}, "st2.json"));
-  frame::setFailAfterTempFileForTests(false);
-  auto back = frame::loadTable2("st2.json");
-  ASSERT_TRUE(back);
-  EXPECT_EQ((*back)["credits"], 7000);
+  const std::string before = readAll(path("st2.json"));
+  // The fault strikes after the temporary file is written in full and
+  // before it replaces the record: a save that wrote in place would already
+  // have changed the record's bytes here.
+  std::optional<Table> written;
+  std::string recordAtRename;
+  h.rt().storage().renameFile = [&](const std::string& from, const std::string&) {
+    written = frame::loadTable2(fs::path(from).filename().string());
+    recordAtRename = readAll(path("st2.json"));
+    return false;
+  };
+  EXPECT_FALSE(frame::saveTable2(Table{{"credits", 1}}, "st2.json")) << "a failed rename reported as saved";
+  h.rt().storage().renameFile = nullptr;
+  ASSERT_TRUE(written) << "the rename came before a whole temporary file";
+  EXPECT_EQ((*written)["credits"], 1);
+  EXPECT_EQ(recordAtRename, before);
+  EXPECT_EQ(readAll(path("st2.json")), before);
   EXPECT_FALSE(fs::exists(path("st2.json.tmp")));
+  ASSERT_TRUE(frame::saveTable2(Table{{"credits", 2}}, "st2.json"));
+  EXPECT_EQ((*frame::loadTable2("st2.json"))["credits"], 2);
 }
 
 TEST_F(UnitFrameStorage, SaveIntoAFolderThatCannotBeWrittenFails) {
@@ -231,9 +254,9 @@ TEST_F(UnitFrameStorage, StaleTemporaryFileGoesWhenTheRecordIsNextSavedOrLoaded)
     // What a save killed before its rename leaves behind.
     writeAll(path("st2.json.tmp"), "{\"a\": 1, \"torn");
     if (c.op == Op::load) frame::loadTable2("st2.json");
-    frame::setFailAfterTempFileForTests(c.op == Op::failedSave);
+    if (c.op == Op::failedSave) h.rt().storage().renameFile = [](const std::string&, const std::string&) { return false; };
     if (c.op != Op::load) frame::saveTable2(Table{{"b", 2}}, "st2.json");
-    frame::setFailAfterTempFileForTests(false);
+    h.rt().storage().renameFile = nullptr;
     EXPECT_FALSE(fs::exists(path("st2.json.tmp")));
     auto t = frame::loadTable2("st2.json");
     EXPECT_EQ(t.value_or(nullptr), c.after);

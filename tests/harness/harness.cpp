@@ -15,6 +15,11 @@ std::string outputDir() {
   return dir;
 }
 
+std::map<std::string, std::string>& heldSettings() {
+  static std::map<std::string, std::string> held;  // filled and emptied by ScopedSetting's scopes
+  return held;
+}
+
 namespace {
 std::string testName() {
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -46,8 +51,8 @@ Harness::Harness(Options opt) {
   ro.documentsDir = docs_;
   ro.resourceDir = std::string(QUORVANE_BINARY_DIR) + "/assets";
   ro.seed = opt.seed;
-  eng::clearConsoleLines();
   rt_ = std::make_unique<eng::Runtime>(ro);
+  for (auto& [key, value] : heldSettings()) rt_->config().override(key, value);
 }
 
 Harness::~Harness() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,10 @@ private:
   std::unique_ptr<eng::Runtime> rt_;
   std::string docs_;
 };
+
+// The settings ScopedSettings hold now; each new harness's runtime starts
+// with them.
+std::map<std::string, std::string>& heldSettings();
 
 // Where screenshots and dumps are written.
 std::string outputDir();

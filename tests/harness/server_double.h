@@ -48,6 +48,15 @@ struct Answer {
   static Answer delayed(int ms, Answer a);
   static Answer delayed(int ms) { return delayed(ms, Answer()); }
   static Answer trickle(std::string body, size_t bytes, int everyMs);
+  static Answer notJson();      // 200 with a text that no JSON reader takes
+  static Answer notFound();     // 404 with an HTML page
+};
+
+// A player as the score uploads left it.
+struct PlayerEntry {
+  std::string name, password;
+  int country = 0;
+  double prestige = 0, credits = 0, crystals = 0;
 };
 
 class ServerDouble {
@@ -60,9 +69,25 @@ public:
   int port() const { return port_; }
   std::string baseUrl() const;  // "http://127.0.0.1:<port>"
 
-  // The answer for one raw path; every other path gets the default.
+  // The game's endpoints answer as the server does: score uploads are kept
+  // by name and password and the rank and list requests answered from them;
+  // backup uploads are stored in one folder (names other than
+  // "<name>~<password>.json" refused) and served back byte for byte under
+  // "/playerbackups/", a missing one as a 404 page. A fault set with answer()
+  // or answerAll() replaces that behaviour; every other path answers "OK".
+  //
+  // The answer for one raw path, instead of its own behaviour.
   void answer(const std::string& path, Answer a);
   void answerAll(Answer a);
+  // Delays the game endpoints' own replies by ms of wall time.
+  void delayReplies(const std::string& path, int ms);
+
+  std::vector<PlayerEntry> players() const;
+  void addPlayer(PlayerEntry p);
+  // The stored bytes of a backup file name, or nothing.
+  std::optional<std::string> backup(const std::string& fileName) const;
+  void putBackup(const std::string& fileName, const std::string& bytes);
+  std::vector<std::string> backupNames() const;
   // Fault: from now on connections are refused (the double stops listening).
   void refuseConnections();
 
@@ -72,7 +97,8 @@ public:
   bool waitForRequests(size_t n, int wallMs) const;
 
 private:
-  Answer answerFor(const std::string& path) const;
+  std::optional<Answer> faultFor(const std::string& path) const;
+  Answer serve(const RecordedRequest& r);
   void stop();
 
   std::unique_ptr<httplib::Server> server_;
@@ -83,15 +109,25 @@ private:
   bool stopping_ = false;
   std::vector<RecordedRequest> requests_;
   std::map<std::string, Answer> answers_;
-  Answer default_;
+  std::optional<Answer> default_;
+  std::map<std::string, int> delays_;
+  std::vector<PlayerEntry> players_;
+  std::string backupDir_;
 };
+
+// Form and query values as a server reads them: "+" is a space, %XX a byte.
+std::string formDecode(const std::string& s);
+// The pairs of a query or form body, decoded.
+std::multimap<std::string, std::string> parseForm(const std::string& s);
 
 // An address on loopback where nothing listens: connections are refused.
 int closedPort();
 std::string closedPortUrl();
 
 // Sets a setting for one test (in-process, never through setenv, which is
-// unsafe once other threads run), restoring what it replaced at the end of scope.
+// unsafe once other threads run), restoring what it replaced at the end of
+// scope. It holds for the runtime current now and for every harness made
+// while it lives, so a fixture may set it before making its harness.
 class ScopedSetting {
 public:
   ScopedSetting(const std::string& key, const std::string& value);

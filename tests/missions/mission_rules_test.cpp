@@ -11,7 +11,7 @@
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "harness/harness.h"
-#include "sector/mission_rules.h"
+#include "sector/missions/rules.h"
 
 namespace {
 

@@ -246,6 +246,26 @@ TEST_F(UnitHttp, DownloadReplacesItsTargetOnlyWhenTheTransferCompletes) {
   EXPECT_EQ(left, (Strings{"a.json", "b.json", "c.json"})) << "a temporary file was left behind";
 }
 
+TEST(UnitHttpRuntime, EndedRuntimeTakesItsTransfersAlongAndTheNextStartsClean) {
+  ServerDouble server;
+  server.answer("/slow", Answer::delayed(2000));
+  int oldHeard = 0;
+  {
+    Harness first;
+    get(server.baseUrl() + "/slow", [&](const HttpEvent&) { ++oldHeard; });
+    first.step();
+    EXPECT_EQ(transfersInFlight(), 1u);
+  }
+  oldHeard = 0;  // "began" may have been due while the first runtime ran
+  Harness next;
+  EXPECT_EQ(transfersInFlight(), 0u) << "a transfer of the ended runtime is still counted";
+  Recorder r;
+  get(server.baseUrl() + "/quick", r.listener());
+  ASSERT_TRUE(harness::runUntilNet(next, [&] { return r.ended(); }, "the new runtime's reply"));
+  EXPECT_FALSE(r.last().isError);
+  EXPECT_EQ(oldHeard, 0) << "a listener of the ended runtime ran";
+}
+
 TEST_F(UnitHttp, ReplyOverItsBoundIsATransportError) {
   harness::ScopedSetting limit("httpReplyLimitBytes", "1000");
   server.answer("/at-bound", Answer::text(std::string(1000, 'a')));

@@ -85,13 +85,19 @@ TEST(UnitProbe, ConnectionThatCannotCompleteAnswersNoWithinTheTimeOut) {
     EXPECT_GE(msSince(t), timeout - 20) << host << ": answered before the time-out";
     EXPECT_LT(msSince(t), timeout + 1500) << host;
   }
-  // A name that never resolves: the resolver gets no longer than the connect.
-  auto t = Clock::now();
-  EXPECT_FALSE(isReachable("quorvane-probe.invalid", 80, timeout));
-  EXPECT_LT(msSince(t), timeout + 1500);
 }
 
-TEST(UnitProbe, UnroutableAddressIsBoundedByTheTimeOut) {
+// The cases below ask the host's own resolver and routes, so what they meet
+// depends on the machine's network; they carry the "network" label and are
+// left out of the normal run (see CMakeLists.txt).
+TEST(NetworkProbe, NameThatNeverResolvesIsBoundedByTheTimeOut) {
+  const int timeout = 300;
+  auto t = Clock::now();
+  EXPECT_FALSE(isReachable("quorvane-probe.invalid", 80, timeout));
+  EXPECT_LT(msSince(t), timeout + 1500) << "the resolver got longer than the connect";
+}
+
+TEST(NetworkProbe, UnroutableAddressIsBoundedByTheTimeOut) {
   // Off loopback the answer is the network's: a route may fail at once, a
   // black hole runs into the time-out (no), and a sandbox proxy may even
   // accept. Only the bound is the probe's own.

@@ -7,8 +7,8 @@
 
 #include "engine/format.h"
 #include "engine/storage.h"
-#include "sector/mission_rules.h"
-#include "sector/operations.h"
+#include "sector/missions/rules.h"
+#include "sector/combat/explosions.h"
 
 using roadtest::RoadFixture;
 

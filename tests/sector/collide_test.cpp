@@ -43,9 +43,8 @@ TEST_F(ScenarioSectorCombatCollide, RulesByKindAndFixture) {
     eng::DisplayPtr other;
     if (std::string(c.kind) == "ktorpedo") {
       auto t = eng::newSprite(nullptr, sector::res()->torpSheet, sector::res()->torpSequence);
-      t->str["id"] = "ktorpedo";
-      t->num["index"] = double(s.torpedotable.size() + 1);
-      s.torpedotable.push_back({t, "ktorpedo", 30, 0});
+      sector::tagPicture(t, sector::Kind::EnemyTorpedo, sector::ListId::Torpedoes, int(s.torpedotable.size() + 1));
+      s.torpedotable.push_back({t, sector::Kind::EnemyTorpedo, 30, 0});
       sector::res()->tileMap->placeOnMap(t, sector::layer1(), 9000, 9000, 48, 48);
       other = t;
     } else {

@@ -2,12 +2,18 @@
 // Sector play with the sector emptied around the ship, so each combat test
 // sets up only the objects it is about. Emptied objects keep their slots
 // without a position, as destroyed ones do.
+#include "sector/combat/collisions.h"
+#include "sector/combat/enemies.h"
+#include "sector/combat/explosions.h"
+#include "sector/combat/fire.h"
+#include "sector/combat/hits.h"
+#include "sector/combat/kills.h"
+#include "sector/flight/controls.h"
 #include "sector/sector_fixture.h"
 
 #include "engine/tilemap/tilemap.h"
-#include "sector/createuniverse.h"
-#include "sector/operations.h"
 #include "sector/startup.h"
+#include "sector/world/setup.h"
 
 namespace sectortest {
 

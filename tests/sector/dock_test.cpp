@@ -5,8 +5,9 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_repair.h"
-#include "sector/operations.h"
+#include "sector/services/dock.h"
+#include "sector/services/hud.h"
+#include "sector/services/repair.h"
 
 using sectortest::SectorFixture;
 
@@ -118,7 +119,7 @@ TEST_F(ScenarioSectorServicesDock, PlanetApproachOrbitAndAMiningLap) {
   play(2);
   auto& s = st();
   auto planet = s.planets.front();
-  ASSERT_EQ(planet->id, "planet");
+  ASSERT_EQ(planet->kind, sector::Kind::Planet);
   planet->crystals = 3;
   auto pp = *planet->pos();
   // The ship 1200 below the planet.
@@ -231,7 +232,7 @@ TEST_F(ScenarioSectorServicesRepair, HelperCallCostsCrystalsAndComesWithItsLoad)
   ASSERT_TRUE(s.helpership);
   EXPECT_EQ(crystals(), 0);
   EXPECT_EQ(s.callsforhelp, 1);
-  EXPECT_EQ(s.helper->num["torpedoes"], 25);
+  EXPECT_EQ(s.helperTorpedoes, 25);
   h->advance(600);
   auto hp = *s.helper->position(), pp = *s.player->position();
   EXPECT_NEAR(hp.x, pp.x - 96, 1);

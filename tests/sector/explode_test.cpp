@@ -9,8 +9,8 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/mission_screens.h"
-#include "sector/particles.h"
+#include "sector/effects/particles.h"
+#include "sector/missions/screens.h"
 
 using sectortest::CombatFixture;
 using sector::KillKind;
@@ -41,6 +41,9 @@ TEST_F(ScenarioSectorCombatEnd, KillCountsTextsAndPodsByKindAndWeapon) {
       {"fleetcommander", KillKind::Torpedo, 0, 0, 1, 0, 1, "Incredible!: Fleet Commander Destroyed!!!"},
       {"fleetcommander", KillKind::LanceTap, 0, 0, 1, 0, 0, "Incredible!: Fleet Commander Destroyed!!!"},
       {"wraith", KillKind::Supernova, 0, 0, 0, 1, 0, ""},
+      {"raider", KillKind::BattleComputer, 1, 0, 0, 0, 0, ""},
+      {"commander", KillKind::BattleComputer, 0, 1, 0, 0, 0, "Commander Destroyed!"},
+      {"fleetcommander", KillKind::BattleComputer, 0, 0, 1, 0, 1, "Incredible!: Fleet Commander Destroyed!!!"},
       {"behemoth", KillKind::Lance, 1, 0, 0, 0, 0, ""},
   };
   emptySector(1);
@@ -154,7 +157,7 @@ TEST_F(ScenarioSectorCombatEnd, WinWaitsForTheBossAndWritesTheResultOnce) {
   EXPECT_FALSE(s.theend);
   sector::ObjPtr boss;
   for (auto& e : s.enemy)
-    if (e->id == "behemoth") boss = e;
+    if (e->kind == sector::Kind::Behemoth) boss = e;
   ASSERT_TRUE(boss);
   sector::killEnemy(boss->index, KillKind::Ram);
   h->runUntil([&] { return s.theend; }, 2000, "the end of play");

@@ -130,7 +130,7 @@ TEST_F(ScenarioSectorCombatFire, TorpedoHitsOnceMissesPassAndTheLastOneSwitchesT
   size_t mine = s.torpedotable.size();
   h->advance(800);
   EXPECT_DOUBLE_EQ((5000 - a->strength) + (5000 - b->strength), hit);
-  EXPECT_EQ(s.torpedotable[mine - 1].id, "done");
+  EXPECT_EQ(s.torpedotable[mine - 1].kind, sector::Kind::SpentTorpedo);
   EXPECT_EQ(harness::widgetCaption(*h, "lblTorps"), "0");
 
   sector::shootNow();

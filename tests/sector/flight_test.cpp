@@ -108,7 +108,7 @@ TEST_F(ScenarioSectorCombatFlight, FireButtonRepeatsWhileHeldAndAimsAlongTheKnob
   EXPECT_GT(mid.y, ship().y);
   h->advance(800);
   EXPECT_FALSE(torp->position()) << "removed at the end of its 700 ms glide";
-  EXPECT_EQ(s.torpedotable.back().id, "done");
+  EXPECT_EQ(s.torpedotable.back().kind, sector::Kind::SpentTorpedo);
 }
 
 TEST_F(ScenarioSectorCombatFlight, JoystickAndFireButtonHoldTheirOwnTouches) {

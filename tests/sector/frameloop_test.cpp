@@ -3,8 +3,8 @@
 #include "sector/sector_fixture.h"
 
 #include "harness/widget_harness.h"
-#include "sector/createuniverse.h"
-#include "sector/game.h"
+#include "sector/play/frameloop.h"
+#include "sector/world/setup.h"
 
 using sectortest::SectorFixture;
 

@@ -4,8 +4,10 @@
 
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_deathray.h"
-#include "sector/operations.h"
+#include "sector/combat/deathray.h"
+#include "sector/combat/explosions.h"
+#include "sector/services/hud.h"
+#include "sector/services/repair.h"
 
 using sectortest::SectorFixture;
 
@@ -44,7 +46,7 @@ TEST_F(ScenarioSectorServicesHud, BattleComputerFiresTheOtherWeaponAndAKillDrops
   EXPECT_EQ(s.autoarray, std::vector<int>{2}) << "both entries of the kill, no other";
   EXPECT_FALSE(s.enemy[1]->isdead);
   EXPECT_DOUBLE_EQ(energy - s.energy, 10) << "one shot: the dead enemy's second entry ends the volley";
-  EXPECT_EQ(s.raidersdestroyed, e.id == "raider" ? 1 : 0);
+  EXPECT_EQ(s.raidersdestroyed, e.kind == sector::Kind::Raider ? 1 : 0);
   s.weapons = 2;
   sector::autofire();  // lances selected: torpedoes
   EXPECT_EQ(s.torpedoes, torps - 1);
@@ -109,11 +111,11 @@ TEST_F(ScenarioSectorServicesHud, HelperAtSeventyShowsLeftHandedAndLeavesWhenSpe
   h->advance(550);
   nearShip(1, 200);
   s.autoarray = {1};
-  s.helper->num["torpedoes"] = 70;
+  s.helperTorpedoes = 70;
   sector::helperfire();
   EXPECT_EQ(harness::widgetCaption(*h, "cmd"), "That was Left Handed!");
-  EXPECT_EQ(s.helper->num["torpedoes"], 69);
-  s.helper->num["torpedoes"] = 0;
+  EXPECT_EQ(s.helperTorpedoes, 69);
+  s.helperTorpedoes = 0;
   sector::helperfire();
   EXPECT_FALSE(s.helpership);
   EXPECT_EQ(s.helperTimer, 0u);

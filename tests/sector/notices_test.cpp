@@ -6,7 +6,7 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/sgui.h"
+#include "sector/windows/notices.h"
 
 using sectortest::SectorFixture;
 

@@ -3,8 +3,8 @@
 #include "sector/sector_fixture.h"
 
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_quadrant.h"
-#include "sector/operations.h"
+#include "sector/windows/chart.h"
+#include "sector/world/quadrants.h"
 
 using sectortest::SectorFixture;
 

@@ -2,7 +2,11 @@
 // times and the enemy's approach legs, by difficulty, rank, mission and ship.
 #include <gtest/gtest.h>
 
-#include "sector/operations.h"
+#include "sector/combat/collisions.h"
+#include "sector/combat/enemies.h"
+#include "sector/combat/fire.h"
+#include "sector/combat/hits.h"
+#include "sector/flight/controls.h"
 
 using namespace sector;
 

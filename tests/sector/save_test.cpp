@@ -8,8 +8,9 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_save.h"
-#include "sector/operations.h"
+#include "sector/combat/explosions.h"
+#include "sector/save/savedgame.h"
+#include "sector/windows/bridge.h"
 
 using sectortest::SectorFixture;
 
@@ -55,7 +56,7 @@ TEST_F(ScenarioSectorServicesSave, SaveAndExitThenContinueRestoresTheMissionWher
   ASSERT_GE(s.starbases.size(), 2u);
   s.starbasesUnderAttack = 2;
   s.starbasesAttackingEnemy = 4;
-  std::string attackerKind = s.enemy[3]->id;
+  sector::Kind attackerKind = s.enemy[3]->kind;
   s.suns[0]->supernova = true;
   int planetCrystals = s.planets[0]->crystals;
   auto pp = *s.player->position();
@@ -103,7 +104,7 @@ TEST_F(ScenarioSectorServicesSave, SaveAndExitThenContinueRestoresTheMissionWher
   EXPECT_EQ(s.raidersleft, int(enemies));
   EXPECT_EQ(s.starbasesUnderAttack, 1);
   EXPECT_EQ(s.starbasesAttackingEnemy, 3);
-  EXPECT_EQ(s.enemy[2]->id, attackerKind);
+  EXPECT_EQ(s.enemy[2]->kind, attackerKind);
   EXPECT_TRUE(s.suns[0]->supernova);
   EXPECT_EQ(s.suns[0]->strength, 1500);
   EXPECT_EQ(s.planets[0]->crystals, planetCrystals);
@@ -178,9 +179,9 @@ TEST_F(ScenarioSectorServicesSave, AFailedSaveShowsANoticeAndSaveAndExitStaysInP
 }
 
 TEST(UnitSectorServicesSave, RestoredEnemiesHaveTheirOwnFigures) {
-  auto c = sector::restoredEnemyFigures("commander", 5, 10, "normal");
+  auto c = sector::restoredEnemyFigures(sector::Kind::Commander, 5, 10, "normal");
   EXPECT_EQ(c.firepower, 800);
-  EXPECT_EQ(sector::restoredEnemyFigures("wraith", 1, 1, "normal").shields, 400);
-  EXPECT_EQ(sector::restoredEnemyFigures("behemoth", 3, 40, "hard").strength, 36000);
-  EXPECT_EQ(sector::restoredEnemyFigures("behemoth", 3, 40, "easy").strength, 12000);
+  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Wraith, 1, 1, "normal").shields, 400);
+  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Behemoth, 3, 40, "hard").strength, 36000);
+  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Behemoth, 3, 40, "easy").strength, 12000);
 }

@@ -4,10 +4,10 @@
 
 #include "frame/play_mode.h"
 #include "frame/shipselect.h"
+#include "harness/golden.h"
 #include "harness/widget_harness.h"
-#include "sector/game.h"
-#include "sector/operations.h"
-#include "sector/sgui.h"
+#include "sector/play/frameloop.h"
+#include "sector/windows/notices.h"
 
 using sectortest::SectorFixture;
 
@@ -17,9 +17,14 @@ TEST_F(GoldenSectorBattlefield, MissionOneAndSeventySix) {
   for (int m : {1, 76}) {
     enter(m);
     h->advance(1000);
-    h->screenshot("sector-mission-" + std::to_string(m) + "-welcome.png");
+    EXPECT_TRUE(harness::matchesGolden(*h, "sector-mission-" + std::to_string(m) + "-welcome"));
     h->advance(1500);
-    h->screenshot("sector-mission-" + std::to_string(m) + ".png");
+    std::string name = "sector-mission-" + std::to_string(m);
+    EXPECT_TRUE(harness::matchesGolden(*h, name));
+    // The tolerance is tight enough to catch a lost layer.
+    sector::res()->GuiGroup->isVisible = false;
+    EXPECT_FALSE(harness::comparesWithGolden(*h, name)) << "a battlefield without its controls passed";
+    sector::res()->GuiGroup->isVisible = true;
     sector::removeScene();
     h->advance(100);
   }

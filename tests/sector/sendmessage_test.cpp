@@ -5,8 +5,8 @@
 #include "engine/net/http.h"
 #include "harness/server_double.h"
 #include "harness/widget_harness.h"
-#include "sector/operations.h"
-#include "sector/sgui_message.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/sendmessage.h"
 
 using harness::Answer;
 using sectortest::SectorFixture;
@@ -37,7 +37,6 @@ protected:
 };
 
 TEST_F(ScenarioSectorServicesSendMessage, SendGoesOutAsTheServerReadsItAndACompletedReplyCloses) {
-  server.answer("/leaderboard/sendmessage.php", Answer::serverError());
   play(1);
   compose("hello world");
   EXPECT_EQ(gui::text("SendTo"), "StarCommand");
@@ -49,8 +48,17 @@ TEST_F(ScenarioSectorServicesSendMessage, SendGoesOutAsTheServerReadsItAndACompl
   EXPECT_EQ(reqs[0].method, "GET");
   EXPECT_EQ(reqs[0].path, "/leaderboard/sendmessage.php");
   EXPECT_EQ(reqs[0].query, "name=Jo+Ann&password=s3cret+pw&country=us&message=hello+world&sendto=StarCommand");
-  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Message Sent!") << "an error page is still a completed request";
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Message Sent!");
   EXPECT_FALSE(st().pausemap);
+}
+
+TEST_F(ScenarioSectorServicesSendMessage, AnErrorPageIsNotADelivery) {
+  server.answer("/leaderboard/sendmessage.php", Answer::serverError());
+  play(1);
+  compose("hello world");
+  harness::tapWidget(*h, "CMD_SENDNOW");
+  ASSERT_TRUE(harness::runUntilNet(*h, [&] { return !gui::exists("WIN_SENDMESSAGE"); }, "the reply"));
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Not Connected!");
 }
 
 TEST_F(ScenarioSectorServicesSendMessage, TransportErrorSaysNotConnected) {

@@ -7,7 +7,7 @@
 #include "frame/file.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse.h"
+#include "sector/world/setup.h"
 
 using sectortest::SectorFixture;
 
@@ -37,19 +37,19 @@ TEST_F(ScenarioSectorSetup, CountsPerKindAndSpacingFollowTheMissionRecord) {
     EXPECT_EQ(int(s.enemy.size()), enemies);
     EXPECT_EQ(s.raidersleft, enemies);
     EXPECT_EQ(s.totalenemy, enemies);
-    for (auto& e : s.enemy) EXPECT_NE(e->id, "behemoth");
+    for (auto& e : s.enemy) EXPECT_NE(e->kind, sector::Kind::Behemoth);
 
     // Each kind keeps its distance from everything placed before it.
     std::vector<std::pair<sector::ObjPtr, double>> placed;
     auto check = [&](const sector::ObjList& list, std::function<double(const sector::ObjPtr&)> d) {
       for (auto& o : list) {
         for (auto& [earlier, _] : placed)
-          EXPECT_FALSE(inBox(o, earlier, d(o))) << o->id << " " << o->index << " too close to " << earlier->id;
+          EXPECT_FALSE(inBox(o, earlier, d(o))) << sector::wordOf(o->kind) << " " << o->index << " too close to " << sector::wordOf(earlier->kind);
         placed.push_back({o, d(o)});
       }
     };
     check(s.starbases, [](auto&) { return 4000.0; });
-    check(s.planets, [](auto& o) { return o->id == "planet" ? 2000.0 : 1000.0; });
+    check(s.planets, [](auto& o) { return o->kind == sector::Kind::Planet ? 2000.0 : 1000.0; });
     check(s.suns, [](auto&) { return 1000.0; });
     check(s.mines, [](auto&) { return 350.0; });
     check(s.enemy, [](auto&) { return 350.0; });
@@ -117,7 +117,7 @@ TEST_F(ScenarioSectorSetup, PlacementOnAFullMapStopsAfterItsDrawLimit) {
   // Starbases every 3000 units leave no point outside every starbase box.
   for (int x = 0; x <= 16384; x += 3000)
     for (int y = 0; y <= 16384; y += 3000) sector::spawn({"starbase", double(x), double(y), 1, 0, 0, "starbases"});
-  frame::Point p = sector::generatemapcoords("starbase");
+  frame::Point p = sector::generatemapcoords(sector::Kind::Starbase);
   EXPECT_GE(p.x, 400);
   EXPECT_LE(p.x, 15900);
 }
@@ -131,7 +131,7 @@ TEST_F(ScenarioSectorSetup, FromMissionThreeTheLastKillBringsTheBoss) {
   EXPECT_TRUE(s.thebehemoth);
   EXPECT_EQ(s.raidersleft, 1);
   ASSERT_EQ(s.enemy.size(), before + 1);
-  EXPECT_EQ(s.enemy.back()->id, "behemoth");
+  EXPECT_EQ(s.enemy.back()->kind, sector::Kind::Behemoth);
   EXPECT_EQ(s.enemy.back()->strength, 5000 + 750 * 3);
   bool klaxonTwice = false;
   for (auto& p : h->sounds())
@@ -167,7 +167,7 @@ TEST(UnitSectorFigures, EnemyFiguresByKindRankMissionAndDifficulty) {
       {"behemoth", 1, 34, "normal", 30000, 800, 5000},  {"behemoth", 1, 76, "hard", 45000, 1200, 5000},
   };
   for (auto& c : cases) {
-    auto f = sector::enemyFigures(c.kind, c.r, c.m, c.difficulty);
+    auto f = sector::enemyFigures(sector::kindOf(c.kind), c.r, c.m, c.difficulty);
     EXPECT_DOUBLE_EQ(f.strength, c.strength) << c.kind << " " << c.m;
     EXPECT_DOUBLE_EQ(f.firepower, c.firepower) << c.kind << " " << c.m;
     EXPECT_DOUBLE_EQ(f.shields, c.shields) << c.kind;
@@ -177,11 +177,11 @@ TEST(UnitSectorFigures, EnemyFiguresByKindRankMissionAndDifficulty) {
 TEST(UnitSectorFigures, FramesOfBossAndEnemies) {
   for (auto [m, f] : std::vector<std::pair<int, int>>{{17, 1}, {48, 16}, {60, 1}, {76, 12}, {3, 3}, {33, 1}})
     EXPECT_EQ(sector::bossFrame(m), f) << m;
-  EXPECT_EQ(sector::enemyFrame("raider", 0), 1);
-  EXPECT_EQ(sector::enemyFrame("wraith", 0), 1);
-  EXPECT_EQ(sector::enemyFrame("commander", 2), 11);
-  EXPECT_EQ(sector::enemyFrame("fleetcommander", 7), 53);
-  EXPECT_EQ(sector::enemyFrame("wraith", 7), 55);
+  EXPECT_EQ(sector::enemyFrame(sector::Kind::Raider, 0), 1);
+  EXPECT_EQ(sector::enemyFrame(sector::Kind::Wraith, 0), 1);
+  EXPECT_EQ(sector::enemyFrame(sector::Kind::Commander, 2), 11);
+  EXPECT_EQ(sector::enemyFrame(sector::Kind::FleetCommander, 7), 53);
+  EXPECT_EQ(sector::enemyFrame(sector::Kind::Wraith, 7), 55);
   for (auto [m, n] : std::vector<std::pair<int, int>>{{1, 1}, {40, 40}, {41, 1}, {76, 36}})
     EXPECT_EQ(sector::backgroundNumber(m), n) << m;
 }

@@ -3,11 +3,12 @@
 #include "sector/sector_fixture.h"
 
 #include "frame/records.h"
+#include "harness/golden.h"
 #include "harness/widget_harness.h"
-#include "sector/createuniverse_quadrant.h"
-#include "sector/operations.h"
-#include "sector/sgui.h"
-#include "sector/sgui_bridge.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/chart.h"
+#include "sector/windows/notices.h"
+#include "sector/world/quadrants.h"
 
 using sectortest::SectorFixture;
 
@@ -153,7 +154,7 @@ TEST_F(ScenarioSectorServicesWindows, ChartCellsShowTheCountsOfChartedQuadrantsA
     }
   int liveEnemies = 0, livePlanets = 0;
   for (auto& e : s.enemy) liveEnemies += e->alive();
-  for (auto& p : s.planets) livePlanets += p->alive() && p->id == "planet";
+  for (auto& p : s.planets) livePlanets += p->alive() && p->kind == sector::Kind::Planet;
   EXPECT_EQ(enemies, liveEnemies);
   EXPECT_EQ(bases, int(s.starbases.size()));
   EXPECT_EQ(planets, livePlanets);
@@ -201,17 +202,17 @@ TEST_F(GoldenSectorServicesWindows, ChartBridgeAndHelp) {
   sector::showWindowChart();
   sector::setDestination(st().qx == 8 ? 7 : st().qx + 1, st().qy);
   h->advance(100);
-  h->screenshot("sector-chart.png");
+  EXPECT_TRUE(harness::matchesGolden(*h, "sector-chart"));
   sector::closeWindowChart();
   sector::showWindowCommands();
   h->advance(100);
-  h->screenshot("sector-bridge.png");
+  EXPECT_TRUE(harness::matchesGolden(*h, "sector-bridge"));
   harness::tapWidget(*h, "CMD_HLP");
   h->advance(700);
-  h->screenshot("sector-help.png");
+  EXPECT_TRUE(harness::matchesGolden(*h, "sector-help"));
   harness::tapWidget(*h, "CMD_HELPW");
   sector::showWindowCommands();
   harness::tapWidget(*h, "CMD_MSG");
   h->advance(700);
-  h->screenshot("sector-sendmessage.png");
+  EXPECT_TRUE(harness::matchesGolden(*h, "sector-sendmessage"));
 }

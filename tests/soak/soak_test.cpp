@@ -1,8 +1,10 @@
 // Random missions played with random input at full speed. After each one,
 // back on the hub, what the game holds alive must be what it held before:
 // display objects, timers, transitions, widgets, playing sounds, and every
-// saved file must still load. QUORVANE_SOAK_SECONDS sets the wall-clock
-// length (default 100 s; scripts/soak runs longer under the sanitizers).
+// saved file must still load. The normal run plays a fixed number of
+// missions, chosen by the harness's seed, so it covers the same ground on
+// any machine (QUORVANE_SOAK_MISSIONS, default 250); scripts/soak sets
+// QUORVANE_SOAK_SECONDS instead for a long run bounded by wall-clock time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +19,7 @@
 #include "frame/main.h"
 #include "harness/harness.h"
 #include "harness/widget_harness.h"
-#include "sector/operations.h"
+#include "sector/windows/bridge.h"
 #include "sector/startup.h"
 #include "sector/state.h"
 
@@ -64,9 +66,23 @@ void closeBoxes(harness::Harness& h) {
   }
 }
 
-double soakSeconds() {
-  const char* s = std::getenv("QUORVANE_SOAK_SECONDS");
-  return s ? std::max(1.0, std::atof(s)) : 100.0;
+constexpr int DEFAULT_MISSIONS = 250;  // about 100 s on the build machine
+
+// Either a wall-clock length in seconds or a number of missions, never both.
+struct SoakBound {
+  double seconds = 0;
+  int missions = DEFAULT_MISSIONS;
+};
+
+SoakBound soakBound() {
+  SoakBound b;
+  if (const char* s = std::getenv("QUORVANE_SOAK_SECONDS"); s && *s) {
+    b.seconds = std::max(1.0, std::atof(s));
+    b.missions = 0;
+  } else if (const char* m = std::getenv("QUORVANE_SOAK_MISSIONS"); m && *m) {
+    b.missions = std::max(1, std::atoi(m));
+  }
+  return b;
 }
 
 }  // namespace
@@ -88,9 +104,14 @@ TEST(ScenarioSoak, RandomMissionsLeaveNothingBehind) {
   };
   Census baseline = atHub();
   auto& rng = h.rt().random();
+  const SoakBound bound = soakBound();
   auto start = std::chrono::steady_clock::now();
+  auto more = [&](int played) {
+    if (bound.missions > 0) return played < bound.missions;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < bound.seconds;
+  };
   int missions = 0;
-  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < soakSeconds()) {
+  while (more(missions)) {
     int m = int(rng.range(1, 76));
     frame::app().missionselect = m;
     eng::gotoScene("startup", {"fade", 1});
@@ -139,6 +160,9 @@ TEST(ScenarioSoak, RandomMissionsLeaveNothingBehind) {
     for (const char* f : {"st2.json", "sh.json", "ms.json", "shg.json"})
       EXPECT_TRUE(frame::loadTable2(f).has_value()) << f << " after mission " << m;
     if (::testing::Test::HasFailure()) break;
+  }
+  if (bound.missions > 0) {
+    EXPECT_EQ(missions, bound.missions) << "the soak stopped early";
   }
   EXPECT_GT(missions, 0);
   std::printf("soak: %d missions played\n", missions);

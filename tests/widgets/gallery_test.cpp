@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/widgets/gallery.h"
+#include "widgets/gallery_scene.h"
 #include "engine/widgets/kit.h"
 #include "harness/harness.h"
 #include "harness/widget_harness.h"

@@ -346,8 +346,18 @@ bool drawIcon(Image& g, int n) {
     case 99: shieldShape(g, hex(0x6a3030), 0); stroke(g, {{60, 14}, {72, 50}, {54, 74}, {70, 118}}, 6, red); return true;
     case 100: badge(g, green); drawText(g, "BUY", 38, 64, 64, white); return true;
     case 101: badge(g, hex(0xc07020)); drawText(g, "SELL", 32, 64, 64, white); return true;
+    case 102: poly(g, {{14, 30}, {50, 18}, {78, 30}, {114, 18}, {114, 98}, {78, 110}, {50, 98}, {14, 110}}, hex(0x3a7ab0));
+      stroke(g, {{50, 18}, {50, 98}}, 5, white); stroke(g, {{78, 30}, {78, 110}}, 5, white);
+      stroke(g, {{24, 80}, {44, 60}, {66, 74}, {100, 44}}, 6, gold); return true;
+    case 104: poly(g, {{20, 40}, {108, 40}, {108, 108}, {20, 108}}, hex(0xa0783c)); stroke(g, {{20, 40}, {108, 108}}, 7, hex(0x6a4a20));
+      stroke(g, {{108, 40}, {20, 108}}, 7, hex(0x6a4a20)); poly(g, {{14, 26}, {114, 26}, {114, 42}, {14, 42}}, hex(0xc0904c)); return true;
+    case 107: stroke(g, {{64, 60}, {64, 116}}, 10, white); disc(g, {64, 52}, 10, white);
+      ring(g, {64, 52}, 26, 6, withA(blue, 0.9f)); ring(g, {64, 52}, 44, 6, withA(blue, 0.9f)); return true;
+    case 110: disc(g, C, 50, blue); disc(g, {64, 36}, 9, white); stroke(g, {{64, 56}, {64, 96}}, 14, white); return true;
     case 103: badge(g, hex(0x7a6a5a)); stroke(g, {{36, 92}, {80, 48}}, 14, white); ring(g, {86, 42}, 16, 9, white); return true;
     case 108: shieldShape(g, blue, 0); stroke(g, {{64, 40}, {64, 88}}, 12, white); stroke(g, {{40, 64}, {88, 64}}, 12, white); return true;
+    case 112: stroke(g, {{24, 36}, {104, 36}}, 12, white); stroke(g, {{24, 64}, {104, 64}}, 12, white);
+      stroke(g, {{24, 92}, {104, 92}}, 12, white); return true;
     case 115: glow(g, C, 30, gold, 1); ring(g, C, 40, 8, gold); disc(g, C, 18, gold); return true;
     case 116: glow(g, C, 24, green, 0.7f); disc(g, C, 26, green); ring(g, C, 38, 5, withA(green, 0.7f)); return true;
     case 117: disc(g, C, 26, hex(0x60666c)); ring(g, C, 38, 5, withA(hex(0x60666c), 0.7f)); return true;

@@ -1,0 +1,20 @@
+#pragma once
+// The console's actions that are not the ship's own switches: the repair
+// kit and fuel cell, the docking request and its approach, the ship's
+// destruction and respawn, and the death ray.
+#include <string>
+
+namespace galactic {
+
+// Cells 3 (kit), 4 (fuel cell), 5 (death ray) and 22 (the docking request).
+void consoleAction(int code);
+void dockingRequest();
+void dockPlayer();
+void theendding();
+void relocatePlayer();
+void deathRay();
+void deathRayDead();
+// The docking windows of later work open as titled stand-ins named "WIN_DOCK".
+void showDockStandIn(const std::string& title);
+
+}  // namespace galactic

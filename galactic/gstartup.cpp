@@ -1,0 +1,492 @@
+#include "galactic/gstartup.h"
+#include "galactic/docking.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/format.h"
+#include "engine/log.h"
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/play_mode.h"
+#include "frame/player_records.h"
+#include "frame/records.h"
+#include "galactic/content/content_loader.h"
+#include "galactic/factory.h"
+#include "galactic/lifecycle.h"
+#include "galactic/listeners.h"
+#include "galactic/session.h"
+#include "galactic/status.h"
+
+namespace galactic {
+
+namespace {
+
+const std::pair<const char*, const char*> SOUNDS[] = {
+    {"buySound", "buy"},           {"lanceSound", "lanceshort"},      {"engineSound", "engine"},
+    {"commandSound", "command2"},  {"kexplode", "kexplode2"},         {"explode", "explosion"},
+    {"warning", "warning"},        {"thump", "thump"},                {"blackhole", "blackhole"},
+    {"drone", "drone"},            {"mine", "scan2"},                 {"warpsound", "warp"},
+    {"radiation", "radiation"},    {"warpstop", "warpstop"},          {"shieldsound", "shields"},
+    {"chartsound", "chart"},       {"torpedosound", "torpedo"},       {"enemylaser", "laser2"},
+    {"shieldhit", "shieldhit"},    {"planetsound", "planetsound1"},   {"basesound", "basesound"},
+    {"turretsound", "turret"},     {"turretsound2", "turret2"},       {"corsairshot", "corsairshot"},
+    {"corsairdecloak", "corsairdecloak"}, {"commsbeep", "commsbeep"}, {"deathraysound", "deathray"},
+    {"asteroidcrunch", "asteroidcrunch"}, {"quickwarp", "quickwarp"}, {"beep", "beep"},
+    {"buttonsound", "beep2"},      {"k1", "k1"},                      {"k2", "k2"},
+    {"k3", "k3"},                  {"k4", "k4"},                      {"k5", "k5"},
+    {"k6", "k6"},                  {"k7", "k7"},                      {"pdturret", "pdturret"},
+    {"beam2", "beam2"},            {"beamDry", "beamdry"},            {"tolvi_critical", "tolvi_critical"},
+    {"accelsound", "accelerate"},  {"supercruisesound", "supercruise"}, {"shieldsoffline", "shieldsoffline"},
+    {"typingsound", "typing"},     {"incoming_trans", "incoming_trans"}, {"stopshooting1", "stopshooting"},
+    {"stopshooting2", "stopshooting2"}, {"money", "money"},
+};
+
+// Destroyed by name with the scene.
+const char* const WIDGETS[] = {"shieldbar", "energybar", "hullbar", "WIN_PANEL", "WIN_CHAR", "cmd", "cmd2",
+                               "lblCredit", "lblXP", "lblCrystal", "CARGO", "lblShipName", "lblShipClass"};
+
+eng::SpriteSequence seq(const std::string& name, int start, int count, double time = 0, int loopCount = 0) {
+  eng::SpriteSequence q;
+  q.name = name;
+  q.start = start;
+  q.count = count;
+  q.time = time;
+  q.loopCount = loopCount;
+  return q;
+}
+
+void makeSheets(GalacticSession& s) {
+  s.planetSheet = eng::newImageSheet("sprites/planets.png", 192, 192, 64);
+  s.planetSequence = {seq("planets", 1, 64)};
+  s.baseSheet = eng::newImageSheet("sprites/bases.png", 192, 192, 64);
+  s.baseSequence = {seq("bases", 1, 64)};
+  s.shipSheet = eng::newImageSheet("sprites/capitalships.png", 512, 192, 10);
+  s.shipSequence = {seq("ships", 1, 10)};
+  s.wreckSheet = eng::newImageSheet("sprites/wrecks.png", 512, 256, 8);
+  s.wreckSequence = {seq("wrecks", 1, 8)};
+  s.asteroidSheet = eng::newImageSheet("sprites/asteroids.png", 64, 64, 64);
+  s.asteroidSequence = {seq("asteroids", 1, 61), seq("mining", 64, 1)};
+  s.sunSheet = eng::newImageSheet("sprites/suns.png", 1024, 1024, 1);
+  s.sunSequence = {seq("suns", 1, 1)};
+  s.torpSheet = eng::newImageSheet("sprites/torps.png", 64, 64, 64);
+  s.torpSequence = {seq("plasma", 1, 4, 200),      seq("plasma2", 5, 4, 200), seq("plasma3", 9, 4, 200),
+                    seq("plasma4", 13, 4, 200),    seq("torpedoes", 17, 8),   seq("missiles", 25, 16),
+                    seq("countermeasures", 25, 16)};
+  s.otherSheet = eng::newImageSheet("sprites/otherstuff.png", 64, 64, 64);
+  s.otherSequence = {seq("plasmaexplosion", 33, 16, 0, 1), seq("singleexplosion", 15, 2),
+                     seq("smallexplosion", 17, 16, 500, 1), seq("playerexplosion", 33, 16, 500, 1),
+                     seq("sparks", 57, 8, 500, 1),          seq("ball", 53, 4, 500, 1),
+                     seq("smoke", 49, 4, 500, 1)};
+  s.civvySheet = eng::newImageSheet("sprites/civilianlarge.png", 512, 256, 16);
+  s.civvyData = {seq("civilian", 1, 16)};
+  s.spriteSheet = eng::newImageSheet("sprites/enemy.png", 128, 128, 64);
+  s.sequenceData = {seq("enemies", 1, 64)};
+  s.miscSheet = eng::newImageSheet("sprites/turrets.png", 128, 128, 64);
+  eng::SpriteSequence turrets = seq("turrets", 1, 32);
+  // Sheet frame 29 is never shown: frame 28 stands in its place.
+  for (int f = 1; f <= 28; ++f) turrets.frames.push_back(f);
+  for (int f : {28, 30, 31, 32}) turrets.frames.push_back(f);
+  s.miscSequence = {turrets,
+                    seq("platforms", 33, 8),
+                    seq("cargo", 49, 2),
+                    seq("astronuts", 41, 3),
+                    seq("shuttle", 27, 1),
+                    seq("recticle", 62, 3),
+                    seq("mine", 51, 2),
+                    seq("gates", 45, 4),
+                    seq("beacon", 54, 1, 1500),
+                    seq("collider", 48, 1),
+                    seq("crystal", 57, 4)};
+  s.sSheet = eng::newImageSheet("sprites/explosions.png", 128, 128, 64);
+  s.sData = {seq("boom", 1, 16, 1000, 1), seq("boom2", 17, 16, 800, 1), seq("boom3", 33, 16, 800, 1)};
+}
+
+eng::ImagePtr picture(eng::Group* g, const std::string& path, float w, float h, float x, float y, float alpha,
+                      const std::string& name) {
+  auto p = eng::newImageRect(g, path, w, h);
+  p->x = x;
+  p->y = y;
+  p->alpha = alpha;
+  p->name = name;
+  return p;
+}
+
+void makeControls(GalacticSession& s, float W, float H) {
+  eng::Group* g = s.GuiGroup.get();
+  if (s.mode == 0) {
+    s.fireButtonBase = picture(g, "images/firebuttonback.png", 190, 190, W - 110, H - 130, 0.4f, "fireButtonBase");
+    s.fireButton = picture(g, "images/fire.png", 140, 140, W - 110, H - 130, 0.6f, "fireButton");
+    s.fireButton->toFront();
+  }
+  if (s.mode == 0 || s.mode == 1) {
+    s.joystickBase = picture(g, "images/firebuttonback.png", 190, 190, 110, H - 130, 0.4f, "joystickBase");
+    s.joystick = picture(g, "images/button@2x.png", 140, 140, 110, H - 130, s.mode == 0 ? 0.6f : 0.8f, "joystick");
+    s.joystick->toFront();
+  }
+}
+
+void makeRadar(GalacticSession& s, float W) {
+  eng::Group* g = s.GuiGroup.get();
+  auto disc = [&](float r, float a) {
+    auto d = eng::newCircle(g, W - 80, 80, r);
+    d->setFillColor(0, 0, 0, 1);
+    d->alpha = a;
+  };
+  disc(80, 0.3f);
+  disc(80, 0.2f);
+  picture(g, "images/radar.png", 160, 160, W - 80, 80, 0.8f, "radarBack");
+  disc(82, 0.4f);
+  s.radar = picture(g, "images/radar.png", 160, 160, W - 80, 80, 0.8f, "radar");
+}
+
+gui::LabelOptions topLabel(const char* x, float w, int icon, const std::string& caption) {
+  gui::LabelOptions o;
+  o.x = x;
+  o.y = "top";
+  o.width = w;
+  o.height = 40;
+  o.icon = icon;
+  o.iconSize = 40;
+  o.caption = caption;
+  o.fontSize = 24;
+  o.align = "right";
+  o.color = eng::Color{1, 1, 1, 1};
+  o.shadow = true;
+  return o;
+}
+
+void makeTopLabels(GalacticSession& s) {
+  auto view = frame::SettingsView(frame::app().mySettings);
+  gui::LabelOptions cmd;
+  cmd.x = 0;
+  cmd.y = "top";
+  cmd.width = "100%";
+  cmd.fontSize = 22;
+  gui::newLabel("cmd", s.GuiGroup, cmd);
+  cmd.y = "5%";
+  gui::newLabel("cmd2", s.GuiGroup, cmd);
+  // On narrower screens each label stops short of the next one and of the
+  // radar, so right-aligned figures never run under their neighbours.
+  float W = float(eng::rt().content().width);
+  auto fit = [W](float share, float wanted, float nextShare) {
+    float room = nextShare > 0 ? (nextShare - share) * W - 4 : W - 164 - share * W;
+    return std::max(60.f, std::min(wanted, room));
+  };
+  gui::newLabel("lblXP", s.GuiGroup,
+                topLabel("44%", fit(0.44f, 190, 0.58f), 240 + rank(), eng::formatNumber(view.prestige())));
+  gui::newLabel("lblCredit", s.GuiGroup,
+                topLabel("58%", fit(0.58f, 190, 0.72f), 83, eng::formatNumber(view.credits())));
+  gui::newLabel("lblCrystal", s.GuiGroup,
+                topLabel("72%", fit(0.72f, 160, 0), 84, eng::formatNumber(view.crystals())));
+}
+
+void makeBar(const char* name, const char* picturePath, float pw, float ph, const char* y, float height,
+             float width) {
+  auto content = eng::newGroup(nullptr);
+  auto img = eng::newImageRect(content.get(), picturePath, pw, ph);
+  img->anchorX = img->anchorY = 0;
+  gui::ScrollViewOptions o;
+  o.x = "5%";
+  o.y = y;
+  o.width = width;
+  o.height = height;
+  o.content = content;
+  o.direction = "none";
+  o.scrollBars = false;
+  o.margin = 0;
+  gui::newScrollView(name, "WIN_PANEL", o);
+}
+
+gui::LabelOptions consoleLabel(const char* x, const char* y, const std::string& caption, float font) {
+  gui::LabelOptions o;
+  o.x = x;
+  o.y = y;
+  o.caption = caption;
+  o.fontSize = font;
+  o.color = eng::Color{1, 1, 1, 1};
+  return o;
+}
+
+std::string shipField(int field) {
+  auto& ships = frame::app().myGShips;
+  int i = currentShipIndex();
+  if (!ships.is_array() || ships.size() < size_t(i)) return "";
+  return frame::textField(ships[size_t(i - 1)], field, "");
+}
+
+void makeConsole(GalacticSession& s) {
+  auto& set = frame::app().mySettings;
+  gui::WindowOptions w;
+  w.x = "center";
+  w.y = "83%";
+  w.width = "56%";
+  w.height = "35%";
+  w.titleBar = false;
+  w.closeButton = false;
+  w.modal = false;
+  w.draggable = false;
+  w.shadow = false;
+  w.opacity = 0.7f;
+  w.margin = 4;
+  gui::newWindow("WIN_PANEL", s.GuiGroup, w);
+
+  auto status = consoleLabel("0%", "-5%", "", 12);
+  status.icon = 65;
+  status.iconSize = 26;
+  gui::newLabel("lblStatus", "WIN_PANEL", status);
+  auto sd = consoleLabel("7%", "-5%", "", 12);
+  sd.width = "40%";
+  gui::newLabel("sd", "WIN_PANEL", sd);
+  gui::ButtonOptions min;
+  min.x = "91%";
+  min.y = "-4%";
+  min.icon = 18;
+  min.iconSize = 24;
+  min.border = gui::Border{"normal", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}};
+  min.onRelease = [](const gui::Event&) {
+    if (hasSession()) swapPanel();
+  };
+  gui::newButton("lblMin", "WIN_PANEL", min);
+  auto vel = consoleLabel("22%", "6%", "0 kps", 10);
+  vel.align = "right";
+  gui::newLabel("lblVel", "WIN_PANEL", vel);
+  gui::newLabel("lblE", "WIN_PANEL", consoleLabel("0%", "17%", "E", 10));
+  gui::newLabel("lblS", "WIN_PANEL", consoleLabel("0%", "26%", "S", 10));
+  gui::newLabel("lblH", "WIN_PANEL", consoleLabel("0%", "36%", "H", 10));
+  makeBar("turbobar", "images/statusturbo.png", 201, 14, "22%", 8, 1);
+  makeBar("energybar", "images/statusled.png", 161, 12, "31%", 7, 1);
+  makeBar("shieldbar", "images/statusshield.png", 161, 12, "41%", 7, 11);
+  makeBar("hullbar", "images/statushull.png", 161, 12, "50%", 7, 11);
+
+  gui::IconBarOptions r;
+  r.x = "43%";
+  r.y = "15%";
+  r.width = "51%";
+  r.height = 70;
+  r.iconSize = 30;
+  r.textSize = 11;
+  r.opacity = 0.8f;
+  r.cells = {{178, "Shields", true},
+             {102, "Map", true},
+             {108, eng::formatNumber(frame::checkedNumber(set, "shieldrepairs", 0, -1e9, 1e9)), true},
+             {103, eng::formatNumber(frame::checkedNumber(set, "hullrepairs", 0, -1e9, 1e9)), true},
+             {181, "Special", false},
+             {180, eng::formatNumber(frame::checkedNumber(set, "missiles", 0, -1e9, 1e9)), true}};
+  r.onRelease = [](const gui::Event& e) {
+    if (hasSession()) repairMenuPress(e.index);
+  };
+  gui::newIconBar("RBAR", "WIN_PANEL", r);
+
+  gui::ProgressOptions c;
+  c.x = "2%";
+  c.y = "55%";
+  c.width = 200;
+  c.fontSize = 12;
+  c.color = eng::Color{1, 1, 1, 1};
+  c.formatter = [](double v) { return "Cargo: " + std::to_string(int(std::floor(v * 100))) + "%"; };
+  gui::newProgressBar("CARGO", "WIN_PANEL", c);
+  auto name = consoleLabel("2%", "71%", shipField(frame::gship::NAME), 12);
+  name.width = 150;
+  name.height = 22;
+  gui::newLabel("lblShipName", "WIN_PANEL", name);
+  auto cls = consoleLabel("2%", "85%", shipField(frame::gship::CLASS) + " Class", 12);
+  cls.width = 150;
+  cls.height = 22;
+  gui::newLabel("lblShipClass", "WIN_PANEL", cls);
+
+  gui::IconBarOptions b;
+  b.x = "49%";
+  b.y = "62%";
+  b.width = "44%";
+  b.height = 80;
+  b.iconSize = 35;
+  b.textSize = 12;
+  b.opacity = 0.7f;
+  b.cells = {{104, "Cargo", true}, {112, "Menu", true}, {107, "Comms", true}, {110, "Info", true}};
+  b.onRelease = [](const gui::Event& e) {
+    if (hasSession()) actionMenuPress(e.index);
+  };
+  gui::newIconBar("CBAR", "WIN_PANEL", b);
+}
+
+class GstartupScene : public eng::Scene {
+public:
+  // The load step: runs on every entry, since leaving removes the scene.
+  GstartupScene() {
+    auto& s = makeSession();
+    frame::setRunningPlay({[] { return hasSession() && session().pausemap; },
+                           [](bool p) {
+                             if (hasSession()) session().pausemap = p;
+                           }});
+    eng::rt().input().setMultitouch(true);
+    auto load = loadGalaxyContent();
+    if (!load.ok()) eng::logLine("galactic: the galaxy's tables did not load");
+    s.content = load.content;
+    s.world = std::make_unique<eng::physics::World>(
+        eng::physics::WorldOptions{.collisionResponse = true, .continuousPhysics = false});
+    s.world->attach(eng::rt(), eng::Owners(s.visit));
+    s.tileMap = std::make_unique<eng::TileMap>();
+    s.tileMap->setPhysics(s.world.get());
+    int64_t now = eng::rt().systemTimeSeconds();
+    s.eventTime = s.pirateTime = now;
+  }
+
+  void create() override {
+    auto& s = session();
+    auto& c = eng::rt().content();
+    float W = float(c.width), H = float(c.height);
+    s.mode = frame::SettingsView(frame::app().mySettings).controlMode();
+    for (auto* g : {&s.MapGroup, &s.enemyGroup, &s.playerGroup, &s.GuiGroup, &s.radarGroup}) *g = eng::newGroup(&view());
+    s.MapGroup->name = "MapGroup";
+    s.GuiGroup->name = "GuiGroup";
+    s.radarGroup->name = "radarGroup";
+    // A stored sector outside 1 to 40 or not whole starts the visit in sector 1.
+    frame::app().mySettings["sector"] = currentSector();
+    auto& map = *s.tileMap;
+    map.openMap("g_map.tmx");
+    map.setTileSetImage("background", "images/" + std::to_string(currentSector() == 40 ? 39 : currentSector()) + ".jpg");
+    map.zoomMin = 0.4f;
+    map.zoomMax = 1;
+    s.MapGroup->insert(map.mapGroup());
+    map.setView(1, std::nullopt, -1);
+    // A touch no object takes is the map's: it steers in control mode 2.
+    eng::rt().input().addTouchListener(
+        [](const eng::TouchEvent& e) {
+          if (!hasSession()) return false;
+          auto& ss = session();
+          if (!ss.listening || ss.mode != 2 || ss.pausemap) return false;
+          return checkScreen(e);
+        },
+        eng::Owners(s.visit));
+    makeSheets(s);
+    makeControls(s, W, H);
+    makeRadar(s, W);
+    makeTopLabels(s);
+    makeConsole(s);
+    for (auto& [handle, file] : SOUNDS) s.sounds[handle] = eng::loadSound(std::string("sounds/") + file + ".mp3");
+    gui::destroy("WIN_MESSAGE");
+    setupgame();
+  }
+
+  void hide(eng::Phase p) override {
+    if (p == eng::Phase::Will && hasSession() && session().tileMap) session().tileMap->closeMap();
+  }
+
+  void destroy() override {
+    eng::rt().input().setMultitouch(false);
+    for (const char* w : WIDGETS) gui::destroy(w);
+    frame::clearRunningPlay();
+    if (!hasSession()) return;
+    auto& s = session();
+    s.visit->end();
+    if (s.frameHandler) eng::removeEnterFrame(s.frameHandler);
+    for (auto& [h, snd] : s.sounds) eng::disposeSound(snd);
+    s.sounds.clear();
+    if (s.space) eng::disposeSound(s.space);
+    if (s.tileMap) s.tileMap->closeMap();
+    s.tileMap.reset();
+    s.world.reset();
+    dropSession();
+  }
+};
+
+}  // namespace
+
+void swapPanel() {
+  playNamed("beep");
+  auto& s = session();
+  bool expanded = s.panelExpanded;
+  s.panelExpanded = !expanded;
+  gui::setPosition("WIN_PANEL", "center", expanded ? "83%" : "65%");
+  gui::setIcon("lblMin", expanded ? 18 : 17);
+}
+
+void swapAmmo() {
+  auto& s = session();
+  if (s.weapons == 1) {
+    double n = frame::checkedNumber(frame::app().mySettings, "missiles", 0, -1e9, 1e9);
+    gui::setCell("RBAR", 6, {180, eng::formatNumber(n), true});
+    s.weapons = 2;
+  } else {
+    gui::setCell("RBAR", 6, {179, "Lasers", true});
+    s.weapons = 1;
+  }
+  playNamed("shieldsound");
+}
+
+void swapShields() {
+  auto& s = session();
+  if (s.shieldStatus == 1) {
+    gui::setCell("RBAR", 1, {178, "Shields", true});
+    s.shieldStatus = 2;
+  } else {
+    gui::setCell("RBAR", 1, {177, "Shields", true});
+    s.shieldStatus = 1;
+  }
+  playNamed("shieldsound");
+}
+
+void repairMenuPress(int code) {
+  auto& s = session();
+  if (s.theygotme) return;
+  closeCharacterWindow();
+  if (code == 1) swapShields();
+  else if (code == 6) swapAmmo();
+  else consoleAction(code);
+}
+
+void actionMenuPress(int) { playNamed("buttonsound"); }
+
+void garbageCollection() {
+  auto& s = session();
+  if (s.playerTimer) eng::cancelTimer(s.playerTimer);
+  s.playerTimer = 0;
+  if (s.tileMap && s.tileMap->isOpen())
+    for (auto& d : s.tileMap->listMapSprites())
+      if (d->position()) s.tileMap->removeFromMap(d, true);
+  for (auto& p : s.torpedotable)
+    if (p.obj) p.obj->removeSelf();
+  s.torpedotable.clear();
+  for (auto& o : s.enemy)
+    if (o) removeObject(*o);
+  s.enemy.clear();
+  s.contacts.clear();
+  for (ObjList* l : {&s.asteroids, &s.starbases, &s.traffic, &s.mines, &s.cargoes}) {
+    for (auto& o : *l)
+      if (o) removeObject(*o);
+    l->clear();
+  }
+  if (s.player) {
+    if (s.world) s.world->setCollisionListener(s.player, {});
+    s.player->removeSelf();
+  }
+  s.player.reset();
+  for (auto* p : {&s.playershield, &s.recticle, &s.redRecticle}) {
+    if (*p) (*p)->removeSelf();
+    p->reset();
+  }
+  for (auto& e : s.eTable)
+    if (e) e->removeSelf();
+  s.eTable.clear();
+}
+
+void removeScene() {
+  auto& s = session();
+  s.pausemap = true;
+  stopListeners();
+  s.theend = true;
+  eng::stopSound(0);
+  s.startgamemusic = 0;
+  frame::app().backgroundMusicChannel = 0;
+  clearSector();
+  garbageCollection();
+  eng::removeScene("gstartup");
+  eng::gotoScene("shipselect", {"fade", 1});
+}
+
+void registerGalacticScenes() {
+  eng::rt().scenes().registerScene("gstartup", [] { return std::make_unique<GstartupScene>(); });
+}
+
+}  // namespace galactic

@@ -1,0 +1,36 @@
+#pragma once
+// The sector's lifecycle: the set-up at the scene's create step, the ship's
+// figures, the sector load (fresh from the content tables or restored from
+// its saved record), the start of play, clearing, saving and the map touch
+// of control mode 2.
+#include <functional>
+#include <optional>
+
+#include "engine/geometry.h"
+#include "engine/input.h"
+
+namespace galactic {
+
+void setupgame();
+void loadShipSettings();
+void loadSector();
+void startgame();
+void clearSector();
+// Saves the settings record and then the current sector. False (with a
+// status line, and the old files kept) when either write fails. With a
+// destination, 100 ms later the ship warps there.
+bool saveGameData(std::optional<int> jumpTo = std::nullopt);
+// First form of the warp between sectors: pause, clear, load the new sector.
+void warpToNewSector(int sector);
+bool checkScreen(const eng::TouchEvent& e);
+
+// Where the ship starts, in order: the training sector's centre, beside the
+// gate back to the sector left, the saved position, the "player" row, a
+// random free point.
+struct StartChoices {
+  bool training = false;
+  std::optional<eng::Vec2> besideGate, saved, playerRow;
+};
+eng::Vec2 startPosition(const StartChoices& c, const std::function<eng::Vec2()>& randomPoint);
+
+}  // namespace galactic

@@ -1,0 +1,33 @@
+#pragma once
+// The player's ship's figures in galactic play, derived from its galactic
+// fleet row (base + upgrade level x gain per kind), the fitted beam and
+// missile, the difficulty and the rank. A plain rule: the lifecycle applies it.
+#include <array>
+#include <string>
+
+#include "frame/file.h"
+#include "galactic/content/content_rows.h"
+
+namespace galactic {
+
+struct ShipFigures {
+  double maxenergy = 0, maxshields = 0, maxhull = 0, maxTorpedoes = 0;
+  double shipMaxSpeed = 0, turboMaxSpeed = 0, maxturbo = 0, enemySpeed = 0;
+  double rechargeRate = 0, shipTurnRate = 0, shipAcceleration = 0.9, shipDecceleration = 0.92;
+  double maxcargo = 0;
+  int playerTurret = 0, playerTurretOffset = 0;
+  int primaryWeapon = 1, secondaryWeapon = 1, primaryImage = 1, secondaryImage = 1;
+  double playerRange = 400, shootDelay = 5, shotStrength = 1, missileStrength = 1;
+  std::array<std::array<double, 5>, 2> weaponDischargeRate{};
+};
+
+// ship: the flown row's index (1 to 29); beam and missile may be null (a
+// fleet row naming a weapon the tables lack), which leaves the weapon
+// figures at their start values.
+ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, const MissileRow* missile,
+                        const std::string& difficulty, int rank);
+
+// The sum of the quantities (field 5) of the hold's lots.
+double cargoInUse(const frame::Table& hold);
+
+}  // namespace galactic

@@ -1,0 +1,21 @@
+#pragma once
+// The console's status line, cargo gauge, radar and incoming-message panel
+// in their first forms: they show what the sector's set-up and start need
+// (the entry line, the enemy summary, the hold, the welcome panel); the
+// score counters, effects, blips and the full panel come with their own work.
+#include <string>
+
+namespace galactic {
+
+// Shows a text on the status line `cmd` (nothing while energy is below 1);
+// 7500 ms later the enemy summary returns. An empty text shows the summary.
+void updateStatus(const std::string& text);
+void updateEnemies();
+// Reloads the hold from its file and sets the gauge `CARGO`.
+void updateCargo();
+void updateRadar();
+// The incoming-message panel `WIN_CHAR`: head picture, text and voice, for ms.
+void showCharacterWindow(int head, const std::string& text, const std::string& voice, double ms);
+void closeCharacterWindow();
+
+}  // namespace galactic

@@ -1,0 +1,407 @@
+#include "galactic/world/upkeep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/file.h"
+#include "frame/player_records.h"
+#include "galactic/combat.h"
+#include "galactic/factory.h"
+#include "galactic/lifecycle.h"
+#include "galactic/rules.h"
+#include "galactic/session.h"
+#include "galactic/spawners.h"
+#include "galactic/status.h"
+
+namespace galactic {
+
+namespace {
+
+constexpr double DEG = 3.14159265358979323846 / 180;
+double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
+frame::Table& settingsT() { return frame::app().mySettings; }
+int64_t nowS() { return eng::rt().systemTimeSeconds(); }
+double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
+double bearing(eng::Vec2 from, eng::Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x) / DEG; }
+
+std::optional<eng::Vec2> shipPos() {
+  auto& s = session();
+  if (!s.player) return std::nullopt;
+  return s.player->position();
+}
+
+void cancelFire(GalacticObject& o) {
+  if (o.timer) eng::cancelTimer(o.timer);
+  o.timer = 0;
+}
+
+void shrinkAway(const eng::DisplayPtr& d, double ms, std::function<void()> done) {
+  // The exit is a timed fade of scale; the object stays put meanwhile.
+  auto w = std::weak_ptr<eng::DisplayObject>(d);
+  after(ms, [w, done = std::move(done)] {
+    if (auto o = w.lock()) o->xScale = o->yScale = 0.01f;
+    done();
+  });
+}
+
+}  // namespace
+
+void trainingClockStep() {
+  auto& s = session();
+  if (currentSector() != 40) return;
+  auto& st = settingsT();
+  if (s.totalenemy < 1) {
+    gui::setCaption("cmd2", "");
+    // A clock that never ran has no time to record.
+    if (s.startTime == 0) return;
+    double best = frame::checkedNumber(st, "bestTrainingTime", 0, 0, 1e12);
+    if (s.trainingTime < best || best == 0) st["bestTrainingTime"] = best = s.trainingTime;
+    if (best > 0 && !s.traningComplete) {
+      showCharacterWindow(1,
+                          "Congratulations, you cleared out all the enemies in " + std::to_string(int(s.trainingTime)) +
+                              " seconds. Your best time is: " + std::to_string(int(best)) + " seconds.",
+                          "", 0);
+      s.traningComplete = true;
+      victoryFanfare();
+    }
+  } else if (s.startTime != 0) {
+    s.trainingTime = double(nowS() - s.startTime);
+    gui::setCaption("cmd2", "Elapsed Time: " + std::to_string(int(s.trainingTime)));
+  }
+}
+
+void liberationStep() {
+  auto& s = session();
+  int sector = currentSector();
+  if (sector == 40 || s.totalenemy >= 1 || s.hostilePlanets >= 1) return;
+  frame::SettingsKeys keys(settingsT());
+  if (keys.perObject("unlockedSystems", sector) != 0) return;
+  keys.setPerObject("unlockedSystems", sector, 1);
+  // The attitude list is keyed by map-object id, not by sector: freeing a
+  // sector changes no object's attitude.
+  frame::saveTable2(settingsT(), "st2.json");
+  closeCharacterWindow();
+  countUp("sectorsUnlocked");
+  victoryFanfare();
+  double reward;
+  std::string text;
+  auto name = [&](int n) {
+    const SectorNameRow* r = s.content ? s.content->sectorName(n) : nullptr;
+    return r ? r->name : std::string();
+  };
+  if (sector < 39) {
+    text = "You did it! " + name(sector) + " is free of enemies.  The " + name(sector + 1) +
+           " sector co-ordinates have been downloaded, and our planets are open for commerce and missions.  Don't "
+           "forget, there are still plenty of enemies out there!";
+    reward = sector * 1500.0 + rnd(500, 1500);
+  } else {
+    text = "You did it! The Galaxy is free of enemies!!  At last the Alliance can return to peace and prosperity.  "
+           "Enjoy your status as Saviour of the Galaxy and wherever you may go, may order follow!";
+    reward = 39 * 1500.0 + rnd(2500, 5000);
+  }
+  showCharacterWindow(1, text, "", 8000);
+  double rep = frame::checkedNumber(settingsT(), "reputation", 1, -1e9, 1e9);
+  settingsT()["reputation"] = std::min(100.0, rep + 1);
+  awardScore(std::round(reward / 5), reward);
+  saveGameData();
+  afterInSector(100, [](const eng::TimerEvent&) { createTraffic(8); });
+}
+
+void hullCriticalStep() {
+  auto& s = session();
+  if (s.shiphull < s.maxhull / 5) {
+    if (!s.critical) s.critical = std::max(1, playNamed("tolvi_critical"));
+  } else {
+    s.critical = 0;
+  }
+}
+
+void miningStep() {
+  auto& s = session();
+  if (s.mining <= 0) return;
+  GalacticObject* a = at(s.asteroids, s.mining);
+  if (!a || !a->alive() || !s.tileMap) {
+    s.mining = 0;
+    return;
+  }
+  auto p = *a->pos();
+  if (!s.miningRecticle) {
+    s.miningRecticle = eng::newSprite(s.MapGroup.get(), s.asteroidSheet, s.asteroidSequence);
+    s.miningRecticle->setSequence("mining");
+    eng::PlaceOptions opt;
+    opt.name = "miningrecticle";
+    s.tileMap->placeOnMap(s.miningRecticle, levelLayer(1), p.x, p.y, 164, 164, opt);
+    s.miningRecticle->alpha = 0.7f;
+  } else {
+    s.miningRecticle->rotation += 25;
+    s.tileMap->stopGlide(s.miningRecticle);
+    s.tileMap->glideTo(s.miningRecticle, p.x, p.y, 1);
+  }
+  a->strength -= 20;
+  if (!s.minesound || !eng::rt().audio().isChannelActive(s.minesound)) s.minesound = playNamed("mine");
+  if (a->strength > 0) return;
+  if (s.miningRecticle && s.tileMap->isPlaced(*s.miningRecticle)) s.tileMap->removeFromMap(s.miningRecticle, true);
+  s.miningRecticle.reset();
+  if (s.miningBeam) s.miningBeam->removeSelf();
+  s.miningBeam.reset();
+  playNamed("asteroidcrunch");
+  countUp("asteroidsMined");
+  if (a->metalPercent > 0) {
+    SpawnRecord r;
+    r.type = "metal";
+    r.itemx = p.x;
+    r.itemy = p.y;
+    r.strength = a->metalPercent;
+    r.name = a->realname;
+    r.image = a->image;
+    r.objTable = ListId::cargoes;
+    spawn(r);
+    updateStatus((a->realname.size() > 3 ? a->realname.substr(3) : a->realname) + " extracted, ready for pickup");
+    countUp("asteroidsMined");
+  } else {
+    int r = int(rnd(1, 12));
+    if (r <= 3) {
+      updateStatus("Quantium Crystals extracted, ready for pickup");
+      spawnCrystal(p.x, p.y, r + 3);
+    }
+  }
+  removeObject(*a);
+  s.mining = 0;
+}
+
+void accelerateEnemytoTarget(int row, double ox, double oy) {
+  auto& s = session();
+  if (row < 1 || size_t(row) > s.contacts.size()) return;
+  const ContactRow& c = s.contacts[size_t(row - 1)];
+  GalacticObject* e = at(s.enemy, c.slot);
+  GalacticObject* chased = at(s.starbases, s.playercontact);
+  if (!e || !e->alive() || s.playercontact <= 0 || !chased || !chased->alive() || !s.tileMap) return;
+  auto ep = *e->pos(), cp = *chased->pos();
+  e->sprite->rotation = float(bearing(ep, cp));
+  if (s.docked || s.tileMap->isGliding(*e->sprite)) return;
+  double D = dist(cp, ep);
+  eng::Vec2 goal = ep;
+  if (D > 300) {
+    eng::Vec2 aim{float(cp.x + ox), float(cp.y + oy)};
+    double a = bearing(ep, aim) * DEG;
+    goal = {float(ep.x + D / 2 * std::cos(a)), float(ep.y + D / 2 * std::sin(a))};
+  }
+  s.tileMap->glideTo(e->sprite, goal.x, goal.y, 2 * D);
+  if (e->healthBar1 && e->healthBar1->position()) s.tileMap->glideTo(e->healthBar1, goal.x - 12, goal.y - 68, 2 * D);
+}
+
+namespace {
+
+// One frame of a pursuer of the player's ship.
+void pursue(GalacticObject& e) {
+  auto& s = session();
+  auto me = shipPos();
+  if (!e.alive() || !me || !s.tileMap) return;
+  auto ep = *e.pos();
+  double t = 0.7 * s.shipAcceleration, theta = -90;
+  bool returning = false;
+  if (e.planetID > 0) {
+    if (GalacticObject* home = at(s.starbases, e.planetID); home && home->alive()) {
+      auto hp = *home->pos();
+      double p = dist(hp, ep);
+      if (p > 5000) {
+        cancelFire(e);
+        t = std::min(t, 0.5);
+        e.agression = "return to base";
+        e.sprite->rotation = float(bearing(ep, hp));
+        theta = e.sprite->rotation;
+      } else if (p < 400) {
+        e.agression = "agressive";
+      } else if (e.agression == "return to base") {
+        e.sprite->rotation = float(bearing(ep, hp));
+        theta = e.sprite->rotation;
+        t = 0.7;
+      }
+      returning = e.agression == "return to base";
+    }
+  }
+  double d = dist(*me, ep);
+  if (d < 300 && !e.run) {
+    t = 0;
+  } else if (d > 3500 + 50.0 * currentSector() && e.planetID <= 0) {
+    removeEnemyContact(e.index);
+    e.run = e.rotateOnce = false;
+    if (e.destination > 0) e.accelerate = true;
+    if (e.strength < 200) e.strength = e.originalstrength - 100;
+    if (e.healthBar1 && e.originalstrength > 0 && e.strength > 0)
+      e.healthBar1->xScale = float(e.strength / e.originalstrength);
+  }
+  if (!returning) {
+    if (!e.run) {
+      e.sprite->rotation = float(bearing(ep, *me));
+    } else {
+      t = std::min(t, 0.5);
+      if (!e.rotateOnce) {
+        e.sprite->rotation = s.player->rotation - 60;
+        e.rotateOnce = true;
+      }
+      cancelFire(e);
+    }
+    if (d < 399) t = 0;
+    else theta = e.sprite->rotation + (e.agression == "normal" ? -10 : 10);
+  }
+  if (e.agression == "training") t = 0;
+  e.velX += t * std::cos(theta * DEG);
+  e.velY += t * std::sin(theta * DEG);
+  double sum = std::abs(e.velX) + std::abs(e.velY);
+  if (sum > s.enemySpeed && sum > 0) {
+    e.velX *= s.enemySpeed / sum;
+    e.velY *= s.enemySpeed / sum;
+  }
+  for (auto& part : {eng::DisplayPtr(e.sprite), eng::DisplayPtr(e.healthBar1), eng::DisplayPtr(e.shield)})
+    if (part && part->position()) s.tileMap->glideBy(part, float(e.velX), float(e.velY));
+  double drag = t == 0 ? 0.95 : 0.96;
+  e.velX *= drag;
+  e.velY *= drag;
+  if ((ep.x < 600 || ep.x > 64800 || ep.y < 600 || ep.y > 64800) && !e.sprite->num.count("rotated")) {
+    e.sprite->rotation += 170;
+    e.sprite->num["rotated"] = 1;
+    double a = e.sprite->rotation * DEG;
+    e.velX = 15 * std::cos(a);
+    e.velY = 15 * std::sin(a);
+    std::weak_ptr<eng::Sprite> w = e.sprite;
+    after(2000, [w] {
+      auto sp = w.lock();
+      if (sp && hasSession() && !session().pausemap && sp->position()) sp->num.erase("rotated");
+    });
+  }
+}
+
+}  // namespace
+
+void contactsStep() {
+  auto& s = session();
+  static const double OFF[5][2] = {{0, 0}, {250, 250}, {-250, 250}, {450, 450}, {-450, 450}};
+  for (int i = int(s.contacts.size()); i >= 1; --i) {
+    if (size_t(i) > s.contacts.size()) continue;
+    ContactRow c = s.contacts[size_t(i - 1)];
+    if (c.slot == 0) continue;
+    if (c.kind == "enemy") {
+      if (c.escorted > 0) {
+        double ox = i <= 5 ? OFF[i - 1][0] : 0, oy = i <= 5 ? OFF[i - 1][1] : 0;
+        accelerateEnemytoTarget(i, ox, oy);
+      } else if (GalacticObject* e = at(s.enemy, c.slot)) {
+        pursue(*e);
+      }
+    } else if (c.kind == "turret") {
+      GalacticObject* t = at(s.enemy, c.slot);
+      if (!t || !t->alive()) continue;
+      std::optional<eng::Vec2> target;
+      if (c.x == 0) target = shipPos();
+      else if (GalacticObject* e = at(s.enemy, int(c.x))) target = e->pos();
+      if (target) t->sprite->rotation = float(bearing(*t->pos(), *target) + 90);
+    } else if (c.kind == "asteroid") {
+      GalacticObject* a = at(s.asteroids, c.slot);
+      if (!a) continue;
+      if (a->velX == 0) {
+        s.contacts.erase(s.contacts.begin() + (i - 1));
+        continue;
+      }
+      if (a->alive() && s.tileMap) s.tileMap->glideBy(a->sprite, float(a->velX), float(a->velY));
+      a->velX *= 0.99;
+      a->velY *= 0.99;
+    }
+  }
+}
+
+void encountersStep(int threatIcon) {
+  auto& s = session();
+  int sector = currentSector();
+  bool hard = difficulty() == "hard";
+  if (s.missionID == 0 && !s.docked && (s.acceleration > 0 || hard)) {
+    int interval = std::max(65, 120 - sector);
+    if (nowS() - s.eventTime > interval && threatIcon == 65) {
+      updateStatus("Incoming Enemy Detected!");
+      s.eventTime = nowS();
+      s.enemies = sector > 6 ? 2 : 1;
+      // The training sector has no enemy class of its own.
+      createEnemy(s.enemies, std::min(sector, 39), 0);
+    }
+  } else if (s.docked || s.acceleration <= 0) {
+    s.eventTime = nowS();
+  }
+}
+
+void pirateLaunchStep() {
+  auto& s = session();
+  frame::SettingsView v(settingsT());
+  if (v.perObject("unlockedSystems", currentSector()) <= 0 || s.missionIndex != 0) return;
+  if (nowS() - s.pirateTime <= 14) return;
+  s.pirateTime = nowS();
+  if (rnd(1, 4) > 3) return;
+  std::vector<int> bases;
+  for (auto& o : s.starbases)
+    if (o && o->type == "pirate" && o->alive()) bases.push_back(o->index);
+  if (bases.empty()) return;
+  for (double ms : {400.0, 800.0})
+    afterInSector(ms, [bases](const eng::TimerEvent&) {
+      spawnEnemyTraffic(bases[size_t(rnd(1, int64_t(bases.size())) - 1)]);
+    });
+}
+
+void trafficStep() {
+  auto& s = session();
+  if (!s.tileMap) return;
+  for (auto& t : s.traffic) {
+    if (!t || !t->alive() || t->sprite->num.count("exiting")) continue;
+    auto p = *t->pos();
+    if (p.x < 500 || p.x > 65000 || p.y < 500 || p.y > 65000) {
+      t->sprite->num["exiting"] = 1;
+      std::weak_ptr<GalacticObject> w = t;
+      shrinkAway(t->sprite, 1500, [w] {
+        if (auto o = w.lock()) {
+          o->accelerate = false;
+          removeObject(*o);
+        }
+      });
+      continue;
+    }
+    s.tileMap->glideBy(t->sprite, float(t->CvelX), float(t->CvelY));
+  }
+}
+
+void travellingPiratesStep() {
+  auto& s = session();
+  if (!s.tileMap) return;
+  for (auto& e : s.enemy) {
+    if (!e || e->isdead || !e->accelerate || !e->alive() || e->sprite->num.count("exiting")) continue;
+    auto p = *e->pos();
+    if (p.x < 500 || p.x > 65000 || p.y < 500 || p.y > 65000) {
+      if (s.enemywithfocus == e->index) s.enemywithfocus = 0;
+      e->sprite->num["exiting"] = 1;
+      std::weak_ptr<GalacticObject> w = e;
+      shrinkAway(e->sprite, 500, [w] {
+        if (auto o = w.lock()) {
+          o->accelerate = false;
+          o->isdead = true;
+          removeObject(*o);
+        }
+      });
+      continue;
+    }
+    for (auto& part : {eng::DisplayPtr(e->sprite), eng::DisplayPtr(e->healthBar1), eng::DisplayPtr(e->shield)})
+      if (part && part->position()) s.tileMap->glideBy(part, float(e->velX), float(e->velY));
+  }
+}
+
+void escortStep() {
+  auto& s = session();
+  if (s.playercontact <= 0 || !s.tileMap) return;
+  GalacticObject* c = at(s.starbases, s.playercontact);
+  if (!c || !c->alive()) return;
+  double a = c->sprite->rotation * DEG;
+  s.TvelX += std::cos(a);
+  s.TvelY += std::sin(a);
+  double sum = std::abs(s.TvelX) + std::abs(s.TvelY);
+  if (sum > 8) s.TvelX *= 8 / sum, s.TvelY *= 8 / sum;
+  s.tileMap->glideBy(c->sprite, float(s.TvelX), float(s.TvelY));
+}
+
+}  // namespace galactic

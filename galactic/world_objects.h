@@ -1,0 +1,84 @@
+#pragma once
+// The typed objects of a galactic sector and the lists that hold them.
+//
+// Slots. Every list is addressed by 1-based slot (element slot - 1). An
+// object taken off the map keeps its slot and reports no position; rules
+// find objects by stored slot (navPoint, followTarget, planetID,
+// destination), so a list never closes up while a sector is loaded.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/timer.h"
+
+namespace galactic {
+
+enum class ListId { starbases, enemy, asteroids, mines, cargoes, traffic };
+const char* listName(ListId l);
+
+struct GalacticObject {
+  eng::SpritePtr sprite;  // the picture on the map; linked back by its name and num["slot"]
+  ListId objTable = ListId::starbases;
+  int index = 0;  // slot in objTable, from 1
+  std::string type, enemytype;
+  std::string realname;
+  int id = 0;  // map-object id of content rows; 0 none
+  double strength = 0, originalstrength = 0, shields = 0, firepower = 0;
+  bool isdead = false, contact = false;
+  int image = 0;
+  int missionStep = 0;
+  int friendly = 0;  // 1 friendly, 2 neutral, 3 hostile, 4 provoked
+  int defenders = 0, platforms = 0;
+  double xp = 0, reward = 0;
+  double metalPercent = 0;
+  double velX = 0, velY = 0, CvelX = 0, CvelY = 0;
+  // Ships.
+  std::string agression;
+  bool run = false, rotateOnce = false, spoke = false;
+  bool accelerate = false, leaving = false;
+  int planetID = 0;     // slot in starbases of the home planet or base, 0 none
+  int destination = 0;  // slot in starbases flown to, 0 none
+  // The mission it belongs to; 0 none; unset for a planet's defenders, which
+  // no mission rule may take for a ship of the sector's own population.
+  std::optional<int> inMission = 0;
+  // Launched by a pirate base: passing traffic, never part of the saved sector.
+  bool pirateLaunch = false;
+  eng::RectPtr healthBar1;
+  eng::ImagePtr shield;
+  eng::TimerHandle timer = 0;
+  double mapSize = 0;  // map width it was placed at
+
+  std::optional<eng::Vec2> pos() const;
+  bool alive() const { return pos().has_value(); }
+};
+using ObjPtr = std::shared_ptr<GalacticObject>;
+using ObjList = std::vector<ObjPtr>;
+
+// The object at a 1-based slot, or null.
+inline GalacticObject* at(const ObjList& l, int slot) {
+  return slot >= 1 && size_t(slot) <= l.size() ? l[size_t(slot - 1)].get() : nullptr;
+}
+
+// One engagement: fields 1 to 6 as the rules number them.
+struct ContactRow {
+  int slot = 0;        // 1: slot in enemy (or asteroids); 0 once the contact ended
+  double x = 0, y = 0; // 2, 3: a turret's target slot, or where the contact began
+  int escorted = 0;    // 4: starbases slot of the escorted ship chased, 0 the player
+  std::string kind;    // 5: "enemy", "turret", "asteroid"
+  std::string side;    // 6: "hostile", "friendly"
+};
+
+struct ProjectileEntry {
+  eng::DisplayPtr obj;
+  std::string id;  // kind, "done" once spent
+  int ttl = 0;
+  double CvelX = 0, CvelY = 0;
+  // ---- enemy and turret shots ----
+  std::string type;  // the kind again; the player's own torpedo leaves it empty
+  int index = 0;     // position in torpedotable at launch
+  int targetid = 0;  // "ktorpedo": the escorted ship's slot it was fired at
+};
+
+}  // namespace galactic

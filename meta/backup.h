@@ -1,0 +1,25 @@
+#pragma once
+// Backup and restore of the player's sector progress on the game server,
+// from the settings screen. The backup's file name and the requests carry
+// the password, as the server needs; the local copy is a temporary file
+// deleted as soon as it has been sent or read, and nothing is logged.
+#include <string>
+
+#include "meta/backup_rules.h"
+
+namespace meta {
+
+void backupPlayer();
+void restorePlayer();
+// Replaces and migrates the records with a checked backup, then shows the
+// restored values on the settings screen.
+void restorePlayerData(const PlayerBackup& b);
+
+// The documents-folder names of the local copies.
+inline constexpr char BACKUP_UPLOAD_FILE[] = "backup-upload.tmp";
+std::string restoreDownloadFile(int n);
+// Removes copies a run that ended mid-transfer left behind. A transfer still
+// under way is unharmed: its listener removes its own file when it ends.
+void removeStaleBackupCopies();
+
+}  // namespace meta

@@ -1,0 +1,32 @@
+#pragma once
+// The sector's saved game "<mission number>stplayer.json": one keyed record
+// (`SectorMissionSave`) with the ship's values, the mission's counters, the
+// chart and a flat list of the map objects, four values each: kind word,
+// map x, map y, extra value. Mines, pods, torpedoes in flight and the helper
+// are not saved.
+#include <string>
+
+#include "frame/file.h"
+#include "sector/world/setup.h"
+
+namespace sector {
+
+// The saved game's file name for mission m.
+std::string savedGameName(int m);
+// The record of the running mission as saveGameData writes it.
+frame::Table saveRecord();
+// Whether a decoded record can be restored: a ship 1 to 20 and a well-formed
+// object list.
+bool saveRecordUsable(const frame::Table& t);
+// Figures of an enemy rebuilt from a saved game for rank r, mission m and
+// the difficulty word (they differ from those of a fresh sector).
+EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, const std::string& difficulty);
+
+void loadGame(const std::string& fileName);
+void saveGameData();
+// True when the file exists and decodes to a record that can be restored.
+bool savedGameUsable(const std::string& fileName);
+// Writes the saved game; false (after a notice) when the file could not be written.
+bool saveGame();
+
+}  // namespace sector

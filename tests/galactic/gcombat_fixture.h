@@ -1,0 +1,87 @@
+#pragma once
+// Galactic play with a small world beside the sector's own: a hostile planet
+// with one platform, one turret and one defender, far from the ship so no
+// ring touches it unless a test moves it there.
+#include "galactic/combat.h"
+#include "galactic/factory.h"
+#include "galactic/rules.h"
+#include "galactic/spawners.h"
+#include "gplay_fixture.h"
+
+namespace gplaytest {
+
+class CombatFixture : public GplayFixture {
+protected:
+  using Obj = galactic::GalacticObject;
+
+  void SetUp() override {
+    GplayFixture::SetUp();
+    play();
+  }
+
+  eng::Vec2 ship() { return *gs().player->position(); }
+
+  Obj& addShip(eng::Vec2 at, double strength = 300, int planetID = 0) {
+    galactic::EnemyRecord r;
+    r.itemx = at.x;
+    r.itemy = at.y;
+    r.strength = strength;
+    r.xp = 10;
+    r.reward = 100;
+    r.planetID = planetID;
+    return galactic::spawnEnemy(r);
+  }
+
+  struct Planet {
+    int slot = 0, turret = 0, platform = 0, defender = 0;
+  };
+  // A hostile planet with one turret on one platform and one defender.
+  Planet addPlanet(eng::Vec2 at, int attitude = 3, const std::string& type = "planet", int id = 777) {
+    auto& s = gs();
+    galactic::SpawnRecord r;
+    r.type = type;
+    r.itemx = at.x;
+    r.itemy = at.y;
+    r.friendly = attitude;
+    r.defenders = 1;
+    r.extra1 = 1;
+    r.index = id;
+    galactic::spawn(r);
+    Planet p;
+    p.slot = int(s.starbases.size());
+    s.starbases.back()->friendly = attitude;
+    if (attitude == 3 && type != "pirate") ++s.hostilePlanets;
+    galactic::spawnPlatforms(at.x, at.y, p.slot, attitude, 1);
+    p.platform = int(s.enemy.size()) - 1;
+    p.turret = int(s.enemy.size());
+    p.defender = addShip({at.x + 600, at.y}, 300, p.slot).index;
+    return p;
+  }
+
+  Obj& enemy(int slot) { return *galactic::at(gs().enemy, slot); }
+  Obj& base(int slot) { return *galactic::at(gs().starbases, slot); }
+
+  eng::physics::CollisionEvent event(const eng::DisplayPtr& self, const eng::DisplayPtr& other, int selfEl = 1,
+                                     int otherEl = 1, const std::string& phase = "began") {
+    eng::physics::CollisionEvent e;
+    e.phase = phase;
+    e.self = self;
+    e.other = other;
+    e.selfElement = selfEl;
+    e.otherElement = otherEl;
+    return e;
+  }
+  eng::DisplayPtr shot(const std::string& kind, eng::Vec2 at) {
+    return galactic::launchProjectile(kind, at, 0, 0, 0, 36, 16).obj;
+  }
+  // One shot of that kind lands on an enemy ship or turret.
+  void hit(Obj& target, const std::string& kind) {
+    auto e = event(target.sprite, shot(kind, *target.pos()));
+    if (target.type == "turret") galactic::onTurretCollision(target, e);
+    else if (target.objTable == galactic::ListId::starbases) galactic::onStarbaseCollision(target, e);
+    else galactic::onenemyCollision(target, e);
+  }
+  double setting(const std::string& key) { return frame::checkedNumber(settings(), key, 0, -1e15, 1e15); }
+};
+
+}  // namespace gplaytest

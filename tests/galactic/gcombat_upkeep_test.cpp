@@ -1,0 +1,185 @@
+// The frame loop's upkeep steps: liberation, the training clock, pursuit and encounters.
+#include <cmath>
+
+#include "engine/tilemap/tilemap.h"
+#include "engine/widgets/widgets.h"
+#include "frame/file.h"
+#include "frame/player_records.h"
+#include "galactic/lifecycle.h"
+#include "galactic/world/upkeep.h"
+#include "gcombat_fixture.h"
+
+using gplaytest::CombatFixture;
+
+class ScenarioGalacticUpkeep : public CombatFixture {
+protected:
+  frame::SettingsKeys keys() { return frame::SettingsKeys(settings()); }
+};
+
+TEST_F(ScenarioGalacticUpkeep, LiberationRunsOnceAndItsSaveHoldsTheWholeReward) {
+  auto& s = gs();
+  int sector = galactic::currentSector();
+  keys().setPerObject("unlockedSystems", sector, 0);
+  // The entry keyed by the sector number belongs to the object with that id.
+  keys().setPerObject("hostilityLevel", sector, 3);
+  s.totalenemy = 0;
+  s.hostilePlanets = 0;
+  double credits = keys().credits(), freed = setting("sectorsUnlocked");
+  galactic::liberationStep();
+  double reward = keys().credits() - credits;
+  EXPECT_GE(reward, sector * 1500 + 500);
+  EXPECT_LE(reward, sector * 1500 + 1500);
+  EXPECT_EQ(keys().perObject("unlockedSystems", sector), 1);
+  EXPECT_EQ(keys().perObject("hostilityLevel", sector), 3);
+  EXPECT_EQ(setting("sectorsUnlocked"), freed + 1);
+  auto saved = frame::loadTable2("st2.json");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(frame::SettingsView(*saved).credits(), keys().credits());
+  EXPECT_EQ(frame::SettingsView(*saved).perObject("unlockedSystems", sector), 1);
+  galactic::liberationStep();
+  EXPECT_EQ(keys().credits() - credits, reward) << "paid once";
+}
+
+TEST_F(ScenarioGalacticUpkeep, TheTrainingBestTimeIsKeptOnlyFromAClockThatRan) {
+  auto& s = gs();
+  galactic::warpToNewSector(40);
+  h->step();
+  settings()["bestTrainingTime"] = 0;
+  s.totalenemy = 0;
+  s.startTime = 0;
+  s.trainingTime = 0;
+  galactic::trainingClockStep();
+  EXPECT_EQ(setting("bestTrainingTime"), 0);
+  EXPECT_FALSE(s.traningComplete);
+
+  struct Case {
+    double best, taken, kept;
+  };
+  for (const Case& c : {Case{0, 95, 95}, Case{80, 95, 80}, Case{120, 95, 95}}) {
+    settings()["bestTrainingTime"] = c.best;
+    s.traningComplete = false;
+    s.totalenemy = 1;
+    s.startTime = eng::rt().systemTimeSeconds() - int64_t(c.taken);
+    galactic::trainingClockStep();
+    EXPECT_EQ(gui::caption("cmd2"), "Elapsed Time: " + std::to_string(int(c.taken)));
+    s.totalenemy = 0;
+    galactic::trainingClockStep();
+    EXPECT_EQ(setting("bestTrainingTime"), c.kept);
+    EXPECT_TRUE(s.traningComplete);
+  }
+}
+
+TEST_F(ScenarioGalacticUpkeep, PursuitStopsLeashesBreaksOffFleesAndBounces) {
+  auto& s = gs();
+  s.enemySpeed = 20;
+  int sector = galactic::currentSector();
+  double limit = 3500 + 50.0 * sector;
+  auto me = ship();
+  auto p = addPlanet({me.x + 7000, me.y}, 2, "planet", 781);
+  struct Case {
+    const char* what;
+    eng::Vec2 at;
+    int home;
+    bool fleeing;
+    bool engaged, moving;
+    const char* agression;
+  };
+  for (const Case& c : {Case{"close stop", {me.x + 250, me.y}, 0, false, true, false, "normal"},
+                        Case{"at the limit", {float(me.x + limit), me.y}, 0, false, true, true, "normal"},
+                        Case{"one past the limit", {float(me.x + limit + 1), me.y}, 0, false, false, true, "normal"},
+                        Case{"leashed", {me.x - 600, me.y}, p.slot, false, true, true, "return to base"},
+                        Case{"fleeing", {me.x + 1000, me.y}, 0, true, true, true, "chicken"}}) {
+    SCOPED_TRACE(c.what);
+    auto& e = addShip(c.at, 150, c.home);
+    e.agression = c.agression == std::string("return to base") ? "normal" : c.agression;
+    e.originalstrength = 300;
+    e.run = c.fleeing;
+    galactic::addEnemyContact(e.index);
+    galactic::contactsStep();
+    h->step();
+    bool engaged = false;
+    for (auto& row : s.contacts) engaged = engaged || row.slot == e.index;
+    EXPECT_EQ(engaged, c.engaged);
+    EXPECT_EQ(std::abs(e.velX) + std::abs(e.velY) > 0, c.moving);
+    EXPECT_EQ(e.agression, c.agression);
+    if (!c.engaged) {
+      EXPECT_EQ(e.strength, 200) << "a broken-off ship comes back repaired";
+    }
+    if (c.fleeing) {
+      float heading = e.sprite->rotation;
+      galactic::contactsStep();
+      EXPECT_EQ(e.sprite->rotation, heading) << "the escape heading is taken once";
+    }
+    galactic::removeEnemyContact(e.index);
+    galactic::removeObject(e);
+    e.isdead = true;
+  }
+
+  auto& b = addShip({550, 30000});
+  galactic::addEnemyContact(b.index);
+  float r0 = b.sprite->rotation;
+  galactic::contactsStep();
+  EXPECT_NEAR(std::hypot(b.velX, b.velY), 15, 0.01);
+  float r1 = b.sprite->rotation;
+  EXPECT_NE(r0, r1);
+  galactic::contactsStep();
+  EXPECT_NE(b.sprite->rotation, r1 + 170) << "a second bounce waits 2 s";
+}
+
+TEST_F(ScenarioGalacticUpkeep, EncountersComeAfterTheIntervalOfThrustWithoutThreat) {
+  auto& s = gs();
+  frame::SettingsKeys(settings()).setDifficulty("normal");
+  int sector = galactic::currentSector();
+  int interval = std::max(65, 120 - sector);
+  int64_t now = eng::rt().systemTimeSeconds();
+  size_t ships = s.enemy.size();
+  s.acceleration = 1;
+  s.eventTime = now - interval;
+  galactic::encountersStep(65);
+  EXPECT_EQ(s.enemy.size(), ships) << "not yet past the interval";
+  s.eventTime = now - interval - 1;
+  galactic::encountersStep(66);
+  EXPECT_EQ(s.enemy.size(), ships) << "no encounter under threat";
+  galactic::encountersStep(65);
+  EXPECT_EQ(s.enemy.size(), ships + size_t(sector > 6 ? 2 : 1));
+  EXPECT_EQ(s.eventTime, now);
+  s.eventTime = now - 500;
+  s.acceleration = 0;
+  galactic::encountersStep(65);
+  EXPECT_EQ(s.eventTime, now) << "coasting restarts the clock";
+}
+
+TEST_F(ScenarioGalacticUpkeep, MiningTakesTwentyAFrameAndMetalCountsTwice) {
+  auto& s = gs();
+  struct Case {
+    double metal;
+    int mined;
+  };
+  for (const Case& c : {Case{0, 1}, Case{40, 2}}) {
+    SCOPED_TRACE(c.metal);
+    galactic::SpawnRecord r;
+    r.type = "asteroid";
+    r.itemx = ship().x + 9000;
+    r.itemy = ship().y;
+    r.extra1 = c.metal;
+    r.name = "16~Gold";
+    r.objTable = galactic::ListId::asteroids;
+    galactic::spawn(r);
+    auto& a = *s.asteroids.back();
+    a.strength = 600;
+    s.mining = a.index;
+    double before = setting("asteroidsMined");
+    size_t cargoes = s.cargoes.size();
+    for (int f = 0; f < 29; ++f) galactic::miningStep();
+    EXPECT_EQ(s.mining, a.index) << "still mining after 29 frames";
+    galactic::miningStep();
+    EXPECT_EQ(s.mining, 0);
+    EXPECT_FALSE(a.alive());
+    EXPECT_EQ(setting("asteroidsMined"), before + c.mined);
+    if (c.metal > 0) {
+      ASSERT_EQ(s.cargoes.size(), cargoes + 1);
+      EXPECT_EQ(s.cargoes.back()->type, "metal");
+      EXPECT_EQ(gui::caption("cmd"), "Gold extracted, ready for pickup");
+    }
+  }
+}

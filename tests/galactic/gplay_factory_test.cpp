@@ -1,0 +1,195 @@
+// The object factory and the spawners in a running sector: each kind's
+// fields and picture, the placement keep-out, and the rings, calls and
+// launches of the spawners.
+#include <cmath>
+
+#include "galactic/factory.h"
+#include "galactic/lifecycle.h"
+#include "galactic/spawners.h"
+#include "gplay_fixture.h"
+
+using gplaytest::GplayFixture;
+
+class ScenarioGalacticFactory : public GplayFixture {
+protected:
+  void SetUp() override {
+    GplayFixture::SetUp();
+    play();
+  }
+  galactic::GalacticObject& made(const galactic::SpawnRecord& r) {
+    galactic::spawn(r);
+    return *gs().list(r.type == "enemy" ? galactic::ListId::enemy : r.objTable).back();
+  }
+  galactic::SpawnRecord at(const char* type, double x = 30000, double y = 30000) {
+    galactic::SpawnRecord r;
+    r.type = type;
+    r.itemx = x;
+    r.itemy = y;
+    return r;
+  }
+};
+
+TEST_F(ScenarioGalacticFactory, KindsGetTheirFieldsPicturesAndBodies) {
+  int sector = galactic::currentSector();
+  auto& pirate = made(at("pirate"));
+  EXPECT_EQ(pirate.strength, 10000 + 500.0 * sector);
+  EXPECT_EQ(pirate.originalstrength, 10000 + 100.0 * sector);
+  EXPECT_EQ(pirate.friendly, 3);
+  EXPECT_TRUE(pirate.healthBar1);
+  EXPECT_TRUE(gs().world->hasBody(*pirate.sprite));
+  auto yardRecord = at("shipyard");
+  yardRecord.friendly = 3;
+  EXPECT_EQ(made(yardRecord).friendly, 1);
+
+  auto gate = at("wormhole");
+  gate.index = 77;
+  EXPECT_FLOAT_EQ(made(gate).sprite->alpha, 0.1f) << "a gate not yet unlocked";
+  frame::SettingsKeys(settings()).setPerObject("unlockedJumpgates", 77, 1);
+  EXPECT_FLOAT_EQ(made(gate).sprite->alpha, 1.f);
+  EXPECT_EQ(made(at("wormhole")).sprite->sheetFrame(), 60);
+
+  auto pod = made(at("cargo")).sprite;
+  EXPECT_EQ(pod->sequence(), "cargo");
+  auto person = at("cargo");
+  person.image = 5;
+  EXPECT_EQ(made(person).sprite->sequence(), "astronuts");
+  auto traffic = at("traffic");
+  traffic.image = 16;
+  traffic.objTable = galactic::ListId::traffic;
+  int frame = made(traffic).sprite->frame();
+  EXPECT_GE(frame, 1);
+  EXPECT_LE(frame, 13);
+  auto rock = at("asteroid");
+  rock.image = 12;
+  rock.objTable = galactic::ListId::asteroids;
+  auto& a = made(rock);
+  EXPECT_GE(a.mapSize, 36);
+  EXPECT_LE(a.mapSize, 100);
+  EXPECT_EQ(a.sprite->sheetFrame(), 12);
+  EXPECT_EQ(*gs().world->bodyType(*a.sprite), eng::physics::BodyType::Static);
+  auto platform = at("platform");
+  platform.extra1 = 2;
+  platform.objTable = galactic::ListId::enemy;
+  auto& p = made(platform);
+  EXPECT_EQ(p.planetID, 2);
+  EXPECT_FALSE(gs().world->hasBody(*p.sprite)) << "platforms have no body";
+  // A capital ship keeps a slot but is never placed.
+  auto before = gs().starbases.size();
+  EXPECT_TRUE(galactic::spawn(at("ship")));
+  EXPECT_EQ(gs().starbases.size(), before + 1);
+  EXPECT_FALSE(gs().starbases.back()->alive());
+}
+
+TEST_F(ScenarioGalacticFactory, EnemyShipsKeepTheirHeadingAndAreCountedOutsideTraining) {
+  galactic::EnemyRecord r;
+  r.itemx = r.itemy = 31000;
+  r.rotation = 135;
+  r.planetID = 0;
+  r.image = 500;
+  int before = gs().totalenemy;
+  auto& e = galactic::spawnEnemy(r);
+  EXPECT_FLOAT_EQ(e.sprite->rotation, 135);
+  EXPECT_EQ(e.sprite->sheetFrame(), 64) << "a frame beyond the sheet is kept on it";
+  EXPECT_EQ(e.velX, 0);
+  EXPECT_TRUE(e.shield && !e.shield->isVisible);
+  EXPECT_EQ(gs().totalenemy, before + 1);
+  galactic::warpToNewSector(40);
+  before = gs().totalenemy;
+  r.extra1 = 3;
+  galactic::spawnEnemy(r);
+  EXPECT_EQ(gs().totalenemy, before) << "a training-sector ship flying somewhere is not counted";
+}
+
+TEST_F(ScenarioGalacticFactory, RandomPointsKeepClearOfPlacedObjects) {
+  for (int i = 0; i < 200; ++i) {
+    auto p = galactic::generatemapcoords("mine");
+    EXPECT_GE(p.x, 8000);
+    EXPECT_LE(p.x, 56000);
+    for (auto& d : gs().tileMap->listMapSprites()) {
+      auto q = d->position();
+      if (!q) continue;
+      EXPECT_FALSE(std::abs(q->x - p.x) < 350 && std::abs(q->y - p.y) < 350) << d->name;
+    }
+  }
+  for (int i = 0; i < 50; ++i) {
+    auto w = galactic::generateWreckCoords();
+    EXPECT_GT(std::hypot(w.x - 32000, w.y - 32000), 20000);
+  }
+}
+
+TEST_F(ScenarioGalacticFactory, CalledShipsRingThePlayerOrFlankTheEscort) {
+  auto me = *gs().player->position();
+  const auto* cls = gs().content->enemyClass(1);
+  struct Case {
+    int count;
+    double radius;
+  };
+  for (Case c : {Case{3, 800}, Case{4, 1100}, Case{10, 1550}}) {
+    size_t first = gs().enemy.size();
+    galactic::createEnemy(c.count, 1, 0, false);
+    ASSERT_EQ(gs().enemy.size(), first + size_t(c.count));
+    auto p = *gs().enemy[first]->pos();
+    EXPECT_NEAR(std::hypot(p.x - me.x, p.y - me.y), c.radius, 1) << c.count << " ships";
+  }
+  size_t first = gs().enemy.size();
+  galactic::createEnemy(0, 1);
+  EXPECT_EQ(gs().enemy.size(), first);
+  galactic::createEnemy(1, 1, 0, true);
+  EXPECT_DOUBLE_EQ(gs().enemy.back()->strength, cls->hull * 0.4);
+  EXPECT_DOUBLE_EQ(gs().enemy.back()->firepower, cls->firepower);
+
+  auto civvy = at("civvy", 20000, 20000);
+  galactic::spawn(civvy);
+  gs().playercontact = int(gs().starbases.size());
+  size_t rows = gs().contacts.size();
+  galactic::createEnemy(2, 1);
+  auto p = *gs().enemy.back()->pos();
+  EXPECT_FLOAT_EQ(p.x, 20000 - 300);
+  EXPECT_FLOAT_EQ(p.y, 20000 + 300);
+  ASSERT_EQ(gs().contacts.size(), rows + 2);
+  EXPECT_EQ(gs().contacts.back().escorted, gs().playercontact);
+}
+
+TEST_F(ScenarioGalacticFactory, PlatformRingsAndPirateLaunches) {
+  size_t first = gs().enemy.size();
+  galactic::spawnPlatforms(30000, 30000, 1, 3, 5);
+  ASSERT_EQ(gs().enemy.size(), first + 10) << "a platform and a turret at each of five points";
+  EXPECT_EQ(gs().enemy[first]->type, "platform");
+  EXPECT_EQ(gs().enemy[first + 1]->type, "turret");
+  EXPECT_EQ(gs().enemy[first + 1]->friendly, 3);
+  settings()["difficulty"] = "hard";
+  galactic::warpToNewSector(40);
+  galactic::spawnPlatforms(30000, 30000, 1, 2, 3);
+  EXPECT_EQ(gs().enemy.back()->type, "turret");
+  EXPECT_EQ(gs().enemy.back()->strength, 500) << "training platforms on every difficulty";
+
+  galactic::warpToNewSector(37);
+  h->step();
+  auto base = at("pirate", 25000, 25000);
+  galactic::spawn(base);
+  int slot = int(gs().starbases.size());
+  for (int i = 0; i < 20; ++i) {
+    galactic::spawnEnemyTraffic(slot);
+    auto& o = *gs().enemy.back();
+    EXPECT_TRUE(o.pirateLaunch && o.accelerate);
+    EXPECT_GT(o.destination, 0);
+    EXPECT_NEAR(std::abs(o.velX) + std::abs(o.velY), 15, 6);
+  }
+  gs().missionIndex = 3;
+  size_t n = gs().enemy.size();
+  galactic::spawnEnemyTraffic(slot);
+  EXPECT_EQ(gs().enemy.size(), n) << "no launches during a mission";
+}
+
+TEST_F(ScenarioGalacticFactory, TransportsLeaveOnlyFreedSectors) {
+  galactic::createTraffic(4);
+  EXPECT_TRUE(gs().traffic.empty());
+  frame::SettingsKeys(settings()).setPerObject("unlockedSystems", galactic::currentSector(), 1);
+  galactic::createTraffic(4);
+  ASSERT_EQ(gs().traffic.size(), 4u);
+  auto& t = *gs().traffic.front();
+  EXPECT_TRUE(t.leaving);
+  EXPECT_GT(t.destination, 0);
+  h->advance(400);
+  EXPECT_FALSE(t.leaving);
+}

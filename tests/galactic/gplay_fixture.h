@@ -1,0 +1,55 @@
+#pragma once
+// A headless run with the player's records as the hub creates them, every
+// scene registered and the clocks fixed, for driving galactic play.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/app.h"
+#include "engine/runtime.h"
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/hub_load.h"
+#include "frame/main.h"
+#include "frame/player_records.h"
+#include "frame/translations.h"
+#include "galactic/gstartup.h"
+#include "galactic/session.h"
+#include "harness/harness.h"
+
+namespace gplaytest {
+
+constexpr int64_t FIXED_CLOCK = 1767225600;
+
+class GplayFixture : public ::testing::Test {
+protected:
+  void SetUp() override { boot({}); }
+  void TearDown() override { h.reset(); }
+
+  void boot(harness::Options opt) {
+    h.reset();
+    h = std::make_unique<harness::Harness>(opt);
+    h->rt().setSystemTimeBase(FIXED_CLOCK);
+    frame::loadTranslations();
+    frame::app().lang = "en";
+    frame::setRankTitles();
+    app::registerScenes();
+    frame::hubLoad();
+  }
+  frame::Table& settings() { return frame::app().mySettings; }
+  // Enters galactic play as the mode choice does.
+  void enter() {
+    eng::gotoScene("gstartup", {"fade", 1});
+    h->step(2);
+  }
+  // Enters and runs until the listeners have started (2 s in).
+  void play() {
+    enter();
+    h->runUntil([] { return galactic::hasSession() && galactic::session().listening; }, 4000, "play to start");
+  }
+  galactic::GalacticSession& gs() { return galactic::session(); }
+
+  std::unique_ptr<harness::Harness> h;
+};
+
+}  // namespace gplaytest

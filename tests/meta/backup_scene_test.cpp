@@ -1,0 +1,166 @@
+// Backup and restore from the settings screen against the loopback server:
+// the round trip onto an empty documents folder, and each failure losing
+// nothing and leaving no copy of the backup behind.
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/net/http.h"
+#include "engine/storage.h"
+#include "frame/translations.h"
+#include "meta/backup.h"
+#include "meta/settings_fixture.h"
+#include "meta/upgrade_catalogue.h"
+
+namespace {
+
+using frame::Table;
+using harness::Answer;
+using metatest::SettingsFixture;
+
+const char* UPLOAD = "/leaderboard/backupupload.php";
+const char* BACKUP_PATH = "/playerbackups/Jo%20Ann~pw%201.json";
+
+class ScenarioMetaBackup : public SettingsFixture {
+protected:
+  void tapBackup() { tapCell("SBAR1", 2); }
+  void tapRestore() { tapCell("SBAR1", 3); }
+  // What the player's records hold on disk.
+  std::vector<Table> records() {
+    return {stored("st2.json"), stored("sh.json"), stored("ms.json"), stored("ug.json")};
+  }
+  void expectNoPasswordInTheConsole() {
+    for (auto& line : eng::consoleLines()) EXPECT_EQ(line.find("pw 1"), std::string::npos) << line;
+  }
+};
+
+TEST_F(ScenarioMetaBackup, ABackupComesBackOnAnEmptyDeviceMigratedAndWithTheScreenShowingIt) {
+  startAs("Jo Ann", "pw 1");
+  // Progress worth keeping: credits, a ship renamed, a mission done, a level bought.
+  auto& a = frame::app();
+  a.mySettings["credits"] = 123456;
+  a.mySettings["difficulty"] = "hard";
+  a.myShips[0][1] = "Marigold";
+  a.myMissions[0][3] = "yes";
+  Table catalogue = meta::loadCatalogue();
+  frame::setField(catalogue[0], meta::upgrade::BOUGHT, 2);
+  ASSERT_TRUE(meta::saveCatalogue(catalogue));
+  openSettings();
+  tapBackup();
+  EXPECT_EQ(noticeText(), "Backup Complete.");
+  EXPECT_EQ(server.backupNames(), std::vector<std::string>{"Jo Ann~pw 1.json"});
+  auto up = server.requests().back();
+  EXPECT_EQ(up.method, "POST");
+  EXPECT_EQ(up.path, UPLOAD);
+  EXPECT_EQ(up.header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(up.body.rfind("image_file=", 0), 0u);
+  const std::string tail = "&image_filename=Jo%20Ann~pw%201.json";
+  EXPECT_EQ(up.body.substr(up.body.size() - tail.size()), tail);
+  EXPECT_TRUE(strayFiles().empty()) << "no local copy named after the password stays";
+
+  // Another device: an empty documents folder, then the same name and password.
+  h.reset();
+  startAs("Jo Ann", "pw 1");
+  openSettings();
+  tapRestore();
+  ASSERT_TRUE(netUntil([] { return gui::exists("WIN_RESTORE"); }, "the restore question"));
+  EXPECT_EQ(server.requests().back().path, BACKUP_PATH);
+  EXPECT_TRUE(strayFiles().empty()) << "the download is read and removed before the question";
+  tapWidget("WIN_RESTORE:1");
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Data files restored!");
+  EXPECT_EQ(gui::caption("lblCredits5"), "123456") << "the header shows the restored figures";
+  EXPECT_TRUE(gui::isOn("diff3")) << "the screen shows the restored values";
+  tapWidget("WIN_MESSAGE:1");
+  tapCell("SBAR1", 1);
+  settle("shipselect");
+  Table s = stored("st2.json");
+  EXPECT_EQ(frame::numKey(s, "credits"), 123456);
+  EXPECT_EQ(frame::textKey(s, "difficulty"), "hard") << "BACK wrote the restored values back unchanged";
+  EXPECT_EQ(frame::shipName(frame::rowAt(stored("sh.json"), 1)), "Marigold");
+  EXPECT_TRUE(frame::missionCompleted(frame::rowAt(stored("ms.json"), 1)));
+  Table ug = stored("ug.json");
+  ASSERT_EQ(ug.size(), size_t(meta::CATALOGUE_ROWS));
+  EXPECT_EQ(meta::upgradeState(*meta::catalogueRow(ug, 1, 1)).bought, 2);
+  expectNoPasswordInTheConsole();
+}
+
+TEST_F(ScenarioMetaBackup, EachFailureShowsItsNoticeAndChangesNoRecord) {
+  struct Case {
+    const char* what;
+    bool restore;
+    std::function<void(harness::ServerDouble&)> fault;
+    const char* notice;
+  } cases[] = {
+      {"backup, server down", false, [](auto& s) { s.refuseConnections(); }, "Not Connected!"},
+      {"backup, error page", false, [](auto& s) { s.answer(UPLOAD, Answer::serverError()); }, "Not Connected!"},
+      {"restore, server down", true, [](auto& s) { s.refuseConnections(); }, "Not Connected!"},
+      {"restore, error page", true, [](auto& s) { s.answer(BACKUP_PATH, Answer::serverError()); }, "Not Connected!"},
+      {"restore, no backup", true, [](auto&) {}, "No Backup found!"},
+      {"restore, not a backup", true, [](auto& s) { s.answer(BACKUP_PATH, Answer::notJson()); }, "No Backup found!"},
+      {"restore, another version", true,
+       [](auto& s) {
+         Table b = meta::makeBackup(frame::freshSettings(), Table::array(), Table::array(), std::nullopt);
+         b["version"] = 2;
+         ASSERT_TRUE(frame::saveTable2(b, "v2.json"));
+         s.putBackup("Jo Ann~pw 1.json", *eng::readFile(eng::documentPath("v2.json")));
+         frame::deleteSave("v2.json");
+       },
+       "No Backup found!"},
+  };
+  for (auto& c : cases) {
+    harness::ServerDouble local;
+    harness::ScopedSetting to{"gameServerUrl", local.baseUrl()};
+    startAs("Jo Ann", "pw 1");
+    c.fault(local);
+    openSettings();
+    auto before = records();
+    c.restore ? tapRestore() : tapBackup();
+    EXPECT_EQ(noticeText(), c.notice) << c.what;
+    EXPECT_FALSE(gui::exists("WIN_RESTORE")) << c.what << ": nothing to ask about";
+    EXPECT_EQ(records(), before) << c.what;
+    EXPECT_TRUE(strayFiles().empty()) << c.what;
+    expectNoPasswordInTheConsole();
+    h.reset();
+  }
+}
+
+TEST_F(ScenarioMetaBackup, WithoutANameOrPasswordNothingIsSent) {
+  startAs("Jo Ann", "");
+  openSettings();
+  tapBackup();
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "To backup data, enter a name and a password in Settings.");
+  tapWidget("WIN_MESSAGE:1");
+  tapRestore();
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"),
+            "To restore your data, enter the name and password used to save your data.");
+  h->advance(200);
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(ScenarioMetaBackup, AReplyAfterTheScreenHasGoneChangesNothing) {
+  startAs("Jo Ann", "pw 1");
+  server.delayReplies(UPLOAD, 300);
+  openSettings();
+  tapBackup();
+  ASSERT_TRUE(netUntil([&] { return server.requestCount() == 1; }, "the upload"));
+  tapCell("SBAR1", 1);
+  settle("shipselect");
+  h->advance(1000);
+  harness::runUntilNet(*h, [] { return eng::net::transfersInFlight() == 0; }, "the late reply");
+  h->advance(200);
+  EXPECT_FALSE(gui::exists("WIN_MESSAGE"));
+  EXPECT_EQ(h->currentScene(), "shipselect");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScenarioMetaBackup, CopiesLeftByARunThatEndedMidTransferGoWhenTheScreenOpens) {
+  startAs("Jo Ann", "pw 1");
+  for (const char* n : {"backup-upload.tmp", "backup-download-3.tmp"})
+    ASSERT_TRUE(frame::saveTable2(Table::object(), n));
+  openSettings();
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The leaderboard's requests as the server reads them, and the reading of
+// its replies.
+#include <gtest/gtest.h>
+
+#include "meta/rank_rules.h"
+
+using namespace meta;
+
+TEST(UnitMetaRankRules, RequestsCarryTheirKeysInOrder) {
+  EXPECT_EQ(worldRankUrl("http://s", 2500), "http://s/leaderboard/get_user_rank.php?prestige=2500");
+  EXPECT_EQ(worldRankUrl("http://s", 18.12), "http://s/leaderboard/get_user_rank.php?prestige=18.12");
+  EXPECT_EQ(worldListUrl("http://s"), "http://s/leaderboard/getleaderboard.php");
+  EXPECT_EQ(countryRankUrl("http://s", 100, 208),
+            "http://s/leaderboard/get_user_rank_country.php?prestige=100&country=208");
+  EXPECT_EQ(countryListUrl("http://s", 7), "http://s/leaderboard/getcountryleaderboard.php?country=7");
+}
+
+TEST(UnitMetaRankRules, RankRepliesParse) {
+  struct Case {
+    const char* reply;
+    std::optional<double> rank;
+    const char* caption;  // with the base "World Ranking"
+  } cases[] = {
+      {"12", 12, "World Ranking: #12"}, {" 12 \n", 12, "World Ranking: #12"}, {"0", 0, "World Ranking"},
+      {"-3", -3, "World Ranking"},      {"", std::nullopt, nullptr},          {"abc", 0, "World Ranking"},
+      {"12abc", 0, "World Ranking"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(parseRankReply(c.reply), c.rank) << '"' << c.reply << '"';
+    if (c.rank) {
+      EXPECT_EQ(rankCaption("World Ranking", *c.rank), c.caption) << '"' << c.reply << '"';
+    }
+  }
+}
+
+TEST(UnitMetaRankRules, ListEntriesReadTextsAndNumbersAndToleratePartsMissing) {
+  auto rows = parseLeaderboard(R"([{"name":"Ada","country":"208","prestige":"1500"},
+    {"name":"Bo","country":5,"prestige":12.5},
+    {"country":"300"},
+    {"name":"Cy","country":"x","prestige":7},
+    3])");
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 5u);
+  EXPECT_EQ((*rows)[0].name, "Ada");
+  EXPECT_EQ((*rows)[0].country, 208);
+  EXPECT_EQ((*rows)[0].prestige, "1500");
+  EXPECT_EQ((*rows)[1].country, 5);
+  EXPECT_EQ((*rows)[1].prestige, "12.5");
+  EXPECT_EQ((*rows)[2].name, "");
+  EXPECT_FALSE((*rows)[2].country) << "outside 0..224: no flag";
+  EXPECT_EQ((*rows)[2].prestige, "");
+  EXPECT_FALSE((*rows)[3].country);
+  EXPECT_EQ((*rows)[4].name, "") << "an element that is no entry still takes its place";
+
+  EXPECT_TRUE(parseLeaderboard("[]") && parseLeaderboard("[]")->empty());
+  for (const char* bad : {"", "<html>500</html>", "{\"name\":\"x\"}", "\"text\"", "[1,"})
+    EXPECT_FALSE(parseLeaderboard(bad)) << bad;
+}
