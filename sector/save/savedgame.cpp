@@ -157,7 +157,8 @@ bool saveRecordUsable(const frame::Table& t) {
   auto ship = t.find("ship");
   if (ship == t.end() || !ship->is_number()) return false;
   double n = ship->get<double>();
-  if (n != double(int(n)) || n < 1 || n > 20) return false;
+  // Range first: converting a number far beyond an int is undefined.
+  if (!(n >= 1 && n <= 20) || n != std::floor(n)) return false;
   auto sp = t.find("sprites");
   if (sp == t.end() || !sp->is_array() || sp->size() % 4 != 0) return false;
   if (!fieldsFit(t, RESTORED)) return false;

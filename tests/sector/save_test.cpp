@@ -138,6 +138,7 @@ TEST_F(ScenarioSectorServicesSave, ARecordThatDoesNotDecodeIsNotOfferedAndIsKept
   const Case cases[] = {
       {"ship 0", {{"ship", 0}, {"sprites", frame::Table::array()}}},
       {"ship 21", {{"ship", 21}, {"sprites", frame::Table::array()}}},
+      {"ship far beyond an int", {{"ship", -9.2e20}, {"sprites", frame::Table::array()}}},
       {"no list", {{"ship", 3}}},
       {"ragged list", {{"ship", 3}, {"sprites", frame::Table::array({"sun", 1, 2})}}},
       {"kind not a word", {{"ship", 3}, {"sprites", frame::Table::array({5, 1, 2, true})}}},
