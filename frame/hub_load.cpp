@@ -1,5 +1,9 @@
 #include "frame/hub_load.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/log.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/migrations.h"
@@ -13,13 +17,40 @@ namespace {
 
 int level(const Table& s) { return checkedInt(s, "upgradelevel", 0); }
 
+// The file as it was is set aside before the mended copy replaces it, so
+// what the mend threw away can still be recovered.
+void keepAsBadAndSave(PlayerRecords& rec, Record r, const std::string& what) {
+  const std::string name = fileOf(r);
+  if (setAsideAsBad(name)) eng::logLine(name + " " + what + "; kept as " + name + ".bad");
+  rec.save(r);
+}
+
+void repairRows(PlayerRecords& rec, Record r, int (*repair)(Table&)) {
+  if (int n = repair(rec.held(r)); n > 0) keepAsBadAndSave(rec, r, "had " + std::to_string(n) + " malformed rows");
+}
+
+// A currency that is there but is no number is malformed: it takes its
+// fresh-record value, as a record that does not decode would.
+void repairCurrencies(PlayerRecords& rec) {
+  Table& s = rec.held(Record::settings);
+  const Table fresh = freshSettings();
+  bool mended = false;
+  for (const char* k : {"credits", "crystals", "prestige"}) {
+    if (!hasKey(s, k) || (s[k].is_number() && std::isfinite(s[k].get<double>()))) continue;
+    s[k] = fresh[k];
+    mended = true;
+  }
+  if (mended) keepAsBadAndSave(rec, Record::settings, "had a malformed currency");
+}
+
 void loadMissions(AppState& a) {
   PlayerRecords rec(a);
   rec.loadOrCreate(Record::missions, [] {
     Table t = Table::array();
-    for (int i = 1; i <= 30; ++i) t.push_back(defaultMissionRow(i));
+    for (int i = 1; i <= MISSIONS_FIRST_WRITTEN; ++i) t.push_back(defaultMissionRow(i));
     return t;
   });
+  repairRows(rec, Record::missions, repairMissionRows);
   // Each block is appended whole by row count alone: 30 rows become 52, 60
   // and 76, saved after each block.
   if (growMissionBlock(a.myMissions, 50, 31, 52)) rec.save(Record::missions);
@@ -30,6 +61,7 @@ void loadMissions(AppState& a) {
 void loadSettings(AppState& a) {
   PlayerRecords rec(a);
   rec.loadOrCreate(Record::settings, freshSettings);
+  repairCurrencies(rec);
   Table& s = a.mySettings;
   topUpSettings(s);
   if (!hasKey(s, "version")) {
@@ -53,6 +85,7 @@ void loadFleetAndMigrate(AppState& a) {
     for (int k = 1; k <= FLEET_FIRST_WRITTEN; ++k) t.push_back(defaultFleetRow(k));
     return t;
   });
+  repairRows(rec, Record::fleet, repairFleetRows);
   if (topUpFleet(a.myShips)) rec.save(Record::fleet);
 
   if (level(s) < 7) {
@@ -94,6 +127,7 @@ void hubLoad() {
     for (int i = 1; i <= GALACTIC_COUNT; ++i) t.push_back(defaultGalacticRow(i));
     return t;
   });
+  repairRows(rec, Record::galacticFleet, repairGalacticRows);
   a.myShipDesc = shipDescriptions();
 }
 

@@ -1,5 +1,6 @@
 #include "frame/migrations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -36,7 +37,79 @@ void insertRow(Table& ships, int before, Table row) {
   ships.insert(ships.begin() + std::ptrdiff_t(at), std::move(row));
 }
 
+bool hasText(const Table& row, int field) { return !textField(row, field).empty(); }
+
+bool listOf(const Table& row, int fields) { return row.is_array() && row.size() >= size_t(fields); }
+
+// The fleet a first start ends with, for repairs in the current numbering.
+const Table& finalFleet() {
+  static const Table fleet = [] {
+    Table t = Table::array();
+    for (int k = 1; k <= FLEET_FIRST_WRITTEN; ++k) t.push_back(defaultFleetRow(k));
+    migrateFleetStep9(t);
+    migrateFleetTo20(t);
+    migrateFleetStep11(t);
+    return t;
+  }();
+  return fleet;
+}
+
+// Rows missing below `least` count as malformed too: the growth steps would
+// otherwise stretch a cut record into a layout no version wrote.
+template <class HasShape, class Fresh>
+int repairRows(Table& list, int defaults, HasShape hasShape, Fresh fresh, int least = 0) {
+  if (!list.is_array()) return 0;
+  int replaced = 0;
+  for (int i = rowCount(list) + 1; i <= least; ++i, ++replaced) list.push_back(fresh(i));
+  for (int i = 1; i <= std::min(defaults, rowCount(list)); ++i) {
+    Table& row = list[size_t(i - 1)];
+    if (hasShape(row)) continue;
+    row = fresh(i);
+    ++replaced;
+  }
+  return replaced;
+}
+
 }  // namespace
+
+bool missionRowHasShape(const Table& row) {
+  return listOf(row, mission::FIELD_COUNT) && hasText(row, mission::SECTOR_NAME);
+}
+bool fleetRowHasShape(const Table& row) {
+  return listOf(row, ship::FIELD_COUNT) && hasText(row, ship::CLASS) && hasText(row, ship::NAME);
+}
+bool galacticRowHasShape(const Table& row) {
+  return listOf(row, gship::FIELD_COUNT) && hasText(row, gship::CLASS) && hasText(row, gship::NAME);
+}
+
+int repairMissionRows(Table& missions) {
+  return repairRows(missions, MISSION_COUNT, missionRowHasShape, [](int i) {
+    // The faction step would write this value over a lower level's anyway.
+    Table row = defaultMissionRow(i);
+    if (i <= 52) setField(row, mission::FACTION, factionAfterStep7(i));
+    return row;
+  }, MISSIONS_FIRST_WRITTEN);
+}
+
+int repairFleetRows(Table& ships) {
+  if (rowCount(ships) < FLEET_COUNT) {
+    int n = repairRows(ships, FLEET_FIRST_WRITTEN, fleetRowHasShape, [](int k) { return defaultFleetRow(k); },
+                       FLEET_OLDEST);
+    // The old numbering has no row past 15 to fall back on, and the 20-ship
+    // step brings the rows of the new one: a malformed extra row goes.
+    for (int k = rowCount(ships); k > FLEET_FIRST_WRITTEN; --k)
+      if (!fleetRowHasShape(ships[size_t(k - 1)])) {
+        ships.erase(ships.begin() + (k - 1));
+        ++n;
+      }
+    return n;
+  }
+  return repairRows(ships, FLEET_COUNT, fleetRowHasShape, [](int k) { return finalFleet()[size_t(k - 1)]; });
+}
+
+int repairGalacticRows(Table& gships) {
+  return repairRows(gships, GALACTIC_COUNT, galacticRowHasShape, [](int i) { return defaultGalacticRow(i); });
+}
 
 bool growMissionBlock(Table& missions, int below, int first, int last) {
   if (!missions.is_array() || rowCount(missions) >= below) return false;

@@ -28,6 +28,25 @@ bool migrateFleetTo20(Table& ships);
 // The renames of the level-12 step.
 void migrateFleetStep11(Table& ships);
 
+// Row repair. A row keeps its shape while it is a list of at least its row
+// type's fields whose class and name (a mission's sector name) are texts
+// that are not empty; values of the wrong type in such a row are left to the
+// readers. A row without its shape becomes the fresh default row of the same
+// number, in the layout the record's row count shows (the fleet's old
+// 15-row numbering below 20 rows); rows past the defaults are left, but for
+// a malformed row past 15 in the old numbering, which is dropped. A mission
+// list shorter than the first written one and a fleet shorter than the
+// oldest (13 rows) gain the missing default rows as well. Each returns how
+// many rows it replaced, added or dropped.
+constexpr int MISSIONS_FIRST_WRITTEN = 30;
+constexpr int FLEET_OLDEST = 13;
+bool missionRowHasShape(const Table& row);
+bool fleetRowHasShape(const Table& row);
+bool galacticRowHasShape(const Table& row);
+int repairMissionRows(Table& missions);
+int repairFleetRows(Table& ships);
+int repairGalacticRows(Table& gships);
+
 // Settings top-ups kept at every hub load: control mode, rounded currencies,
 // fleet skin and the ship-pack flag.
 void topUpSettings(Table& settings);

@@ -386,7 +386,15 @@ const Table& rowAt(const Table& list, int i) {
 double numField(const Table& row, int field, double fallback) {
   if (!row.is_array() || field < 1 || size_t(field) > row.size()) return fallback;
   const Table& v = row[size_t(field - 1)];
-  return v.is_number() ? v.get<double>() : fallback;
+  if (!v.is_number()) return fallback;
+  double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= ROW_NUMBER_LIMIT ? d : fallback;
+}
+
+int intField(const Table& row, int field, int fallback, int lo, int hi) {
+  double d = numField(row, field, NAN);
+  // NaN fails both comparisons, so an absent or malformed field lands here too.
+  return d >= lo && d <= hi ? int(d) : fallback;
 }
 
 std::string textField(const Table& row, int field, const std::string& fallback) {
@@ -409,7 +417,7 @@ Table numberValue(double v) {
 double numKey(const Table& rec, const std::string& key, double fallback) {
   if (!rec.is_object()) return fallback;
   auto it = rec.find(key);
-  return it != rec.end() && it->is_number() ? it->get<double>() : fallback;
+  return it != rec.end() && it->is_number() && std::isfinite(it->get<double>()) ? it->get<double>() : fallback;
 }
 
 std::string textKey(const Table& rec, const std::string& key, const std::string& fallback) {

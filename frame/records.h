@@ -4,8 +4,9 @@
 // saving are in player_records.h). Positional records are JSON arrays of
 // rows, and a row's fields are numbered from 1 as the saved format numbers
 // them; keyed records are JSON objects. Read and write fields through the
-// accessors here: a short row, a field of the wrong type or a missing row
-// reads as the field's default, so a damaged record never crashes a reader.
+// accessors here: a short row, a field of the wrong type, a number no field
+// can hold or a missing row reads as the field's default, so a damaged
+// record never crashes a reader.
 #include <string>
 #include <vector>
 
@@ -51,15 +52,23 @@ constexpr int priceFactorField(int kind) { return 52 + kind; }
 // Row i (from 1) of a list; an empty row when the list is not a list or is
 // shorter.
 const Table& rowAt(const Table& list, int i);
-// The field (from 1) of a row, or the default when absent or of another type.
+// The field (from 1) of a row, or the default when absent, of another type,
+// not finite or beyond ROW_NUMBER_LIMIT either way.
 double numField(const Table& row, int field, double fallback = 0);
+// Every figure of these rows is far below this, so a reader may add two of
+// them and take the sum as an int without overflow.
+constexpr double ROW_NUMBER_LIMIT = 1e9;
+// A whole-number field within [lo, hi], truncated toward zero; the default
+// when it is anything else.
+int intField(const Table& row, int field, int fallback, int lo, int hi);
 std::string textField(const Table& row, int field, const std::string& fallback = "");
 // Writes a field, padding a short row with null.
 void setField(Table& row, int field, Table value);
 // A number as the files write it: whole values without a fraction.
 Table numberValue(double v);
 
-// Keyed-record access (the settings record).
+// Keyed-record access (the settings record); numKey's default also stands
+// for a number that is not finite.
 double numKey(const Table& rec, const std::string& key, double fallback = 0);
 std::string textKey(const Table& rec, const std::string& key, const std::string& fallback = "");
 bool hasKey(const Table& rec, const std::string& key);
@@ -69,7 +78,8 @@ inline std::string shipClass(const Table& row) { return textField(row, ship::CLA
 inline std::string shipName(const Table& row) { return textField(row, ship::NAME); }
 inline bool shipOwned(const Table& row) { return textField(row, ship::OWNED) == "yes"; }
 inline bool missionCompleted(const Table& row) { return textField(row, mission::COMPLETED) == "yes"; }
-inline int missionFaction(const Table& row) { return int(numField(row, mission::FACTION, 1)); }
+constexpr int FACTION_COUNT = 7;
+inline int missionFaction(const Table& row) { return intField(row, mission::FACTION, 1, 1, FACTION_COUNT); }
 
 // ---- default content ----
 constexpr int MISSION_COUNT = 76;

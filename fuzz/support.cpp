@@ -59,6 +59,17 @@ void useScratchStorage() {
   (void)configured;
 }
 
+void useHeadlessRuntime() {
+  static eng::Runtime* runtime = [] {
+    eng::RuntimeOptions o;
+    o.documentsDir = documentsDir();
+    o.resourceDir = resourcesDir();
+    return new eng::Runtime(o);  // never ended: the game's state may outlive any input
+  }();
+  (void)runtime;
+  useScratchStorage();
+}
+
 std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
 void writeFile(const std::string& path, const std::string& bytes) {

@@ -21,6 +21,10 @@ std::string resourcesDir();
 // phrase hold their real values. Every target calls it first.
 void useScratchStorage();
 
+// Makes the one headless runtime of the process (the app state lives in
+// it) over the scratch folders, then storage as useScratchStorage leaves it.
+void useHeadlessRuntime();
+
 std::string text(const uint8_t* data, size_t size);
 // Replaces the file with exactly these bytes.
 void writeFile(const std::string& path, const std::string& bytes);

@@ -5,7 +5,7 @@
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::useScratchStorage();
+  fuzz::useHeadlessRuntime();
   frame::resetApp();
   fuzz::writeFile(fuzz::resourcesDir() + "/translations.json", fuzz::text(data, size));
   (void)frame::loadTranslations();

@@ -2,10 +2,12 @@
 #include "sector/world/difficulty.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/format.h"
 #include "frame/app_state.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 
@@ -90,11 +92,14 @@ bool resultFlag(const Table& result, const std::string& key) {
 double roundToFirstDecimal(double v) { return std::floor(v * 100 + 0.5) * 0.01; }
 
 namespace {
+// The record's counters are ints of play: one beyond an int is malformed and
+// reads as 0, so no reward grows without bound.
+double count(const Table& r, const char* key) { return frame::checkedNumber(r, key, 0, INT_MIN, INT_MAX); }
+
 double killScore(const Table& r) {
-  using frame::numKey;
-  return 10 * numKey(r, "raidersdestroyed") + 15 * numKey(r, "commandersdestroyed") +
-         30 * numKey(r, "fleetcommandersdestroyed") + 20 * numKey(r, "corsairsdestroyed") -
-         500 * numKey(r, "starbasesdestroyed");
+  return 10 * count(r, "raidersdestroyed") + 15 * count(r, "commandersdestroyed") +
+         30 * count(r, "fleetcommandersdestroyed") + 20 * count(r, "corsairsdestroyed") -
+         500 * count(r, "starbasesdestroyed");
 }
 }  // namespace
 
@@ -116,7 +121,7 @@ MissionRewards computeRewards(const Table& result, const Table& settings, double
   w.rewardprestige = std::floor(reward / 15 + 0.5);
   w.totalrewardcredits = w.rewardcredits + w.killCredits;
   w.totalrewardprestige = w.rewardprestige + w.killPrestige;
-  double items = frame::numKey(result, "itemsfound");
+  double items = count(result, "itemsfound");
   w.totalitemscredits = 200 * items;
   w.totalitemsprestige = 20 * items;
   w.rewardcrystals = w.totalrewardcredits > 0 ? roundToFirstDecimal(w.totalrewardcredits / 1000) : 0;
@@ -155,13 +160,13 @@ RankOutcome decideOutcome(const Table& result, int storedRank, int mission, cons
     return o;
   }
   o.message = tr("You are captured and put on trial for war crimes") + "!";
-  if (storedRank > 1 && frame::numKey(result, "starbasesdestroyed") > 0) o.rank = storedRank - 1;
+  if (storedRank > 1 && count(result, "starbasesdestroyed") > 0) o.rank = storedRank - 1;
   return o;
 }
 
 std::string summaryLine(const Table& result, const std::string& sectorName) {
-  double left = frame::numKey(result, "raidersleft");
-  double raiders = frame::numKey(result, "raiders");
+  double left = count(result, "raidersleft");
+  double raiders = count(result, "raiders");
   auto num = [](double v) { return eng::formatNumber(v); };
   if (left == 0) return tr("Incredible!!! The Enemy Fleet has been totally destroyed") + "!!!";
   // With no raiders counted the quotient is infinite: never "only".

@@ -1,5 +1,8 @@
 #include "sector/save/fields.h"
 
+#include <cmath>
+#include <limits>
+
 #include <array>
 
 #include "sector/state.h"
@@ -55,6 +58,32 @@ void writeFields(const SectorState& s, frame::Table& t, FieldUse use) {
   }
 }
 
+namespace {
+template <class T>
+bool fitsIn(const frame::Table& v) {
+  if (!v.is_number()) return true;  // not a number at all: the field keeps its value
+  double d = v.get<double>();
+  return std::isfinite(d) && d >= double(std::numeric_limits<T>::lowest()) && d <= double(std::numeric_limits<T>::max());
+}
+}  // namespace
+
+bool fieldsFit(const frame::Table& t, FieldUse use) {
+  for (const auto& f : FIELDS) {
+    if (!(f.use & use)) continue;
+    auto it = t.find(f.key);
+    if (it == t.end()) continue;
+    bool ok = std::visit(
+        [&](auto m) {
+          using T = std::remove_reference_t<decltype(std::declval<SectorState&>().*m)>;
+          if constexpr (std::is_same_v<T, bool>) return true;
+          else return fitsIn<T>(*it);
+        },
+        f.member);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 void readFields(const frame::Table& t, SectorState& s, FieldUse use) {
   for (const auto& f : FIELDS) {
     if (!(f.use & use)) continue;
@@ -66,7 +95,11 @@ void readFields(const frame::Table& t, SectorState& s, FieldUse use) {
           if constexpr (std::is_same_v<T, bool>) {
             if (it->is_boolean()) s.*m = it->template get<bool>();
           } else if (it->is_number()) {
-            s.*m = it->template get<T>();
+            // A number the member cannot hold is malformed: the value stays.
+            double v = it->template get<double>();
+            if (std::isfinite(v) && v >= double(std::numeric_limits<T>::lowest()) &&
+                v <= double(std::numeric_limits<T>::max()))
+              s.*m = it->template get<T>();
           }
         },
         f.member);

@@ -27,6 +27,9 @@ std::span<const StateField> stateFields();
 
 // Writes every field of the given use into the keyed record t.
 void writeFields(const SectorState& s, frame::Table& t, FieldUse use);
+// False when t holds a number for a field of the given use that the
+// field's type cannot hold.
+bool fieldsFit(const frame::Table& t, FieldUse use);
 // Reads every field of the given use that t holds with the right type
 // (numbers for numbers, booleans for flags); others keep their values.
 void readFields(const frame::Table& t, SectorState& s, FieldUse use);

@@ -5,6 +5,9 @@
 #include "sector/world/difficulty.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
 
 #include "engine/format.h"
 #include "engine/log.h"
@@ -59,10 +62,36 @@ void appendObjects(frame::Table& out, const ObjList& list, bool enemies) {
 
 std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
+// A number that the target cannot hold reads as missing, never converted.
+template <class T>
+bool fits(const frame::Table& v) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  return std::isfinite(d) && d >= double(std::numeric_limits<T>::lowest()) && d <= double(std::numeric_limits<T>::max());
+}
+
 template <class T>
 void restoreIf(const frame::Table& t, const char* key, T& into) {
   auto it = t.find(key);
-  if (it != t.end() && it->is_number()) into = it->get<T>();
+  if (it != t.end() && fits<T>(*it)) into = it->get<T>();
+}
+
+// The most of each saved kind a sector of mission row m can hold: what its
+// set-up places (play adds only the behemoth among saved kinds).
+int mostOf(Kind k, const frame::Table& m) {
+  auto field = [&](int f) { return std::max(0, frame::intField(m, f, 0, 0, 1000000)); };
+  switch (k) {
+    case Kind::Starbase: return field(frame::mission::STARBASES);
+    case Kind::Planet: return field(frame::mission::PLANETS);
+    case Kind::Hole: return field(frame::mission::BLACK_HOLES);
+    case Kind::Sun: return std::min(15, field(frame::mission::SUNS));
+    case Kind::Raider: return field(frame::mission::ENEMY_SHIPS);
+    case Kind::Commander: return field(frame::mission::COMMANDERS);
+    case Kind::FleetCommander: return field(frame::mission::FLEET_COMMANDERS);
+    case Kind::Wraith: return field(frame::mission::CLOAKED);
+    case Kind::Behemoth: return 1;
+    default: return 0;
+  }
 }
 
 void makeNova(SectorRes& r, const ObjPtr& star) {
@@ -129,11 +158,30 @@ bool saveRecordUsable(const frame::Table& t) {
   auto ship = t.find("ship");
   if (ship == t.end() || !ship->is_number()) return false;
   double n = ship->get<double>();
-  if (n != double(int(n)) || n < 1 || n > 20) return false;
+  // Range first: converting a number far beyond an int is undefined.
+  if (!(n >= 1 && n <= 20) || n != std::floor(n)) return false;
   auto sp = t.find("sprites");
   if (sp == t.end() || !sp->is_array() || sp->size() % 4 != 0) return false;
-  for (size_t i = 0; i < sp->size(); i += 4)
-    if (!(*sp)[i].is_string() || !(*sp)[i + 1].is_number() || !(*sp)[i + 2].is_number()) return false;
+  if (!fieldsFit(t, RESTORED)) return false;
+  for (const char* k : {"playerx", "playery"})
+    if (t.contains(k) && t[k].is_number() && !fits<double>(t[k])) return false;
+  for (const char* k : {"starbasesUnderAttack", "starbasesAttackingEnemy"})
+    if (t.contains(k) && t[k].is_number() && !fits<int>(t[k])) return false;
+  if (auto c = t.find("chart"); c != t.end() && c->is_array())
+    for (const auto& row : *c)
+      if (row.is_array())
+        for (const auto& v : row)
+          if (v.is_number() && !fits<int>(v)) return false;
+  const frame::Table& mission = frame::rowAt(frame::app().myMissions, currentMission());
+  std::map<Kind, int> counts;
+  for (size_t i = 0; i < sp->size(); i += 4) {
+    if (!(*sp)[i].is_string() || !fits<double>((*sp)[i + 1]) || !fits<double>((*sp)[i + 2])) return false;
+    // More of a kind than the mission can hold is not a game this one saved
+    // (and thousands of objects would stall play).
+    Kind k = kindOf((*sp)[i].get<std::string>());
+    if (k == Kind::Planet && (*sp)[i + 3].is_number() && !fits<int>((*sp)[i + 3])) return false;
+    if (++counts[k] > mostOf(k, mission)) return false;
+  }
   return true;
 }
 
@@ -213,7 +261,7 @@ void loadGame(const std::string& fileName) {
     for (size_t i = 0; i < std::min<size_t>(8, c->size()); ++i)
       if ((*c)[i].is_array())
         for (size_t j = 0; j < std::min<size_t>(8, (*c)[i].size()); ++j)
-          if ((*c)[i][j].is_number()) s.chart[i][j] = (*c)[i][j].get<int>();
+          if (fits<int>((*c)[i][j])) s.chart[i][j] = (*c)[i][j].get<int>();
 
 
   int rank = currentRank(), m = currentMission(), behemoths = 0;
@@ -227,7 +275,7 @@ void loadGame(const std::string& fileName) {
       spawn({kind, x, y, 10000, 5000, 50, "starbases"});
     } else if (k == Kind::Planet) {
       if (auto o = spawn({kind, x, y, 10000, 0, 0, "planets"}))
-        o->crystals = extra.is_number() ? extra.get<int>() : 0;
+        o->crystals = fits<int>(extra) ? extra.get<int>() : 0;
     } else if (k == Kind::Hole) {
       spawn({kind, x, y, 0, 0, 0, "planets"});
     } else if (k == Kind::Sun) {

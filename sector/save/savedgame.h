@@ -15,8 +15,9 @@ namespace sector {
 std::string savedGameName(int m);
 // The record of the running mission as saveGameData writes it.
 frame::Table saveRecord();
-// Whether a decoded record can be restored: a ship 1 to 20 and a well-formed
-// object list.
+// Whether a decoded record can be restored: a ship 1 to 20, every number
+// within its field's type, and a well-formed object list holding no more of
+// a kind than the current mission's set-up places (one behemoth at most).
 bool saveRecordUsable(const frame::Table& t);
 // Figures of an enemy rebuilt from a saved game for rank r, mission m and
 // the difficulty word (they differ from those of a fresh sector).

@@ -166,6 +166,22 @@ TEST_F(ScenarioFrameHub, SplashTapShowsTheSavedCurrentShip) {
   }
 }
 
+TEST_F(ScenarioFrameHub, GarbageInTheRecordsShowsTheDefaultsNotBlanks) {
+  boot();
+  Table ships = stored("sh.json");
+  ships[0] = Table::array({1, 2, 3});
+  frame::saveTable2(ships, "sh.json");
+  saveSettings([](Table& s) {
+    s["currentship"] = 1;
+    s["crystals"] = 42;
+    s["credits"] = "x";
+  });
+  toHub();
+  EXPECT_EQ(gui::caption("lblName"), "Ship: Valiant / Scout Class");
+  EXPECT_EQ(gui::caption("lblCredits"), "7000");
+  EXPECT_EQ(gui::caption("lblCrystals"), "42");
+}
+
 TEST_F(ScenarioFrameHub, HubShowsRankBadgeCurrenciesAndFlyIn) {
   boot();
   saveSettings([](Table& s) {

@@ -34,19 +34,18 @@ TEST_F(UnitFramePlayerRecords, KeysNoScreenReadsAndOddTypesSurviveTheHubLoadAndA
   frame::addVersion2Keys(s);
   s["language"] = "English";
   s["futureKey"] = {{"nested", {1, 2, 3}}, {"flag", true}};
-  s["crystals"] = "lots";  // a type no screen expects
+  s["reputation"] = "lots";  // a type no screen expects
   s["credits"] = 1200;
   ASSERT_TRUE(frame::saveTable2(s, frame::files::SETTINGS));
 
   frame::hubLoad();
   auto rec = frame::records();
-  EXPECT_EQ(rec.settings().crystals(), 0) << "a text reads as the default";
   rec.settings().setCredits(1500);
   ASSERT_TRUE(rec.save(Record::settings));
 
   Table back = *frame::loadTable2(frame::files::SETTINGS);
   EXPECT_EQ(back["futureKey"], s["futureKey"]);
-  EXPECT_EQ(back["crystals"], "lots");
+  EXPECT_EQ(back["reputation"], "lots");
   EXPECT_EQ(back["credits"], 1500);
   EXPECT_EQ(back["credits"].dump(), "1500") << "whole numbers are written without a fraction";
 }

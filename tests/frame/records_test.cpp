@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -259,7 +260,7 @@ TEST_F(UnitFrameRecords, SchemaStepsByLevelAndFleetSize) {
     fs::remove_all(h.documents());
     fs::create_directories(h.documents());
     Table ms = missions(76);
-    for (auto& row : ms) row[15] = 9;
+    for (auto& row : ms) row[15] = 3;  // a faction no step writes there
     store("ms.json", ms);
     store("st2.json", settingsAt(c.level));
     store("sh.json", c.fleet());
@@ -270,9 +271,9 @@ TEST_F(UnitFrameRecords, SchemaStepsByLevelAndFleetSize) {
     EXPECT_EQ(st["upgradelevel"], 12) << c.what;
     EXPECT_EQ(st["difficulty"], c.level < 8 ? "normal" : "hard") << c.what;
     Table after = stored("ms.json");
-    EXPECT_EQ(frame::missionFaction(after[0]), c.factionStep ? 1 : 9) << c.what;
-    EXPECT_EQ(frame::missionFaction(after[52]), 9) << c.what << ": rows past 52 keep their faction";
-    EXPECT_EQ(frame::missionFaction(after[51]), c.factionStep ? 1 : 9) << c.what;
+    EXPECT_EQ(frame::missionFaction(after[0]), c.factionStep ? 1 : 3) << c.what;
+    EXPECT_EQ(frame::missionFaction(after[52]), 3) << c.what << ": rows past 52 keep their faction";
+    EXPECT_EQ(frame::missionFaction(after[51]), c.factionStep ? 1 : 3) << c.what;
   }
 }
 
@@ -328,6 +329,7 @@ TEST_F(UnitFrameRecords, SettingsTopUpsAndClamps) {
     const char* what;
     Table stored;
     Table expect;  // keys that must hold these values afterwards
+    bool keptAsBad = false;
   };
   Table base = settingsAt(12);
   auto with = [&](Table changes) {
@@ -352,6 +354,12 @@ TEST_F(UnitFrameRecords, SettingsTopUpsAndClamps) {
       {"current ship above 20", with({{"currentship", 25}}), {{"currentship", 1}}},
       {"current ship not a number", with({{"currentship", "x"}}), {{"currentship", 1}}},
       {"current ship in range", with({{"currentship", 7}}), {{"currentship", 7}}},
+      // A malformed currency is a malformed record's: its fresh value, the
+      // record kept as it was; the rest of the progress stays.
+      {"malformed currencies", with({{"credits", "x"}, {"crystals", Table::array()}, {"prestige", true}, {"rank", 5}}),
+       {{"credits", 7000}, {"crystals", 10}, {"prestige", 0}, {"rank", 5}}, true},
+      {"one malformed currency", with({{"credits", 1234}, {"crystals", Table::object()}, {"prestige", 99}}),
+       {{"credits", 1234}, {"crystals", 10}, {"prestige", 99}}, true},
   };
   for (auto& c : cases) {
     fs::remove_all(h.documents());
@@ -360,6 +368,8 @@ TEST_F(UnitFrameRecords, SettingsTopUpsAndClamps) {
     frame::hubLoad();
     Table st = stored("st2.json");
     for (auto& [k, v] : c.expect.items()) EXPECT_EQ(st[k], v) << c.what << ": " << k;
+    EXPECT_EQ(fs::exists(eng::documentPath("st2.json.bad")), c.keptAsBad) << c.what;
+    if (c.keptAsBad) EXPECT_EQ(stored("st2.json.bad"), c.stored) << c.what;
     EXPECT_EQ(app().shipselect, int(frame::numKey(st, "currentship"))) << c.what;
   }
 }
@@ -471,12 +481,99 @@ TEST_F(UnitFrameRecords, ShortAndMistypedRowsReadAsDefaults) {
   frame::setField(row, 3, "yes");
   EXPECT_EQ(row, Table::parse(R"([null, null, "yes"])"));
 
-  // A damaged but decodable list goes through the whole load without harm.
+  // Numbers that no field can hold, and a faction outside 1..7.
+  struct Num {
+    Table value;
+    double want;
+    int faction;
+  };
+  const std::vector<Num> nums = {
+      {5, 5, 5},           {1.2, 1.2, 1},     {7, 7, 7},  {8, 8, 1},   {0, 0, 1}, {3.5, 3.5, 3},
+      {1e300, -1, 1},      {-1e300, -1, 1},   {2e9, -1, 1}, {"5", -1, 1},
+      {std::numeric_limits<double>::infinity(), -1, 1}, {std::numeric_limits<double>::quiet_NaN(), -1, 1},
+  };
+  for (auto& n : nums) {
+    Table row = frame::defaultMissionRow(1);
+    row[frame::mission::FACTION - 1] = n.value;
+    EXPECT_EQ(frame::numField(row, frame::mission::FACTION, -1), n.want) << n.value.dump();
+    EXPECT_EQ(frame::missionFaction(row), n.faction) << n.value.dump();
+  }
+  EXPECT_EQ(frame::numKey({{"timesrun", std::numeric_limits<double>::infinity()}}, "timesrun", 3), 3);
+
+  // A damaged but decodable list goes through the whole load and comes out
+  // whole: the rows missing below the first written size are defaults too.
   store("ms.json", list);
   store("sh.json", list);
   frame::hubLoad();
-  EXPECT_EQ(app().myMissions.size(), 4u + 22 + 8 + 16);
-  EXPECT_EQ(app().myShips.size(), 4u + 2 + 5);
+  EXPECT_EQ(app().myMissions.size(), 76u);
+  expectFinalFleet(app().myShips);
+  EXPECT_EQ(stored("ms.json.bad"), list);
+  EXPECT_EQ(stored("sh.json.bad"), list);
+}
+
+TEST_F(UnitFrameRecords, MalformedRowsBecomeTheirDefaultsAndTheRecordIsKeptAsBad) {
+  const Table garbage[] = {Table::array({1, 2, 3}), "x", Table(std::vector<Table>(25, nullptr)), Table::object(),
+                           Table::parse(R"(["", "", "no", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0, 0])")};
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<Table()> record;
+    std::vector<int> bad;  // rows replaced by garbage
+    int level;
+    std::function<Table(int)> fresh;  // what a bad row ends as; none: the fleet ends as a first start's
+  };
+  const std::vector<Case> cases = {
+      {"fleet of 20", "sh.json", [] { return fleetAtLevel10(); }, {3, 7, 9, 12, 20}, 10, nullptr},
+      {"fleet of 15 at level 0", "sh.json", [] { return firstWrittenFleet(15); }, {1, 5, 11, 14, 15}, 0, nullptr},
+      {"fleet of 17, the last two malformed", "sh.json",
+       [] {
+         Table t = firstWrittenFleet(15);
+         t.push_back(nullptr);
+         t.push_back(nullptr);
+         return t;
+       },
+       {16, 17}, 0, nullptr},
+      {"mission list", "ms.json", [] { return missions(76); }, {3, 17, 40, 53, 76}, 12,
+       [](int i) {
+         Table row = frame::defaultMissionRow(i);
+         if (i <= 52) row[frame::mission::FACTION - 1] = frame::factionAfterStep7(i);
+         return row;
+       }},
+      {"galactic fleet", "shg.json",
+       [] {
+         Table t = Table::array();
+         for (int i = 1; i <= 29; ++i) t.push_back(frame::defaultGalacticRow(i));
+         return t;
+       },
+       {1, 4, 9, 21, 29}, 12, [](int i) { return frame::defaultGalacticRow(i); }},
+  };
+  for (auto& c : cases) {
+    fs::remove_all(h.documents());
+    fs::create_directories(h.documents());
+    Table rec = c.record();
+    // The player's progress in rows that keep their shape, and a field of
+    // the wrong type, which is kept and read as its default.
+    const std::string file = c.file;
+    frame::setField(rec[1], file == "sh.json" ? 3 : 4, "yes");
+    frame::setField(rec[1], file == "ms.json" ? 5 : 6, "lots");
+    const Table kept = rec[1];
+    for (size_t j = 0; j < c.bad.size(); ++j) rec[size_t(c.bad[j] - 1)] = garbage[j];
+    store(c.file, rec);
+    store("st2.json", settingsAt(c.level));
+    if (std::string(c.file) != "ms.json") store("ms.json", missions(76));
+    frame::hubLoad();
+
+    EXPECT_EQ(stored(std::string(c.file) + ".bad"), rec) << c.what << ": the record as it was";
+    Table after = stored(c.file);
+    EXPECT_EQ(after[1], kept) << c.what;
+    if (!c.fresh) {
+      expectFinalFleet(after);
+      continue;
+    }
+    ASSERT_EQ(after.size(), rec.size()) << c.what;
+    for (int i : c.bad) EXPECT_EQ(after[size_t(i - 1)], c.fresh(i)) << c.what << ": row " << i;
+  }
 }
 
 TEST_F(UnitFrameRecords, GalacticFleetIsNotGrown) {

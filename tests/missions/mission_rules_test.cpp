@@ -162,6 +162,13 @@ TEST_F(UnitMissionsRules, RewardsOfResultRecords) {
       {"995 credits", won(0, 0), "normal", 995, 0, 0, 66, 995, 66, 995, 1},
       {"1005 credits", won(0, 0), "normal", 1005, 0, 0, 67, 1005, 67, 1005, 1},
       {"every kind counts", won(1, 1, 1, 1), "normal", 0, 75, 900, 0, 0, 75, 900, 0.9},
+      {"a count beyond an int reads as 0",
+       [] {
+         Table t = won(10, 2);
+         t["raidersdestroyed"] = 1e300;
+         return t;
+       }(),
+       "normal", 0, 30, 360, 0, 0, 30, 360, 0.36},
   };
   for (auto& c : cases) {
     auto w = sector::computeRewards(c.result, settingsOf(c.difficulty), c.reward);

@@ -141,9 +141,27 @@ TEST_F(ScenarioSectorServicesSave, ARecordThatDoesNotDecodeIsNotOfferedAndIsKept
   const Case cases[] = {
       {"ship 0", {{"ship", 0}, {"sprites", frame::Table::array()}}},
       {"ship 21", {{"ship", 21}, {"sprites", frame::Table::array()}}},
+      {"ship far beyond an int", {{"ship", -9.2e20}, {"sprites", frame::Table::array()}}},
       {"no list", {{"ship", 3}}},
       {"ragged list", {{"ship", 3}, {"sprites", frame::Table::array({"sun", 1, 2})}}},
       {"kind not a word", {{"ship", 3}, {"sprites", frame::Table::array({5, 1, 2, true})}}},
+      {"a kind no saved game holds", {{"ship", 3}, {"sprites", frame::Table::array({"mine", 1, 2, "empty"})}}},
+      {"more raiders than any mission places", {{"ship", 3}, {"sprites", [] {
+                                                   frame::Table l = frame::Table::array();
+                                                   for (int i = 0; i < 5000; ++i)
+                                                     for (frame::Table v : {frame::Table("raider"), frame::Table(100),
+                                                                            frame::Table(100), frame::Table(false)})
+                                                       l.push_back(v);
+                                                   return l;
+                                                 }()}}},
+      // A number its field cannot hold makes the record malformed.
+      {"torpedoes beyond an int", {{"ship", 3}, {"sprites", frame::Table::array()}, {"torpedoes", 1e300}}},
+      {"attack slot beyond an int", {{"ship", 3}, {"sprites", frame::Table::array()}, {"starbasesUnderAttack", -3e9}}},
+      {"chart entry beyond an int",
+       {{"ship", 3}, {"sprites", frame::Table::array()}, {"chart", frame::Table::array({frame::Table::array({1e300})})}}},
+      {"planet crystals beyond an int", {{"ship", 3}, {"sprites", frame::Table::array({"planet", 1, 2, 1e300})}}},
+      {"two behemoths", {{"ship", 3}, {"sprites", frame::Table::array({"behemoth", 1, 2, false, "behemoth", 3, 4,
+                                                                       false})}}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
