@@ -369,7 +369,9 @@ TEST_F(UnitFrameRecords, SettingsTopUpsAndClamps) {
     Table st = stored("st2.json");
     for (auto& [k, v] : c.expect.items()) EXPECT_EQ(st[k], v) << c.what << ": " << k;
     EXPECT_EQ(fs::exists(eng::documentPath("st2.json.bad")), c.keptAsBad) << c.what;
-    if (c.keptAsBad) EXPECT_EQ(stored("st2.json.bad"), c.stored) << c.what;
+    if (c.keptAsBad) {
+      EXPECT_EQ(stored("st2.json.bad"), c.stored) << c.what;
+    }
     EXPECT_EQ(app().shipselect, int(frame::numKey(st, "currentship"))) << c.what;
   }
 }
