@@ -54,7 +54,7 @@ void showGalacticMap() {
     gui::ButtonOptions b;
     b.x = gui::Len(float((row->mapX - 65) / 2.03));
     b.y = gui::Len(float((row->mapY - 50) / 2.05));
-    b.width = "10%";
+    b.width = gui::Len(72.f);  // narrower than the spacing of neighbouring sectors
     b.fontSize = 7;
     b.caption = row->name;
     b.icon = reachable ? REACHABLE : CLOSED;
