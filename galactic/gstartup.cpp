@@ -16,6 +16,7 @@
 #include "galactic/lifecycle.h"
 #include "galactic/listeners.h"
 #include "galactic/session.h"
+#include "galactic/windows/galaxy_map.h"
 #include "galactic/status.h"
 #include "galactic/windows/orders.h"
 #include "galactic/windows/stats.h"
@@ -438,6 +439,7 @@ void repairMenuPress(int code) {
   if (s.theygotme) return;
   closeCharacterWindow();
   if (code == 1) swapShields();
+  else if (code == 2) showGalacticMap();
   else if (code == 6) swapAmmo();
   else consoleAction(code);
 }

@@ -555,20 +555,6 @@ bool saveGameData(std::optional<int> jumpTo) {
   return ok;
 }
 
-void warpToNewSector(int sector) {
-  auto& s = session();
-  s.pausemap = true;
-  s.docked = true;
-  s.enablejoystick = false;
-  stopListeners();
-  clearSector();
-  frame::app().mySettings["sector"] = sector >= 1 && sector <= 40 ? sector : 1;
-  loadSector();
-  startListeners();
-  s.docked = false;
-  s.enablejoystick = true;
-}
-
 bool checkScreen(const eng::TouchEvent& e) {
   auto& s = session();
   if (e.phase == eng::TouchPhase::Began || e.phase == eng::TouchPhase::Moved) {

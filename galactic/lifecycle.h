@@ -20,7 +20,8 @@ void clearSector();
 // status line, and the old files kept) when either write fails. With a
 // destination, 100 ms later the ship warps there.
 bool saveGameData(std::optional<int> jumpTo = std::nullopt);
-// First form of the warp between sectors: pause, clear, load the new sector.
+// The one change of sector: pause, stop listeners, clear, load, restart.
+// Sector 40 loads 50 ms later; a number outside 1 to 40 is refused.
 void warpToNewSector(int sector);
 bool checkScreen(const eng::TouchEvent& e);
 

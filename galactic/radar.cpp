@@ -7,6 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "galactic/session.h"
+#include "galactic/windows/chart.h"
 
 namespace galactic {
 
@@ -87,9 +88,13 @@ bool updateRadar() {
 bool chartButtonTouched(const eng::TouchEvent&) {
   auto& s = session();
   if (s.docked) return false;
-  // The chart and the mission map are built by their own windows; until
-  // then a titled stand-in with its way back opens.
-  const char* name = s.missionID > 0 ? "WIN_MISSIONS" : "WIN_CHART";
+  if (s.missionID <= 0) {
+    showWindowChart();
+    return true;
+  }
+  // The mission map is built by its own window; until then a titled
+  // stand-in with its way back opens.
+  const char* name = "WIN_MISSIONS";
   if (gui::exists(name) || s.pausemap || s.energy < 5 || s.showchart || s.smessage || s.theend || s.theygotme)
     return true;
   if (s.missionID <= 0) s.showchart = true;

@@ -20,7 +20,6 @@ void onCollider(GalacticObject&, const eng::physics::CollisionEvent&) {}
 
 bool onTapPlanet(GalacticObject&, const eng::TouchEvent&) { return false; }
 bool onTapBase(GalacticObject&, const eng::TouchEvent&) { return false; }
-bool onTapWormhole(GalacticObject&, const eng::TouchEvent&) { return false; }
 bool onTapAsteroid(GalacticObject&, const eng::TouchEvent&) { return false; }
 
 bool onTapCivilian(GalacticObject& self, const eng::TouchEvent& e) {

@@ -52,6 +52,7 @@ struct GalacticSession {
   bool death = false, exploded = false, traningComplete = false, sunCollision = false, cancelEnemySpawn = false;
   bool turbotime = false, useTurbo = false, turboTimeOut = false, missionshown = false;
   std::optional<bool> warpdrive;
+  bool tapfirst = false;  // the tap guard; a warp order clears it
   int weapons = 2, shieldStatus = 2;
   std::array<double, 10> damageArray{};
   std::vector<double> damage = std::vector<double>(10, 0.0);

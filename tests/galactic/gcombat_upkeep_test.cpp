@@ -43,7 +43,7 @@ TEST_F(ScenarioGalacticUpkeep, LiberationRunsOnceAndItsSaveHoldsTheWholeReward) 
 TEST_F(ScenarioGalacticUpkeep, TheTrainingBestTimeIsKeptOnlyFromAClockThatRan) {
   auto& s = gs();
   galactic::warpToNewSector(40);
-  h->step();
+  h->advance(100);
   settings()["bestTrainingTime"] = 0;
   s.totalenemy = 0;
   s.startTime = 0;

@@ -94,6 +94,7 @@ TEST_F(ScenarioGalacticFactory, EnemyShipsKeepTheirHeadingAndAreCountedOutsideTr
   EXPECT_TRUE(e.shield && !e.shield->isVisible);
   EXPECT_EQ(gs().totalenemy, before + 1);
   galactic::warpToNewSector(40);
+  h->advance(100);
   before = gs().totalenemy;
   r.extra1 = 3;
   galactic::spawnEnemy(r);
@@ -159,6 +160,7 @@ TEST_F(ScenarioGalacticFactory, PlatformRingsAndPirateLaunches) {
   EXPECT_EQ(gs().enemy[first + 1]->friendly, 3);
   settings()["difficulty"] = "hard";
   galactic::warpToNewSector(40);
+  h->advance(100);
   galactic::spawnPlatforms(30000, 30000, 1, 2, 3);
   EXPECT_EQ(gs().enemy.back()->type, "turret");
   EXPECT_EQ(gs().enemy.back()->strength, 500) << "training platforms on every difficulty";

@@ -34,7 +34,7 @@ class ScenarioGalacticSector : public GplayFixture {
 protected:
   void warp(int sector) {
     galactic::warpToNewSector(sector);
-    h->step();
+    h->advance(100);  // the training sector loads 50 ms after the warp
   }
   const galactic::GalaxyContent& content() { return *gs().content; }
   int rowsOf(int sector) {
@@ -206,7 +206,7 @@ TEST_F(ScenarioGalacticSector, ArrivalThroughAGateStartsBesideTheGateBack) {
   play();
   for (auto& row : content().tables().sectors) {
     if (!row.isGate() || row.sector == 40) continue;
-    gs().jumpedFrom = row.id;
+    warp(row.id);  // the sector left is the one the gate leads back to
     warp(row.sector);
     auto p = *gs().player->position();
     EXPECT_LE(std::abs(p.x - row.mapX()), 300);
