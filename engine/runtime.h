@@ -121,6 +121,15 @@ public:
   // keyed by the module's name. Dropped early in the runtime's teardown,
   // while the renderer still exists, so held pictures are freed safely.
   std::shared_ptr<void>& service(const std::string& key) { return services_[key]; }
+  // The one T kept under key for this runtime, made on first use: the home of
+  // a module's working values, so no module keeps them process-wide and each
+  // fresh runtime starts from the defaults.
+  template <class T>
+  T& perRuntime(const std::string& key) {
+    auto& slot = services_[key];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
   // The game's own state for this run, which the engine holds without knowing
   // its type (a slot rather than a keyed service, since the game reads it on
   // every call). Dropped with the services.

@@ -19,10 +19,14 @@ namespace galactic {
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180;
-bool parityOdd = true;
+// Working values of this module, kept per runtime (see Runtime::perRuntime).
+struct FileState {
+  bool parityOdd = true;
+  std::optional<int64_t> deathRayStart;
+};
+FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.frame_loop"); }
 // Held across visits within one run of the app, so the cell can come back
 // on a later visit.
-std::optional<int64_t> deathRayStart;
 
 void bar(const char* name, double v, double max, double full) {
   if (gui::exists(name)) gui::setWidth(name, float(barWidth(v, max, full)));
@@ -38,9 +42,9 @@ int threatIcon(const GalacticSession& s) {
 }
 
 void halfRate(GalacticSession& s) {
-  if (!deathRayStart) deathRayStart = s.eventTime;
-  if (eng::rt().systemTimeSeconds() - *deathRayStart > 140) {
-    deathRayStart.reset();
+  if (!fileState().deathRayStart) fileState().deathRayStart = s.eventTime;
+  if (eng::rt().systemTimeSeconds() - *fileState().deathRayStart > 140) {
+    fileState().deathRayStart.reset();
     gui::setCell("RBAR", 5, {181, "Special", true});
     s.deathRayEnabled = true;
   }
@@ -188,7 +192,7 @@ double barWidth(double v, double max, double full) {
 
 std::string speedText(double speed) { return std::to_string(int(std::floor(speed)) * 10) + " kps"; }
 
-void resetFrameParity() { parityOdd = true; }
+void resetFrameParity() { fileState().parityOdd = true; }
 
 void galacticFrame() {
   auto& s = session();
@@ -196,11 +200,11 @@ void galacticFrame() {
     s.eventTime = eng::rt().systemTimeSeconds();
     return;
   }
-  if (parityOdd) {
-    parityOdd = false;
+  if (fileState().parityOdd) {
+    fileState().parityOdd = false;
     halfRate(s);
   } else {
-    parityOdd = true;
+    fileState().parityOdd = true;
   }
   miningStep();
   contactsStep();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/translations.h"
 #include "galactic/session.h"
@@ -17,8 +18,12 @@ namespace {
 constexpr float SX = 130, SY = 110;
 // The hop lands up to 1024 units left of and above the target.
 constexpr float HOP_SPREAD = 1024;
-eng::Vec2 warpTarget{0, 0};
-std::vector<std::string> icons;
+// Working values of this module, kept per runtime (see Runtime::perRuntime).
+struct FileState {
+  eng::Vec2 warpTarget{0, 0};
+  std::vector<std::string> icons;
+};
+FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.chart"); }
 
 bool pressable(const std::string& type) {
   static const char* kinds[] = {"base", "shipyard", "funbase", "sgate", "gate", "wormhole", "planet", "ship"};
@@ -33,7 +38,7 @@ eng::SheetPtr sheetFor(const GalacticSession& s, const std::string& type) {
 
 }  // namespace
 
-eng::Vec2 chartWarpTarget() { return warpTarget; }
+eng::Vec2 chartWarpTarget() { return fileState().warpTarget; }
 
 void showWindowChart() {
   auto& s = session();
@@ -53,7 +58,7 @@ void showWindowChart() {
   w.caption = (row ? row->name : std::string()) + " " + frame::tr("Sector");
   gui::newWindow("WIN_CHART", {}, w);
 
-  icons.clear();
+  fileState().icons.clear();
   for (size_t slot = 0; slot < s.starbases.size(); ++slot) {
     auto& o = s.starbases[slot];
     if (!o || !o->alive() || !o->sprite || !pressable(o->type)) continue;
@@ -73,7 +78,7 @@ void showWindowChart() {
       gui::setEnabled("CMD_WARP", true);
     };
     gui::newImage(name, "WIN_CHART", im);
-    icons.push_back(name);
+    fileState().icons.push_back(name);
   }
   gui::ImageOptions mark;
   mark.picture = "images/maptarget.png";
@@ -93,7 +98,7 @@ void showWindowChart() {
   warp.onPress = [](const gui::Event&) {
     if (!hasSession()) return;
     closeWindowChart();
-    engageWarp(warpTarget.x, warpTarget.y);
+    engageWarp(fileState().warpTarget.x, fileState().warpTarget.y);
   };
   gui::newButton("CMD_WARP", "WIN_CHART", warp);
 
@@ -112,7 +117,7 @@ void mapObjectPressed(const std::string& widget) {
   // An object near the top or left edge would otherwise send the ship off
   // the map; the right and bottom edges are kept for the same reason.
   float w = s.tileMap ? s.tileMap->mapWidth() : 64000, h = s.tileMap ? s.tileMap->mapHeight() : 64000;
-  warpTarget = {std::clamp(pos->x * SX, HOP_SPREAD, std::max(HOP_SPREAD, w)),
+  fileState().warpTarget = {std::clamp(pos->x * SX, HOP_SPREAD, std::max(HOP_SPREAD, w)),
                 std::clamp(pos->y * SY, HOP_SPREAD, std::max(HOP_SPREAD, h))};
   if (gui::exists("mapTarget")) {
     gui::setPosition("mapTarget", pos->x, pos->y);
@@ -121,9 +126,9 @@ void mapObjectPressed(const std::string& widget) {
 }
 
 void closeWindowChart() {
-  for (auto& n : icons)
+  for (auto& n : fileState().icons)
     if (gui::exists(n)) gui::destroy(n);
-  icons.clear();
+  fileState().icons.clear();
   if (gui::exists("mapTarget")) gui::destroy("mapTarget");
   if (gui::exists("WIN_CHART")) gui::destroy("WIN_CHART");
   if (hasSession()) session().showchart = false;

@@ -23,7 +23,11 @@ namespace galactic {
 
 namespace {
 
-int totalCost = 0;
+// Working values of this module, kept per runtime (see Runtime::perRuntime).
+struct FileState {
+  int totalCost = 0;
+};
+FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.docking"); }
 
 frame::Table& settingsTable() { return frame::app().mySettings; }
 frame::SettingsKeys keys() { return frame::SettingsKeys(settingsTable()); }
@@ -368,7 +372,7 @@ void showWindowRepair() {
 
   auto rows = repairQuote(session().damageArray, ship,
                           [](int lo, int hi) { return int(eng::rt().random().range(lo, hi)); });
-  totalCost = quoteTotal(rows);
+  fileState().totalCost = quoteTotal(rows);
   gui::ListOptions l;
   l.x = "50%";
   l.y = "13%";
@@ -381,7 +385,7 @@ void showWindowRepair() {
   gui::LabelOptions cost;
   cost.x = "4%";
   cost.y = "62%";
-  cost.caption = "Cost to Repair $ " + num(totalCost);
+  cost.caption = "Cost to Repair $ " + num(fileState().totalCost);
   cost.fontSize = 18;
   gui::newLabel("lbCost", "WIN_REPAIR", cost);
   gui::ButtonOptions b;
@@ -394,12 +398,12 @@ void showWindowRepair() {
   gui::newButton("CMD_REPAIRS", "WIN_REPAIR", b);
 }
 
-int repairQuoteTotal() { return totalCost; }
+int repairQuoteTotal() { return fileState().totalCost; }
 
 void repairShip() {
   auto& s = session();
-  if (affords(held("credits"), totalCost)) {
-    keys().setCredits(held("credits") - totalCost);
+  if (affords(held("credits"), fileState().totalCost)) {
+    keys().setCredits(held("credits") - fileState().totalCost);
     showCredits();
     s.damageArray.fill(0);
     s.shields = s.maxshields;

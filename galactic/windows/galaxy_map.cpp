@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/player_records.h"
@@ -15,8 +16,12 @@ namespace galactic {
 namespace {
 
 constexpr int REACHABLE = 116, CHOSEN = 115, CLOSED = 117;
-int newsector = 0;
-std::string selectedSector;
+// Working values of this module, kept per runtime (see Runtime::perRuntime).
+struct FileState {
+  int newsector = 0;
+  std::string selectedSector;
+};
+FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.galaxy_map"); }
 
 std::string labelName(int i) { return "s" + std::to_string(i); }
 
@@ -26,13 +31,13 @@ double freed(int sector) {
 
 }  // namespace
 
-int chosenSector() { return newsector; }
+int chosenSector() { return fileState().newsector; }
 
 void showGalacticMap() {
   auto& s = session();
   if (gui::exists("WIN_MAP")) return;
-  selectedSector.clear();
-  newsector = 0;
+  fileState().selectedSector.clear();
+  fileState().newsector = 0;
   playNamed("buttonsound");
   gui::WindowOptions w;
   w.x = gui::Len(0.f);
@@ -71,14 +76,14 @@ void showGalacticMap() {
   warp.height = "20%";
   warp.enabled = false;
   warp.onPress = [](const gui::Event&) {
-    if (!hasSession() || newsector < 1) return;
+    if (!hasSession() || fileState().newsector < 1) return;
     auto& ss = session();
-    double cost = warpCost(currentSector(), newsector, ss.maxenergy);
+    double cost = warpCost(currentSector(), fileState().newsector, ss.maxenergy);
     if (ss.energy - cost < 400) {
       showMessage("We don't have enough energy to warp this distance.");
       return;
     }
-    int to = newsector;
+    int to = fileState().newsector;
     closeWindowMap();
     engageWarp(1000, 1000, to);
   };
@@ -92,10 +97,10 @@ void sectorLabelPressed(int sector) {
   std::string name = labelName(sector);
   if (!gui::exists(name)) return;
   if (gui::icon(name) == REACHABLE && !warpUnderWay()) {
-    newsector = sector;
+    fileState().newsector = sector;
     if (sector != currentSector()) {
-      if (!selectedSector.empty() && gui::exists(selectedSector)) gui::setIcon(selectedSector, REACHABLE);
-      selectedSector = name;
+      if (!fileState().selectedSector.empty() && gui::exists(fileState().selectedSector)) gui::setIcon(fileState().selectedSector, REACHABLE);
+      fileState().selectedSector = name;
       gui::setIcon(name, CHOSEN);
       gui::setEnabled("CMD_WARP", true);
     } else {

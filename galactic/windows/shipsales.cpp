@@ -20,15 +20,19 @@ namespace galactic {
 
 namespace {
 
-int shipcounter = 1;
-eng::SpritePtr ship3;
-// Ends with every browse and with the window, so no slide outlives its picture.
-eng::OwnerRef slide;
+// Working values of this module, kept per runtime (see Runtime::perRuntime).
+struct FileState {
+  int shipcounter = 1;
+  eng::SpritePtr ship3;
+  eng::OwnerRef slide;
+};
+FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.shipsales"); }
+// Ends with every browse and with the window, so no fileState().slide outlives its picture.
 
 std::string n(double v) { return eng::formatNumber(v); }
 double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
 frame::Table& fleet() { return frame::app().myGShips; }
-const frame::Table& viewed() { return frame::rowAt(fleet(), shipcounter); }
+const frame::Table& viewed() { return frame::rowAt(fleet(), fileState().shipcounter); }
 bool viewedOwned() { return frame::textField(viewed(), frame::gship::OWNED) == "yes"; }
 std::string sheetPath() {
   return frame::textKey(frame::app().mySettings, "fleet") == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
@@ -46,10 +50,10 @@ void cells(int buyIcon, bool buyOn, int sellIcon, bool sellOn) {
 }
 
 void endSlide() {
-  if (slide) slide->end();
-  slide = eng::Lifetime::make();
-  if (ship3) ship3->removeSelf();
-  ship3.reset();
+  if (fileState().slide) fileState().slide->end();
+  fileState().slide = eng::Lifetime::make();
+  if (fileState().ship3) fileState().ship3->removeSelf();
+  fileState().ship3.reset();
 }
 
 void slideIn() {
@@ -59,25 +63,25 @@ void slideIn() {
   auto sheet = eng::newImageSheet(sheetPath(), 128, 128, 160);
   eng::SpriteSequence seq;
   seq.name = "ship";
-  seq.start = 8 * shipcounter - 7;
+  seq.start = 8 * fileState().shipcounter - 7;
   seq.count = 4;
   seq.time = 2500;
-  ship3 = eng::newSprite(g, sheet, {seq});
-  ship3->setSequence("ship");
-  ship3->play();
+  fileState().ship3 = eng::newSprite(g, sheet, {seq});
+  fileState().ship3->setSequence("ship");
+  fileState().ship3->play();
   auto b = gui::bounds("WIN_SHIP_SALES");
   float W = b ? b->w : 900, H = b ? b->h : 500;
-  ship3->x = -W / 2;
-  ship3->y = H / 2.5f;
-  ship3->setScale(1.1f, 1.1f);
+  fileState().ship3->x = -W / 2;
+  fileState().ship3->y = H / 2.5f;
+  fileState().ship3->setScale(1.1f, 1.1f);
   eng::TransitionParams t;
   t.x = W / 2.7f;
   t.y = H / 2.8f;
   t.time = 500;
   t.onComplete = [](eng::DisplayObject&) {
-    if (ship3) ship3->setFrame(1);
+    if (fileState().ship3) fileState().ship3->setFrame(1);
   };
-  eng::transitionTo(ship3, t, eng::Owners(slide).add(session().visit));
+  eng::transitionTo(fileState().ship3, t, eng::Owners(fileState().slide).add(session().visit));
 }
 
 gui::LabelOptions line(const char* x, const char* y) {
@@ -97,11 +101,11 @@ const char* const FIGURES[][3] = {
 
 }  // namespace
 
-int shipCounter() { return shipcounter; }
+int shipCounter() { return fileState().shipcounter; }
 
 void showWindowShipSales() {
   if (gui::exists("WIN_SHIP_SALES")) return;
-  shipcounter = currentShipIndex();
+  fileState().shipcounter = currentShipIndex();
   gui::WindowOptions w;
   w.width = "99%";
   w.height = "98%";
@@ -149,12 +153,12 @@ void showWindowShipSales() {
   bar.cells = {{62, frame::tr("BACK"), true}, {100, frame::tr("BUY"), true}, {101, "SELL", false}};
   bar.onRelease = [](const gui::Event& e) { shipSalesMenuPress(e.index); };
   gui::newIconBar("MBAR1", "WIN_SHIP_SALES", bar);
-  loadNewShip(shipcounter, 0);
+  loadNewShip(fileState().shipcounter, 0);
 }
 
 void loadNewShip(int row, int) {
   if (!gui::exists("WIN_SHIP_SALES")) return;
-  shipcounter = row >= 1 && row <= SALE_ROWS ? row : 1;
+  fileState().shipcounter = row >= 1 && row <= SALE_ROWS ? row : 1;
   playNamed("engineSound");
   const auto& r = viewed();
   using namespace frame::gship;
@@ -164,14 +168,14 @@ void loadNewShip(int row, int) {
   if (viewedOwned()) {
     cells(100, false, 101, true);
     price = " " + frame::tr("OWNED");
-    frame::app().shipselect = shipcounter;
+    frame::app().shipselect = fileState().shipcounter;
   } else {
     cells(100, true, 101, false);
     price = n(frame::numField(r, PRICE));
   }
   gui::setCaption("lblPrice", frame::tr("Price") + ": $ " + price);
   const auto& descs = frame::app().myShipDesc;
-  std::string tail = size_t(shipcounter) <= descs.size() ? descs[size_t(shipcounter - 1)] : "";
+  std::string tail = size_t(fileState().shipcounter) <= descs.size() ? descs[size_t(fileState().shipcounter - 1)] : "";
   gui::setText("lblDesc2", "The " + name + " " + cls + tail);
   const auto& c = *session().content;
   const auto* beam = c.beam(int(frame::numField(r, BEAM)));
@@ -198,19 +202,19 @@ void loadNewShip(int row, int) {
   slideIn();
 }
 
-void browseShips(int step) { loadNewShip(browseShip(shipcounter, step), step); }
+void browseShips(int step) { loadNewShip(browseShip(fileState().shipcounter, step), step); }
 
 void shipSalesMenuPress(int cell) {
   if (cell == 1) {
     if (viewedOwned()) {
-      frame::SettingsKeys(frame::app().mySettings).setCurrentShip(shipcounter);
+      frame::SettingsKeys(frame::app().mySettings).setCurrentShip(fileState().shipcounter);
       saveSettings();
     }
     closeWindowShipSales();
   } else if (cell == 2) {
     buyShip();
   } else if (cell == 3) {
-    if (!shipSellable(fleet(), shipcounter)) {
+    if (!shipSellable(fleet(), fileState().shipcounter)) {
       showShipMessage("You cannot sell your only ship.");
       return;
     }
@@ -253,10 +257,10 @@ void buyShip() {
   }
   frame::SettingsKeys keys(frame::app().mySettings);
   keys.setCredits(credits() - p);
-  keys.setCurrentShip(shipcounter);
-  frame::app().shipselect = shipcounter;
+  keys.setCurrentShip(fileState().shipcounter);
+  frame::app().shipselect = fileState().shipcounter;
   saveSettings();
-  frame::setField(fleet()[size_t(shipcounter - 1)], frame::gship::OWNED, "yes");
+  frame::setField(fleet()[size_t(fileState().shipcounter - 1)], frame::gship::OWNED, "yes");
   saveFleet();
   gui::setCaption("lblCredit", n(credits()));
   gui::setCaption("lblCreditsShip", n(credits()));
@@ -266,11 +270,11 @@ void buyShip() {
 }
 
 void sellShip() {
-  if (!gui::exists("WIN_SHIP_SALES") || !shipSellable(fleet(), shipcounter)) return;
+  if (!gui::exists("WIN_SHIP_SALES") || !shipSellable(fleet(), fileState().shipcounter)) return;
   double price = frame::numField(viewed(), frame::gship::PRICE);
   frame::SettingsKeys keys(frame::app().mySettings);
   keys.setCredits(credits() + saleOffer(price));
-  frame::setField(fleet()[size_t(shipcounter - 1)], frame::gship::OWNED, "no");
+  frame::setField(fleet()[size_t(fileState().shipcounter - 1)], frame::gship::OWNED, "no");
   int flown = flownAfterSale(fleet(), currentShipIndex());
   keys.setCurrentShip(flown);
   frame::app().shipselect = flown;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/runtime.h"
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
@@ -26,8 +27,13 @@ struct Trade {
   int itemNum = -1;  // chosen commodity, -1 none
   bool selling = false;
   double price = 0, quantity = 1;
-} trade;
-int cargoNum = 0;
+};
+// Working values of this module, kept per runtime (see Runtime::perRuntime).
+struct FileState {
+  Trade trade;
+  int cargoNum = 0;
+};
+FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.trade"); }
 
 std::string n(double v) { return eng::formatNumber(v); }
 frame::Table& hold() { return frame::app().myCargo; }
@@ -46,7 +52,7 @@ void saveSettings() {
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
 }
 
-double placePrice(int k) { return trade.prices && k >= 1 && k <= 38 ? std::fabs(trade.prices->price(k)) : 0; }
+double placePrice(int k) { return fileState().trade.prices && k >= 1 && k <= 38 ? std::fabs(fileState().trade.prices->price(k)) : 0; }
 double freeRoom() { return session().maxcargo - holdInUse(hold()); }
 
 void setFill() { gui::setValue("CARGO_BAR", fillRatio(hold(), session().maxcargo)); }
@@ -91,16 +97,16 @@ void makeSlider(double max, double value, bool enabled) {
 }
 
 void showFigures() {
-  if (trade.itemNum < 0) return;
-  auto sum = tradeSum(trade.price, trade.quantity, trade.rate, trade.selling);
-  gui::setCaption("lblPriceEa", n(trade.price));
-  gui::setCaption("lblQuantity", n(trade.quantity));
+  if (fileState().trade.itemNum < 0) return;
+  auto sum = tradeSum(fileState().trade.price, fileState().trade.quantity, fileState().trade.rate, fileState().trade.selling);
+  gui::setCaption("lblPriceEa", n(fileState().trade.price));
+  gui::setCaption("lblQuantity", n(fileState().trade.quantity));
   gui::setCaption("lblTarrifAmout", n(sum.tariff));
   gui::setCaption("lblTotal", n(sum.total));
-  if (trade.selling)
-    gui::setEnabled("CMD_BUYSELL", trade.num > 0);
+  if (fileState().trade.selling)
+    gui::setEnabled("CMD_BUYSELL", fileState().trade.num > 0);
   else
-    gui::setEnabled("CMD_BUYSELL", trade.quantity >= 1 && credits() >= sum.total);
+    gui::setEnabled("CMD_BUYSELL", fileState().trade.quantity >= 1 && credits() >= sum.total);
 }
 
 void showBestPrice(int k) {
@@ -141,10 +147,10 @@ void showWindowTrade() {
   loadHold();
   const TradeMatrixRow* prices = s.content->tradeRowFor(id);
   if (!prices) return;
-  trade = Trade{};
-  trade.placeId = id;
-  trade.prices = prices;
-  trade.rate = tariffRate(frame::SettingsKeys(frame::app().mySettings).perObject("missionComplete", id),
+  fileState().trade = Trade{};
+  fileState().trade.placeId = id;
+  fileState().trade.prices = prices;
+  fileState().trade.rate = tariffRate(frame::SettingsKeys(frame::app().mySettings).perObject("missionComplete", id),
                           currentSector());
 
   gui::WindowOptions w;
@@ -184,7 +190,7 @@ void showWindowTrade() {
   gui::newLabel("lblPriceEaLabel", "WIN_TRADE", label("35%", "36%", "Price each $"));
   gui::newLabel("lblPriceEa", "WIN_TRADE", label("52%", "36%", "0"));
   gui::newLabel("lblTarrif", "WIN_TRADE", label("35%", "45%", "Tarrif: $ "));
-  gui::newLabel("lblTarrifAmout", "WIN_TRADE", label("52%", "45%", std::to_string(trade.rate) + "%"));
+  gui::newLabel("lblTarrifAmout", "WIN_TRADE", label("52%", "45%", std::to_string(fileState().trade.rate) + "%"));
   gui::newLabel("lblTotalLabel", "WIN_TRADE", label("35%", "54%", "Total: $"));
   gui::newLabel("lblTotal", "WIN_TRADE", label("52%", "54%", "0"));
   gui::ButtonOptions b;
@@ -227,59 +233,59 @@ void chooseHoldLot(int place) {
   if (!gui::exists("WIN_TRADE") || place < 1 || size_t(place) > hold().size()) return;
   gui::clearSelection("LST_PLANET");
   const auto& lot = hold()[size_t(place - 1)];
-  trade.num = place;
-  trade.itemNum = int(frame::numField(lot, 2));
-  trade.selling = true;
-  trade.price = placePrice(trade.itemNum);
+  fileState().trade.num = place;
+  fileState().trade.itemNum = int(frame::numField(lot, 2));
+  fileState().trade.selling = true;
+  fileState().trade.price = placePrice(fileState().trade.itemNum);
   double held = frame::numField(lot, 5);
   gui::setCaption("CMD_BUYSELL", "SELL");
   gui::setIcon("CMD_BUYSELL", 80);
-  trade.quantity = held;
+  fileState().trade.quantity = held;
   makeSlider(held, std::max(1.0, held), held > 1);
   showFigures();
-  showBestPrice(trade.itemNum);
+  showBestPrice(fileState().trade.itemNum);
 }
 
 void chooseGood(int k) {
   if (!gui::exists("WIN_TRADE") || placePrice(k) == 0) return;
   gui::clearSelection("LST_CARGO");
-  trade.num = 0;
-  trade.itemNum = k;
-  trade.selling = false;
-  trade.price = placePrice(k);
+  fileState().trade.num = 0;
+  fileState().trade.itemNum = k;
+  fileState().trade.selling = false;
+  fileState().trade.price = placePrice(k);
   const auto* c = session().content->commodity(k);
-  gui::setCaption("lblCommodityName", (c ? c->name : "") + " ($ " + n(trade.price) + ")");
+  gui::setCaption("lblCommodityName", (c ? c->name : "") + " ($ " + n(fileState().trade.price) + ")");
   gui::setCaption("CMD_BUYSELL", "BUY");
   gui::setIcon("CMD_BUYSELL", 81);
   double f = buyableQuantity(freeRoom(), freeRoom());
-  trade.quantity = f;
+  fileState().trade.quantity = f;
   makeSlider(f, std::max(1.0, f), f > 1);
   showFigures();
   showBestPrice(k);
 }
 
 void setTradeQuantity(double q) {
-  if (!gui::exists("WIN_TRADE") || trade.itemNum < 0) return;
-  trade.quantity = q;
+  if (!gui::exists("WIN_TRADE") || fileState().trade.itemNum < 0) return;
+  fileState().trade.quantity = q;
   showFigures();
 }
 
 void pressBuySell() {
-  if (!gui::exists("WIN_TRADE") || trade.itemNum < 0) return;
+  if (!gui::exists("WIN_TRADE") || fileState().trade.itemNum < 0) return;
   auto& settings = frame::app().mySettings;
   frame::SettingsKeys keys(settings);
-  int k = trade.itemNum;
-  if (!trade.selling) {
+  int k = fileState().trade.itemNum;
+  if (!fileState().trade.selling) {
     // The room is checked at the press: a bigger choice made earlier may no longer fit.
-    double q = buyableQuantity(trade.quantity, freeRoom());
-    auto sum = tradeSum(trade.price, q, trade.rate, false);
+    double q = buyableQuantity(fileState().trade.quantity, freeRoom());
+    auto sum = tradeSum(fileState().trade.price, q, fileState().trade.rate, false);
     if (q < 1 || credits() < sum.total) {
       gui::setEnabled("CMD_BUYSELL", false);
       return;
     }
     settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
     const auto* c = session().content->commodity(k);
-    mergeLot(hold(), makeLot(k, c ? c->name : "", trade.price, q));
+    mergeLot(hold(), makeLot(k, c ? c->name : "", fileState().trade.price, q));
     if (!saveHold()) return;
     keys.setCredits(credits() - sum.total);
     saveSettings();
@@ -287,25 +293,25 @@ void pressBuySell() {
     fillHoldList(false);
     setFill();
     double f = buyableQuantity(freeRoom(), freeRoom());
-    trade.quantity = f;
+    fileState().trade.quantity = f;
     makeSlider(f, std::max(1.0, f), f > 1);
     showFigures();
     gui::setEnabled("CMD_BUYSELL", false);
     return;
   }
-  if (trade.num < 1 || size_t(trade.num) > hold().size()) return;
-  double held = frame::numField(hold()[size_t(trade.num - 1)], 5);
-  double q = std::min(trade.quantity, held);
-  auto sum = tradeSum(trade.price, q, trade.rate, true);
+  if (fileState().trade.num < 1 || size_t(fileState().trade.num) > hold().size()) return;
+  double held = frame::numField(hold()[size_t(fileState().trade.num - 1)], 5);
+  double q = std::min(fileState().trade.quantity, held);
+  auto sum = tradeSum(fileState().trade.price, q, fileState().trade.rate, true);
   settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
-  takeFromLot(hold(), trade.num, q);
+  takeFromLot(hold(), fileState().trade.num, q);
   if (!saveHold()) return;
   if (q < held) fillHoldList(false);
-  else gui::deleteRow("LST_CARGO", trade.num);
+  else gui::deleteRow("LST_CARGO", fileState().trade.num);
   keys.setCredits(credits() + sum.total);
   saveSettings();
   showCreditsText();
-  trade.num = 0;
+  fileState().trade.num = 0;
   gui::setCaption("CMD_BUYSELL", "SELL");
   gui::setEnabled("CMD_BUYSELL", false);
   for (const char* l : {"lblQuantity", "lblPriceEa", "lblTotal", "lblTarrifAmout"}) gui::setCaption(l, "0");
@@ -331,7 +337,7 @@ void showCargoWindow() {
   w.onClose = [](const gui::Event&) { closeCargoWindow(); };
   gui::newWindow("WIN_CARGO", {}, w);
   loadHold();
-  cargoNum = 0;
+  fileState().cargoNum = 0;
   gui::ListOptions l;
   l.x = "2%";
   l.y = "2%";
@@ -362,16 +368,16 @@ void showCargoWindow() {
 
 void chooseCargoLot(int place) {
   if (!gui::exists("WIN_CARGO") || place < 1 || size_t(place) > hold().size()) return;
-  cargoNum = place;
+  fileState().cargoNum = place;
   gui::setEnabled("CMD_JETTISON", true);
 }
 
 void jettisonItem() {
-  if (!gui::exists("WIN_CARGO") || cargoNum < 1 || size_t(cargoNum) > hold().size()) return;
-  gui::deleteRow("LST_CARGO", cargoNum);
-  hold().erase(hold().begin() + (cargoNum - 1));
+  if (!gui::exists("WIN_CARGO") || fileState().cargoNum < 1 || size_t(fileState().cargoNum) > hold().size()) return;
+  gui::deleteRow("LST_CARGO", fileState().cargoNum);
+  hold().erase(hold().begin() + (fileState().cargoNum - 1));
   saveHold();
-  cargoNum = 0;
+  fileState().cargoNum = 0;
   setFill();
   gui::setEnabled("CMD_JETTISON", false);
 }

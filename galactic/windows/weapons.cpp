@@ -1,5 +1,6 @@
 #include "galactic/windows/weapons.h"
 
+#include "engine/runtime.h"
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
@@ -14,8 +15,12 @@ namespace galactic {
 
 namespace {
 
-int weaponType = 1;
-int itemNum = 0;
+// Working values of this module, kept per runtime (see Runtime::perRuntime).
+struct FileState {
+  int weaponType = 1;
+  int itemNum = 0;
+};
+FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.weapons"); }
 
 std::string n(double v) { return eng::formatNumber(v); }
 double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
@@ -82,8 +87,8 @@ gui::LabelOptions statLabel(const char* y) {
 
 void showWindowShipWeapons() {
   if (gui::exists("WIN_SHIP") || !hasSession() || !session().content) return;
-  weaponType = 1;
-  itemNum = 0;
+  fileState().weaponType = 1;
+  fileState().itemNum = 0;
   const auto& row = shipRow();
   gui::WindowOptions w;
   w.width = "99%";
@@ -178,8 +183,8 @@ void showWindowShipWeapons() {
 
 void showWeapons(int kind) {
   if (!gui::exists("WIN_SHIP") || kind < 1 || kind > 3) return;
-  weaponType = kind;
-  itemNum = 0;
+  fileState().weaponType = kind;
+  fileState().itemNum = 0;
   gui::setCaption("ship_CMD_BUY", "Buy");
   gui::setIcon("ship_CMD_BUY", 80);
   gui::setEnabled("ship_CMD_BUY", false);
@@ -193,30 +198,30 @@ void showWeapons(int kind) {
 void chooseWeapon(int number) {
   if (!gui::exists("WIN_SHIP")) return;
   playNamed("beep");
-  auto w = weaponInfo(content(), WeaponKind(weaponType), number);
+  auto w = weaponInfo(content(), WeaponKind(fileState().weaponType), number);
   if (!w) return;
-  itemNum = number;
-  bool gate = weaponType == 3 ? frame::numField(shipRow(), frame::gship::TURRET_MOUNT) > 0 : fitted(weaponType) > 0;
+  fileState().itemNum = number;
+  bool gate = fileState().weaponType == 3 ? frame::numField(shipRow(), frame::gship::TURRET_MOUNT) > 0 : fitted(fileState().weaponType) > 0;
   if (!gate) return;
   setStats(w);
   gui::setEnabled("ship_CMD_BUY",
-                  weaponBuyable(content(), WeaponKind(weaponType), number, fitted(weaponType), credits()));
+                  weaponBuyable(content(), WeaponKind(fileState().weaponType), number, fitted(fileState().weaponType), credits()));
 }
 
 void buyWeapon() {
   if (!gui::exists("WIN_SHIP")) return;
   playNamed("beep");
-  int kind = weaponType, f = fitted(kind);
-  if (!weaponBuyable(content(), WeaponKind(kind), itemNum, f, credits())) {
+  int kind = fileState().weaponType, f = fitted(kind);
+  if (!weaponBuyable(content(), WeaponKind(kind), fileState().itemNum, f, credits())) {
     gui::setEnabled("ship_CMD_BUY", false);
     return;
   }
-  double charge = weaponCharge(content(), WeaponKind(kind), itemNum, f);
+  double charge = weaponCharge(content(), WeaponKind(kind), fileState().itemNum, f);
   frame::SettingsKeys(frame::app().mySettings).setCredits(credits() - charge);
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
-  frame::setField(shipRow(), slotField(kind), itemNum);
+  frame::setField(shipRow(), slotField(kind), fileState().itemNum);
   const char* names[] = {"", "ship_CMD_PRIMARY", "ship_CMD_SECONDARY", "ship_CMD_TURRET"};
-  auto w = weaponInfo(content(), WeaponKind(kind), itemNum);
+  auto w = weaponInfo(content(), WeaponKind(kind), fileState().itemNum);
   gui::setIcon(names[kind], w->icon);
   gui::setCaption(names[kind], toggleCaption(kind, true));
   gui::setCaption("lblCredit", "Credits $ " + n(credits()));

@@ -28,7 +28,11 @@ const char* const ALLOWED = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXY
 
 // Counts openings, so a reply finds out whether the window it was sent from
 // still shows.
-uint64_t openings = 0;
+// Working values of this module, kept per runtime (see Runtime::perRuntime).
+struct FileState {
+  uint64_t openings = 0;
+};
+FileState& fileState() { return eng::rt().perRuntime<FileState>("sector.windows.sendmessage"); }
 
 gui::LabelOptions rowLabel(const std::string& caption, const char* y) {
   gui::LabelOptions l;
@@ -58,7 +62,7 @@ gui::TextInputOptions input(const std::string& text, const char* width, const ch
 
 void networkListenerSend(const eng::net::HttpEvent& e, uint64_t opening) {
   auto& s = sectorState();
-  bool windowOpen = opening == openings && gui::exists("WIN_SENDMESSAGE");
+  bool windowOpen = opening == fileState().openings && gui::exists("WIN_SENDMESSAGE");
   // An error page is no delivery: only a 2xx reply means the server took it.
   bool failed = e.isError || e.status < 200 || e.status > 299;
   std::string text = failed ? frame::tr("Not Connected") + "!" : frame::tr("Message Sent") + "!";
@@ -93,7 +97,7 @@ void showWindowSendMessage() {
   auto& s = sectorState();
   s.pausemap = true;
   s.tapfirst = true;
-  ++openings;
+  ++fileState().openings;
   gui::WindowOptions w;
   w.x = "center";
   w.y = "center";
@@ -143,7 +147,7 @@ void sendMessage() {
   if (message.size() < 2 || to.size() < 2) return;
   std::string url = sendMessageUrl(eng::setting("gameServerUrl"), name, password,
                                    messageCountry(eng::rt().device().country), message, to);
-  uint64_t opening = openings;
+  uint64_t opening = fileState().openings;
   eng::net::get(url, [opening](const eng::net::HttpEvent& e) { networkListenerSend(e, opening); }, {},
                 eng::Owners(r.session));
 }
