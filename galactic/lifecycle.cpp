@@ -187,18 +187,7 @@ void placeShip(GalacticSession& s, eng::Vec2 at) {
   s.player->setSequence("ship");
   s.player->play();
   s.player->setScale(0.75f, 0.75f);
-  s.player->str["type"] = "player";
-  s.playerVelX = s.playerVelY = 0;
-  if (s.world) {
-    eng::physics::BodyDef def;
-    def.fixtures = {eng::physics::FixtureDef::circle(60, 0.3f, 0.1f, 0.3f)};
-    s.world->addBody(s.player, def);
-    s.world->setCollisionListener(s.player, [](const eng::physics::CollisionEvent& e) {
-      if (hasSession()) onPlayerCollision(e);
-    });
-  }
-  s.player->isVisible = true;
-  s.tileMap->followWithView(s.player);
+  bringPlayerAboard();
 
   auto reticle = [&](const char* path, const char* name, float alpha) {
     auto img = eng::newImageRect(s.MapGroup.get(), path, 170, 170);
@@ -242,6 +231,22 @@ eng::Vec2 startPosition(const StartChoices& c, const std::function<eng::Vec2()>&
   if (c.saved) return *c.saved;
   if (c.playerRow) return *c.playerRow;
   return randomPoint();
+}
+
+void bringPlayerAboard() {
+  auto& s = session();
+  s.player->str["type"] = "player";
+  s.playerVelX = s.playerVelY = 0;
+  if (s.world) {
+    eng::physics::BodyDef def;
+    def.fixtures = {eng::physics::FixtureDef::circle(60, 0.3f, 0.1f, 0.3f)};
+    s.world->addBody(s.player, def);
+    s.world->setCollisionListener(s.player, [](const eng::physics::CollisionEvent& e) {
+      if (hasSession()) onPlayerCollision(e);
+    });
+  }
+  s.player->isVisible = true;
+  s.tileMap->followWithView(s.player);
 }
 
 void setupgame() {

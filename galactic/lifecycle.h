@@ -13,6 +13,9 @@ namespace galactic {
 
 void setupgame();
 void loadShipSettings();
+// Makes the placed ship sprite the player's: its kind, no velocity, its hull
+// body with the collision listener, shown and followed by the view.
+void bringPlayerAboard();
 void loadSector();
 void startgame();
 void clearSector();

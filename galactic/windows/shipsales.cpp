@@ -313,18 +313,7 @@ void closeWindowShipSales() {
     // The new hull takes the old one's place as it lay: docked size and heading.
     s.player->setScale(sx, sy);
     s.player->rotation = rot;
-    s.player->str["type"] = "player";
-    s.playerVelX = s.playerVelY = 0;
-    if (s.world) {
-      eng::physics::BodyDef def;
-      def.fixtures = {eng::physics::FixtureDef::circle(60, 0.3f, 0.1f, 0.3f)};
-      s.world->addBody(s.player, def);
-      s.world->setCollisionListener(s.player, [](const eng::physics::CollisionEvent& e) {
-        if (hasSession()) onPlayerCollision(e);
-      });
-    }
-    s.player->isVisible = true;
-    s.tileMap->followWithView(s.player);
+    bringPlayerAboard();
   }
   loadShipSettings();
   gui::destroy("WIN_SHIP_SALES");
