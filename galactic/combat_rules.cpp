@@ -9,6 +9,7 @@
 #include "frame/translations.h"
 #include "galactic/combat.h"
 #include "galactic/factory.h"
+#include "galactic/missions.h"
 #include "galactic/rules.h"
 #include "galactic/session.h"
 #include "galactic/spawners.h"
@@ -83,10 +84,8 @@ double hitDamage(const std::string& target, const std::string& kind) {
 
 // The part of a ship's death every kill path shares.
 void shipKilled(GalacticObject& o) {
-  auto& s = session();
   if (o.inMission.value_or(0) > 0) {
-    // The mission steps come with the mission work.
-    --s.missionStepEnemies;
+    missionEnemyLost(o);
   } else if (o.planetID > 0) {
     killedPlanetaryDefender(o.planetID);
   }
@@ -545,7 +544,7 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
       if (s.tileMap)
         for (auto& d : s.tileMap->listMapSprites("target")) s.tileMap->removeFromMap(d, true);
       s.enemywithfocus = 0;
-      if (s.missionID > 0) --s.missionStepBases;  // the step's progress comes with the mission work
+      if (s.missionID > 0) missionBaseDestroyed();
     }
     spendProjectile(e.other, true);
     return;

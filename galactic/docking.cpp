@@ -11,6 +11,7 @@
 #include "galactic/combat.h"
 #include "galactic/factory.h"
 #include "galactic/gstartup.h"
+#include "galactic/missions.h"
 #include "galactic/listeners.h"
 #include "galactic/rules.h"
 #include "galactic/session.h"
@@ -331,7 +332,7 @@ void deathRayDead() {
     removeEnemyContact(i);
     countUp("enemiesKilled");
     if (o->type == "enemy") --s.totalenemy;
-    if (o->inMission.value_or(0) > 0) --s.missionStepEnemies;  // the step's end comes with the mission work
+    if (o->inMission.value_or(0) > 0) missionEnemyLost(*o);
     else if (o->planetID > 0) killedPlanetaryDefender(o->planetID);
     o->isdead = true;
     removeObject(*o);

@@ -13,6 +13,7 @@
 #include "galactic/effects.h"
 #include "galactic/factory.h"
 #include "galactic/gstartup.h"
+#include "galactic/missions.h"
 #include "galactic/rules.h"
 #include "galactic/score.h"
 #include "galactic/session.h"
@@ -159,8 +160,7 @@ void laserShip(GalacticObject& e, float hx, float hy) {
   removeEnemyContact(e.index);
   updateStatus("");
   updateScore(e.xp, e.reward);
-  // The next mission step and the mission's end belong to the mission rules.
-  if (e.inMission.value_or(0) > 0) s.missionStepEnemies -= 1;
+  if (e.inMission.value_or(0) > 0) missionEnemyLost(e);
   updateStatus("Enemy ship destroyed!");
   if (auto p = e.pos()) {
     explosion(p->x, p->y);
