@@ -45,6 +45,12 @@ struct GalacticObject {
   std::optional<int> inMission = 0;
   // Launched by a pirate base: passing traffic, never part of the saved sector.
   bool pirateLaunch = false;
+  // Beacons and colliders: the ships they call and their class.
+  int enemy = 0, enemyType = 0;
+  bool playercollided = false;  // an ambush trigger the player's ship set off
+  bool collided = false;        // a collider the escorted ship set off
+  bool warining = false;        // a transport warned at its first hit
+  std::string comms;            // a mission civilian's radio text
   eng::RectPtr healthBar1;
   eng::ImagePtr shield;
   eng::TimerHandle timer = 0;
