@@ -229,3 +229,23 @@ TEST_F(ScenarioGalacticPickupMission, MissionItemsCountDownTheStepOnlyDuringAMis
   h->advance(100);
   EXPECT_FALSE(a.alive());
 }
+
+TEST_F(ScenarioGalacticPickupSelect, FlyingIntoABaseRingSelectsItAtFourShapes) {
+  struct Shape {
+    int w, h;
+  };
+  for (Shape sh : {Shape{960, 540}, Shape{1138, 640}, Shape{1024, 768}, Shape{1920, 1080}}) {
+    harness::Options o;
+    o.pixelWidth = sh.w;
+    o.pixelHeight = sh.h;
+    boot(o);
+    play();
+    std::string tag = std::to_string(sh.w) + "x" + std::to_string(sh.h);
+    auto& base = addObject("base", [](galactic::SpawnRecord& r) { r.friendly = 1; }, -4000 + 450);
+    h->advance(200);
+    ASSERT_EQ(markers().size(), 1u) << tag;
+    EXPECT_EQ(gs().objectSelect, "B~777") << tag;
+    EXPECT_NEAR(markers()[0]->position()->x, base.pos()->x, 0.01) << tag;
+    h->screenshot("galactic-selection-" + tag + ".png");
+  }
+}
