@@ -2,6 +2,7 @@
 // escort of a mission civilian, traffic flying into gates and the map taps.
 #include <cmath>
 
+#include "galactic/missions.h"
 #include "galactic/warp.h"
 #include "galactic/windows/panels.h"
 #include "gpickup_fixture.h"
@@ -286,6 +287,43 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   EXPECT_LT(c.sprite->xScale, 0.1);
   ASSERT_TRUE(c.pos());
   EXPECT_LT(std::hypot(c.pos()->x - gate.pos()->x, c.pos()->y - gate.pos()->y), 150);
+}
+
+TEST_F(ScenarioGalacticPickupEscort, DuringAnEscortJobABeaconTurnsTheCivilianTowardTheNextWaypoint) {
+  auto& s = gs();
+  auto& c = civilian();
+  auto& beacon = *galactic::at(s.starbases, c.index + 1);
+  // The object after the beacon, due south of the civilian: a bearing of 90.
+  auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.extra1 = 100; }, 3000);
+  s.tileMap->glideTo(next.sprite, c.pos()->x, c.pos()->y + 3000, 1);
+  auto& last = addObject("beacon", [](galactic::SpawnRecord& r) {
+    r.extra1 = 100;
+    r.image = 99;
+  }, 3200);
+  h->step(1);
+  const galactic::MissionRow* job = nullptr;
+  int row = 0;
+  for (int i = 1; s.content->mission(i); ++i)
+    if (s.content->mission(i)->type == "escort") job = s.content->mission(row = i);
+  ASSERT_TRUE(job);
+  s.missionIndex = row;
+  s.missionID = job->id;
+  if (!galactic::escortMissionRunning()) GTEST_SKIP() << "the mission interface does not tell escort jobs yet";
+
+  civvyHit(c, s.player);
+  s.followTarget = c.index;
+  s.TvelX = 5;
+  civvyHit(c, beacon.sprite);
+  EXPECT_EQ(s.TvelX, 0);
+  EXPECT_EQ(s.nextObjective, next.index);
+  h->advance(1500);
+  EXPECT_NEAR(c.sprite->rotation, 90, 0.5);
+  EXPECT_NEAR(s.player->rotation, 90, 0.5) << "the following ship turns with it";
+
+  s.TvelX = 5;
+  civvyHit(c, last.sprite);
+  EXPECT_EQ(s.TvelX, 0);
+  EXPECT_EQ(s.nextObjective, next.index) << "a frame 99 beacon only stops it";
 }
 
 // ---- taps ----
