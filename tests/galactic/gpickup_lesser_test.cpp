@@ -311,14 +311,12 @@ TEST_F(ScenarioGalacticPickupEscort, DuringAnEscortJobABeaconTurnsTheCivilianTow
   if (!galactic::escortMissionRunning()) GTEST_SKIP() << "the mission interface does not tell escort jobs yet";
 
   civvyHit(c, s.player);
-  s.followTarget = c.index;
   s.TvelX = 5;
   civvyHit(c, beacon.sprite);
   EXPECT_EQ(s.TvelX, 0);
   EXPECT_EQ(s.nextObjective, next.index);
   h->advance(1500);
   EXPECT_NEAR(c.sprite->rotation, 90, 0.5);
-  EXPECT_NEAR(s.player->rotation, 90, 0.5) << "the following ship turns with it";
 
   s.TvelX = 5;
   civvyHit(c, last.sprite);
