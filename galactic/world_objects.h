@@ -45,6 +45,12 @@ struct GalacticObject {
   std::optional<int> inMission = 0;
   // Launched by a pirate base: passing traffic, never part of the saved sector.
   bool pirateLaunch = false;
+  // Mission objects: what their step row asks of the pick-up rules.
+  int enemy = 0;           // ships a beacon or collider calls in
+  int enemyType = 0;       // their enemy class
+  std::string comms;       // a mission civilian's radio text
+  std::string stepAction;  // kept from the row; no rule acts on it
+  double radius = 0;       // sensor radius of a beacon or collider
   eng::RectPtr healthBar1;
   eng::ImagePtr shield;
   eng::TimerHandle timer = 0;
