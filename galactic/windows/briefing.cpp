@@ -202,7 +202,18 @@ void showWindowMission() {
   auto& st = fileState();
   st.icons.clear();
   st.map = eng::newGroup(nullptr);
-  eng::Group* g = st.map.get();
+  // A view wider than the map shows it in the middle rather than at one side.
+  float viewW = MAP_W, left = 0;
+  if (auto tb = gui::bounds("TXT_DESC3")) viewW = tb->w / 0.96f * 0.97f;
+  if (viewW > MAP_W) {
+    left = (viewW - MAP_W) / 2;
+    auto spacer = eng::newRect(st.map.get(), 0, 0, viewW, MAP_H);
+    spacer->anchorX = spacer->anchorY = 0;
+    spacer->setFillColor(0, 0, 0, 0);
+  }
+  auto inner = eng::newGroup(st.map.get());
+  inner->x = left;
+  eng::Group* g = inner.get();
   auto place = [](const eng::DisplayPtr& d) {
     d->anchorX = d->anchorY = 0;
     d->x = d->y = 0;
@@ -215,6 +226,7 @@ void showWindowMission() {
   eng::Vec2 blip{blipImage->x, blipImage->y};
   drawRoute(g, lines.get(), blip);
   blipImage->toFront();
+  blip.x += left;
 
   gui::ScrollViewOptions v;
   v.x = "center";
@@ -227,7 +239,7 @@ void showWindowMission() {
   gui::newScrollView("MY_SCROLLVIEW2", "WIN_MISSIONS", v);
   // The first view shows the ship's part of the map.
   if (auto vb = gui::bounds("MY_SCROLLVIEW2"))
-    gui::setScrollPosition("MY_SCROLLVIEW2", std::clamp(blip.x - vb->w / 2, 0.f, std::max(0.f, MAP_W - vb->w)),
+    gui::setScrollPosition("MY_SCROLLVIEW2", std::clamp(blip.x - vb->w / 2, 0.f, std::max(0.f, viewW - vb->w)),
                            std::clamp(blip.y - vb->h / 2, 0.f, std::max(0.f, MAP_H - vb->h)));
 }
 

@@ -18,6 +18,7 @@ namespace {
 // Working values of this module, kept per runtime (see Runtime::perRuntime).
 struct FileState {
   std::vector<int> ids;  // job id of each list place
+  std::vector<eng::GroupPtr> rows;
   int chosen = 0;        // job id, 0 none
   int place = 0;         // object id of the place that offers them
 };
@@ -112,12 +113,14 @@ void showWindowJobs() {
     auto& f = fileState();
     if (e.index < 1 || size_t(e.index) > f.ids.size()) return;
     f.chosen = f.ids[size_t(e.index - 1)];
+    // The list lays its selection plate over custom rows; the chosen job stays legible above it.
+    if (size_t(e.index) <= f.rows.size()) f.rows[size_t(e.index - 1)]->toFront();
     gui::setEnabled("CMD_ACCEPT", true);
   };
   gui::newList("LST_WEAPONS", "WIN_JOBS", l);
   float width = 600;
   if (auto b = gui::bounds("LST_WEAPONS")) width = b->w - 24 * gui::GUIScale();
-  std::vector<eng::GroupPtr> rows;
+  auto& rows = st.rows;
   for (const JobOffer& j : jobOffers(*s.content, currentSector(), eng::rt().random())) {
     st.ids.push_back(j.id);
     rows.push_back(jobRow(j, width));
@@ -138,7 +141,10 @@ void showWindowJobs() {
   gui::newButton("CMD_ACCEPT", "WIN_JOBS", b);
 }
 
-void closeWindowJobs() { gui::destroy("WIN_JOBS"); }
+void closeWindowJobs() {
+  gui::destroy("WIN_JOBS");
+  fileState().rows.clear();
+}
 
 void acceptJob() {
   auto& s = session();
