@@ -238,3 +238,29 @@ TEST_F(ScenarioGalacticMission, EscortJobsAreKnownByTheirType) {
   takeJob(1000);
   EXPECT_FALSE(escortMissionRunning());
 }
+
+// A destroyed pirate base and the way home end a step without a message and
+// without looking at what else the step still counts; at the last step they pay.
+TEST_F(ScenarioGalacticMission, BaseKillsAndTheWayHomeAdvanceOrPay) {
+  struct Case {
+    bool base;
+    int step;
+    bool paid;
+  };
+  for (const Case& c : {Case{true, 1, false}, Case{true, 2, true}, Case{false, 1, false}, Case{false, 2, true}}) {
+    SCOPED_TRACE(std::string(c.base ? "base" : "home") + " at step " + std::to_string(c.step));
+    takeJob(1000);
+    auto& s = gs();
+    s.missionStep = c.step;
+    s.missionStepMessage.clear();
+    c.base ? missionBaseDestroyed() : missionGiverReached();
+    if (c.paid) {
+      EXPECT_EQ(s.missionID, 0);
+    } else {
+      EXPECT_EQ(s.missionStep, c.step + 1);
+      EXPECT_EQ(s.missionStepMessage, "");
+      missionFailed();
+    }
+    closeCharacterWindow();
+  }
+}
