@@ -33,17 +33,11 @@ bool oneOf(const std::string& kind, std::initializer_list<const char*> kinds) {
   return false;
 }
 
-// Off the map, slot kept (see missions.h).
-void takeOff(GalacticObject& o) {
-  removeObject(o);
-  o.isdead = true;
-}
-
 void clearMissionObjects(std::initializer_list<const char*> kinds) {
   auto& s = session();
   for (int i = int(s.starbases.size()); i >= 1; --i) {
     GalacticObject* o = at(s.starbases, i);
-    if (o && o->alive() && oneOf(o->type, kinds)) takeOff(*o);
+    if (o && o->alive() && oneOf(o->type, kinds)) removeObject(*o);  // its slot stays (see missions.h)
   }
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "engine/runtime.h"
-#include "engine/widgets/widgets.h"
 #include "galactic/session.h"
 #include "galactic/windows/briefing.h"
 #include "galactic/windows/chart.h"
