@@ -10,7 +10,6 @@
 #include "galactic/combat.h"
 #include "galactic/factory.h"
 #include "galactic/lifecycle.h"
-#include "galactic/rules.h"
 #include "galactic/score.h"
 #include "galactic/session.h"
 #include "galactic/status.h"
