@@ -40,7 +40,15 @@ struct KeyEvent {
   std::string phase;    // "down" or "up"
 };
 
+// A turn of the mouse wheel at the pointer; dy > 0 turns it away from the
+// player (up), dx > 0 tilts it right. In notches, not units.
+struct WheelEvent {
+  float x = 0, y = 0;  // content units
+  float dx = 0, dy = 0;
+};
+
 using KeyListener = std::function<bool(const KeyEvent&)>;
+using WheelListener = std::function<bool(const WheelEvent&)>;
 using AppTouchListener = std::function<bool(const TouchEvent&)>;
 using AppTapListener = std::function<bool(const TapEvent&)>;
 
@@ -52,6 +60,8 @@ public:
   void touch(TouchPhase phase, float x, float y, int64_t id, double nowMs);
   // Returns true when a listener handled the key.
   bool key(const std::string& name, const std::string& phase);
+  // Returns true when a listener handled the wheel; the newest is asked first.
+  bool wheel(float x, float y, float dx, float dy);
 
   void setFocus(const DisplayPtr& obj, int64_t touchId);
   void clearFocus(int64_t touchId);
@@ -65,6 +75,7 @@ public:
   void addPriorityKeyListener(KeyListener l, Owners owners);
   void addTouchListener(AppTouchListener l, Owners owners);
   void addTapListener(AppTapListener l, Owners owners);
+  void addWheelListener(WheelListener l, Owners owners);
 
   // Objects under a content point, topmost first (visible, attached).
   std::vector<DisplayPtr> hitTest(float x, float y) const;
@@ -95,6 +106,7 @@ private:
   std::vector<Reg<KeyListener>> priorityKeys_;
   std::vector<Reg<AppTouchListener>> touches_;
   std::vector<Reg<AppTapListener>> taps_;
+  std::vector<Reg<WheelListener>> wheels_;
 };
 
 }  // namespace eng

@@ -352,6 +352,14 @@ void Runtime::pumpSdlEvents() {
           input_->touch(TouchPhase::Ended, p.x, p.y, 0, nowMs());
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        auto p = toContent(float(mx), float(my));
+        float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        input_->wheel(p.x, p.y, flip * float(ev.wheel.x), flip * float(ev.wheel.y));
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

@@ -133,6 +133,8 @@ bool Harness::key(const std::string& name, const std::string& phase) {
   return h;
 }
 
+bool Harness::wheel(float x, float y, float dy, float dx) { return rt_->input().wheel(x, y, dx, dy); }
+
 eng::DisplayPtr Harness::find(const std::string& name) const { return rt_->findByName(name); }
 
 std::string Harness::currentScene() const { return rt_->scenes().currentName(); }
