@@ -45,10 +45,10 @@ harness::Options screen(int w, int h, const std::string& country = "US") {
 
 class MissionScreens {
 public:
-  explicit MissionScreens(harness::Options o = {}) : h(o) {
+  explicit MissionScreens(harness::Options o = {}, const std::string& lang = "en") : h(o) {
     auto& a = frame::app();
     frame::loadTranslations();
-    a.lang = "en";
+    a.lang = lang;
     frame::setRankTitles();
     auto sc = frame::classifyScreen(o.pixelWidth, o.pixelHeight);
     a.GUIScale = sc.GUIScale;
@@ -402,13 +402,21 @@ TEST_F(ScenarioMissionsUpload, NothingIsSentWithoutANameAndAPassword) {
 
 // Screenshots of the three screens at the phone and desktop sizes, and the
 // list on a tablet, where the strip must fit between the header and BACK.
-class GoldenMissions : public ::testing::TestWithParam<std::pair<int, int>> {};
+struct Screen {
+  int w, h;
+  const char* lang;
+};
+std::string tag(const Screen& s) { return std::to_string(s.w) + "x" + std::to_string(s.h) + "_" + s.lang; }
+
+class GoldenMissions : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(GoldenMissions, ListBriefingAndResultDrawInFull) {
-  auto [w, hgt] = GetParam();
-  MissionScreens s(screen(w, hgt));
+  auto [w, hgt, lang] = GetParam();
+  harness::Options o = screen(w, hgt);
+  o.device.language = lang;
+  MissionScreens s(o, lang);
   auto& h = s.h;
-  std::string size = std::to_string(w) + "x" + std::to_string(hgt);
+  std::string size = tag(GetParam());
   s.complete({1, 2, 3, 4, 5});
   s.enter("battle");
   auto view = gui::bounds("MY_SCROLLVIEW");
@@ -453,10 +461,8 @@ TEST_P(GoldenMissions, ListBriefingAndResultDrawInFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GoldenMissions,
-                         ::testing::Values(std::make_pair(960, 540), std::make_pair(1138, 640),
-                                           std::make_pair(1024, 768), std::make_pair(1920, 1080)),
-                         [](const auto& info) {
-                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+                         ::testing::Values(Screen{960, 540, "en"}, Screen{1138, 640, "en"}, Screen{1024, 768, "en"},
+                                           Screen{1920, 1080, "en"}, Screen{960, 540, "ja"}, Screen{1024, 768, "ja"}),
+                         [](const auto& info) { return tag(info.param); });
 
 }  // namespace
