@@ -35,22 +35,22 @@ struct TapEvent {
   DisplayObject* target = nullptr;
 };
 
+// A turn of the mouse wheel at a content point; notches > 0 are turned away
+// from the player (zoom in), < 0 towards (zoom out).
+struct WheelEvent {
+  float x = 0, y = 0;
+  float notches = 0;
+};
+
 struct KeyEvent {
   std::string keyName;  // "back", "a".."z", "0".."9", "space", "enter", "left", "buttonA", ...
   std::string phase;    // "down" or "up"
 };
 
-// A turn of the mouse wheel at the pointer; dy > 0 turns it away from the
-// player (up), dx > 0 tilts it right. In notches, not units.
-struct WheelEvent {
-  float x = 0, y = 0;  // content units
-  float dx = 0, dy = 0;
-};
-
 using KeyListener = std::function<bool(const KeyEvent&)>;
-using WheelListener = std::function<bool(const WheelEvent&)>;
 using AppTouchListener = std::function<bool(const TouchEvent&)>;
 using AppTapListener = std::function<bool(const TapEvent&)>;
+using WheelListener = std::function<bool(const WheelEvent&)>;
 
 class Input {
 public:
@@ -60,8 +60,9 @@ public:
   void touch(TouchPhase phase, float x, float y, int64_t id, double nowMs);
   // Returns true when a listener handled the key.
   bool key(const std::string& name, const std::string& phase);
-  // Returns true when a listener handled the wheel; the newest is asked first.
-  bool wheel(float x, float y, float dx, float dy);
+  // Returns true when a listener handled the turn. Not subject to
+  // setEnabled: nothing starts or ends with a wheel turn.
+  bool wheel(float x, float y, float notches);
 
   void setFocus(const DisplayPtr& obj, int64_t touchId);
   void clearFocus(int64_t touchId);
@@ -75,6 +76,7 @@ public:
   void addPriorityKeyListener(KeyListener l, Owners owners);
   void addTouchListener(AppTouchListener l, Owners owners);
   void addTapListener(AppTapListener l, Owners owners);
+  // The newest wheel listener is asked first.
   void addWheelListener(WheelListener l, Owners owners);
 
   // Objects under a content point, topmost first (visible, attached).

@@ -356,8 +356,9 @@ void Runtime::pumpSdlEvents() {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         auto p = toContent(float(mx), float(my));
-        float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-        input_->wheel(p.x, p.y, flip * float(ev.wheel.x), flip * float(ev.wheel.y));
+        float notches = float(ev.wheel.y);
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0) input_->wheel(p.x, p.y, notches);
         break;
       }
       case SDL_FINGERDOWN:

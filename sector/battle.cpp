@@ -115,8 +115,8 @@ void BattleScene::create() {
   eng::rt().addEnterFrame([this] { showPage(); }, eng::Owners(lifetime()));
   eng::rt().input().addWheelListener(
       [this](const eng::WheelEvent& e) {
-        float turn = e.dx - e.dy;  // wheel down or tilted right: the next page
-        if (turn != 0) turnPage(turn > 0 ? 1 : -1);
+        // Turned towards the player, as a desktop list scrolls down: the next page.
+        if (e.notches != 0) turnPage(e.notches < 0 ? 1 : -1);
         return true;
       },
       eng::Owners(lifetime()));

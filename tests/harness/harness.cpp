@@ -125,6 +125,8 @@ void Harness::drag(float x0, float y0, float x1, float y1, int steps, int64_t id
   step();
 }
 
+bool Harness::wheel(float x, float y, float notches) { return rt_->input().wheel(x, y, notches); }
+
 bool Harness::key(const std::string& name, const std::string& phase) {
   auto send = [&](const std::string& ph) { return rt_->key(name, ph); };
   if (!phase.empty()) return send(phase);
@@ -132,8 +134,6 @@ bool Harness::key(const std::string& name, const std::string& phase) {
   send("up");
   return h;
 }
-
-bool Harness::wheel(float x, float y, float dy, float dx) { return rt_->input().wheel(x, y, dx, dy); }
 
 eng::DisplayPtr Harness::find(const std::string& name) const { return rt_->findByName(name); }
 

@@ -41,11 +41,10 @@ public:
   // A press at the named object's centre; fails when it is hidden or covered.
   void tapObject(const std::string& name);
   void drag(float x0, float y0, float x1, float y1, int steps = 5, int64_t id = 1);
+  // Mouse-wheel notches at a point; > 0 turned away from the player.
+  bool wheel(float x, float y, float notches);
   // "down" and "up" of a key, or one phase.
   bool key(const std::string& name, const std::string& phase = "");
-  // The mouse wheel turned dy notches (> 0 away from the player) with the
-  // pointer at (x, y); true when a listener handled it.
-  bool wheel(float x, float y, float dy, float dx = 0);
 
   // ---- inspection ----
   eng::DisplayPtr find(const std::string& name) const;

@@ -193,7 +193,7 @@ TEST_F(ScenarioMissions, WheelAndArrowKeysTurnPagesWithinTheStripAndTheIndicator
   } turns[] = {
       {"wheel down", [&] { h.wheel(cx, cy, -1); }, {3, "3 / 19"}},
       {"wheel up", [&] { h.wheel(cx, cy, 1); }, {2, "2 / 19"}},
-      {"wheel tilted right", [&] { h.wheel(cx, cy, 0, 1); }, {3, "3 / 19"}},
+      {"a flung wheel turns one page", [&] { h.wheel(cx, cy, -3); }, {3, "3 / 19"}},
       {"left arrow", [&] { h.key("left"); }, {2, "2 / 19"}},
       {"right arrow", [&] { h.key("right"); }, {3, "3 / 19"}},
       {"up arrow", [&] { h.key("up"); }, {2, "2 / 19"}},
