@@ -39,7 +39,7 @@ void BattleScene::create() {
   bg->y = H / 2;
 
   frame::PlayerRecords(a).reload(frame::Record::fleet);
-  const auto& ship = frame::rowAt(a.myShips, a.shipselect >= 1 && a.shipselect <= frame::FLEET_COUNT ? a.shipselect : 1);
+  const auto& ship = frame::rowAt(a.myShips, frame::flownSectorShip(a.shipselect, a.myShips));
   {
     gui::LabelOptions o;
     o.x = 12 * g;
