@@ -2,7 +2,6 @@
 // escort of a mission civilian, traffic flying into gates and the map taps.
 #include <cmath>
 
-#include "galactic/missions.h"
 #include "galactic/warp.h"
 #include "galactic/windows/panels.h"
 #include "gpickup_fixture.h"
@@ -275,6 +274,9 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   civvyHit(c, dark.sprite);
   EXPECT_FLOAT_EQ(c.sprite->xScale, scale) << "only the mission's gate takes the civilian";
   auto& gate = addObject("wormhole", [](galactic::SpawnRecord& r) { r.image = 99; }, 1400);
+  s.missionIndex = 1;
+  s.missionID = s.content->mission(1)->id;
+  double credits = setting("credits");
   s.followTarget = c.index;
   civvyHit(c, gate.sprite);
   civvyHit(c, gate.sprite, 1);
@@ -287,6 +289,10 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   EXPECT_LT(c.sprite->xScale, 0.1);
   ASSERT_TRUE(c.pos());
   EXPECT_LT(std::hypot(c.pos()->x - gate.pos()->x, c.pos()->y - gate.pos()->y), 150);
+  EXPECT_EQ(s.missionID, gs().content->mission(1)->id);
+  h->advance(300);
+  EXPECT_EQ(s.missionID, 0) << "the gate completes the job";
+  EXPECT_GT(setting("credits"), credits);
 }
 
 TEST_F(ScenarioGalacticPickupEscort, DuringAnEscortJobABeaconTurnsTheCivilianTowardTheNextWaypoint) {
@@ -308,7 +314,6 @@ TEST_F(ScenarioGalacticPickupEscort, DuringAnEscortJobABeaconTurnsTheCivilianTow
   ASSERT_TRUE(job);
   s.missionIndex = row;
   s.missionID = job->id;
-  if (!galactic::escortMissionRunning()) GTEST_SKIP() << "the mission interface does not tell escort jobs yet";
 
   civvyHit(c, s.player);
   s.TvelX = 5;
