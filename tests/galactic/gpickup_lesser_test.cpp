@@ -2,6 +2,7 @@
 // escort of a mission civilian, traffic flying into gates and the map taps.
 #include <cmath>
 
+#include "galactic/fire.h"
 #include "galactic/warp.h"
 #include "galactic/windows/panels.h"
 #include "gpickup_fixture.h"
@@ -395,4 +396,25 @@ TEST_F(ScenarioGalacticPickupLesser, BaseAsteroidAndCivilianTaps) {
   auto& civ = addObject("civvy", {}, 900);
   EXPECT_FALSE(galactic::onTapCivilian(civ, tapPhase(eng::TouchPhase::Began))) << "never consumed";
   EXPECT_EQ(s.followTarget, civ.index);
+}
+
+TEST_F(ScenarioGalacticPickupLesser, TheShipsOwnTorpedoesSalvageAWreckAndItsCrystalsArePickedUp) {
+  auto& s = gs();
+  settings()["missiles"] = 20;
+  s.weapons = 2;
+  s.energy = s.maxenergy;
+  auto& w = addObject("wreck", [](galactic::SpawnRecord& r) {
+    r.strength = 300;
+    r.shields = 7;
+  }, -4000 + 300);
+  auto at = *w.pos();
+  for (int i = 0; i < 6 && crystalsWorth(7) == 0; ++i) {
+    galactic::shootPrimary(at.x, at.y);
+    h->advance(400);
+  }
+  ASSERT_EQ(crystalsWorth(7), 1);
+  EXPECT_EQ(wrecks(), 1);
+  double crystals = setting("crystals");
+  s.tileMap->glideTo(s.player, at.x, at.y, 1);
+  h->runUntil([&] { return setting("crystals") == crystals + 7; }, 1000, "the crystals to be picked up");
 }
