@@ -418,3 +418,16 @@ TEST_F(ScenarioGalacticPickupLesser, TheShipsOwnTorpedoesSalvageAWreckAndItsCrys
   s.tileMap->glideTo(s.player, at.x, at.y, 1);
   h->runUntil([&] { return setting("crystals") == crystals + 7; }, 1000, "the crystals to be picked up");
 }
+
+TEST_F(ScenarioGalacticPickupLesser, TappingANearPlanetOnScreenAsksToDock) {
+  auto& s = gs();
+  galactic::closeCharacterWindow();
+  auto& planet = addObject("planet", [](galactic::SpawnRecord& r) { r.friendly = 1; }, -4000 + 1300);
+  h->step(2);
+  s.docked = true;
+  int beeps = played("beep.mp3");
+  h->tapObject(planet.sprite->name);
+  h->step(2);
+  EXPECT_FALSE(s.docked);
+  EXPECT_EQ(played("beep.mp3"), beeps + 1);
+}
