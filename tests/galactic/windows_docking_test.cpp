@@ -112,9 +112,34 @@ TEST_F(ScenarioDocking, CreditsEqualToThePriceAreRefused) {
   buyHullRepair();
   EXPECT_EQ(credits(), 150);
   EXPECT_EQ(frame::numKey(settings(), "hullrepairs"), 0);
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Not enough credits.") << "a notice, not the status line";
   settings()["credits"] = 200;  // charges cost 200 for ship 1
   buyCountermeasures();
   EXPECT_EQ(credits(), 200);
+}
+
+// A full rack takes no payment even when the purchase is reached another way
+// than its disabled button; a record already past the capacity is never raised.
+TEST_F(ScenarioDocking, FullRacksTakeNoPayment) {
+  struct Case {
+    const char* key;
+    double held;
+    void (*buy)();
+  };
+  for (const Case& c : {Case{"shieldrepairs", 2, buyShieldRepair}, Case{"hullrepairs", 2, buyHullRepair},
+                        Case{"countermeasures", 500, buyCountermeasures},
+                        Case{"countermeasures", 600, buyCountermeasures}}) {
+    if (!galactic::hasSession()) play();
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.held));
+    settings()["credits"] = 10000;
+    settings()[c.key] = c.held;
+    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    showWindowShipyard();
+    c.buy();
+    EXPECT_EQ(credits(), 10000);
+    EXPECT_EQ(frame::numKey(settings(), c.key), c.held);
+    closeWindowShipyard();
+  }
 }
 
 TEST_F(ScenarioDocking, ChargesFillToCapacityAndDisable) {
@@ -221,7 +246,10 @@ TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
   ASSERT_TRUE(b);
   h->tap(b->x + b->w / 2, b->y + b->h / 2);
   h->step(2);
-  EXPECT_EQ(gui::names(), before);
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Destroy all enemies to unlock the Missions");
+  auto after = gui::names();
+  std::erase_if(after, [](const std::string& n) { return n.rfind("WIN_MESSAGE", 0) == 0; });
+  EXPECT_EQ(after, before) << "only the notice opens";
 }
 
 class ScenarioDockingShots : public ScenarioDocking, public ::testing::WithParamInterface<std::pair<int, int>> {};
