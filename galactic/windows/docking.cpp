@@ -14,6 +14,7 @@
 #include "galactic/status.h"
 #include "galactic/windows/diplomacy.h"
 #include "galactic/windows/docking_rules.h"
+#include "galactic/windows/jobs.h"
 #include "galactic/windows/notice.h"
 #include "galactic/windows/shipsales.h"
 #include "galactic/windows/trade.h"
@@ -95,7 +96,10 @@ struct Service {
 };
 
 void missionsPress() {
-  if (keys().perObject("unlockedSystems", currentSector()) > 0) return;  // the jobs board comes later
+  if (keys().perObject("unlockedSystems", currentSector()) > 0) {
+    showWindowJobs();
+    return;
+  }
   notice("Destroy all enemies to unlock the Missions");
 }
 
@@ -412,13 +416,11 @@ void repairShip() {
     s.shields = s.maxshields;
     s.shiphull = s.maxhull;
     gui::destroy("WIN_REPAIR");
-    notice("Damage repaired, your ship is good as new!");
+    showRepairMessage("Damage repaired, your ship is good as new!");
   } else {
     gui::destroy("WIN_REPAIR");
-    notice("Not enough credits to repair damage.");
+    showRepairMessage("Not enough credits to repair damage.");
   }
-  // Until the repair notice carries its own OK, the docking window comes back at once.
-  setRepairWindow();
 }
 
 void closeWindowRepair() { gui::destroy("WIN_REPAIR"); }
