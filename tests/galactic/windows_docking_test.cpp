@@ -8,6 +8,7 @@
 #include "galactic/windows/docking.h"
 #include "galactic/windows/docking_rules.h"
 #include "gplay_fixture.h"
+#include "harness/widget_harness.h"
 
 using namespace galactic;
 
@@ -236,6 +237,31 @@ TEST_F(ScenarioDocking, RepairChargesTheQuoteOrRefusesAtEqualCredits) {
   EXPECT_EQ(gs().damageArray, (std::array<double, 10>{}));
   EXPECT_EQ(gs().shields, gs().maxshields);
   EXPECT_EQ(gs().shiphull, gs().maxhull);
+}
+
+// The repair notice shows over the docking window and is answered there; only
+// its OK brings the docking window back to the front (raising it at once hid
+// the notice's button under the window).
+TEST_F(ScenarioDocking, TheRepairNoticeIsAnsweredBeforeTheDockingWindowReturns) {
+  play();
+  for (bool enough : {true, false}) {
+    SCOPED_TRACE(enough);
+    gs().damageArray[2] = 2;
+    settings()["shieldrepairs"] = 0;
+    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    settings()["credits"] = 100000;
+    showWindowShipyard();
+    ASSERT_TRUE(gui::exists("WIN_REPAIR"));
+    if (!enough) settings()["credits"] = repairQuoteTotal();
+    repairShip();
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"),
+              enough ? "Damage repaired, your ship is good as new!" : "Not enough credits to repair damage.");
+    harness::tapWidget(*h, "WIN_MESSAGE:1");
+    EXPECT_FALSE(gui::exists("WIN_MESSAGE"));
+    EXPECT_FALSE(gs().smessage);
+    harness::tapWidget(*h, "CMD_SHIELD_REPAIR");  // the docking window is in front and takes touches
+    closeWindowShipyard();
+  }
 }
 
 TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
