@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/format.h"
 #include "engine/log.h"
@@ -268,6 +269,12 @@ void makeConsole(GalacticSession& s) {
   makeBar("energybar", "images/statusled.png", 161, 12, "31%", 7, 1);
   makeBar("shieldbar", "images/statusshield.png", 161, 12, "41%", 7, 11);
   makeBar("hullbar", "images/statushull.png", 161, 12, "50%", 7, 11);
+  // Each letter sits level with its bar, whatever the console's height.
+  for (auto [letter, bar] : {std::pair{"lblE", "energybar"}, {"lblS", "shieldbar"}, {"lblH", "hullbar"}}) {
+    auto lb = gui::bounds(letter), bb = gui::bounds(bar);
+    auto at = gui::position(letter);
+    if (lb && bb && at) gui::setPosition(letter, at->x, at->y + (bb->y + bb->h / 2) - (lb->y + lb->h / 2));
+  }
 
   gui::IconBarOptions r;
   r.x = "43%";
