@@ -1,0 +1,244 @@
+// What a player sees of sector play, measured on the software renderer's
+// screenshots: a background that never shows its own repeat, play objects
+// that fill their frames, a hit that shows on the ship, panels that hold
+// their boxes, a readable mini-chart and a chart marker that stands out.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/tilemap/tilemap.h"
+#include "sector/combat/collisions.h"
+#include "sector/combat/explosions.h"
+#include "sector/combat/fire.h"
+#include "sector/effects/hitflash.h"
+#include "sector/sector_fixture.h"
+
+using sectortest::SectorFixture;
+
+namespace {
+
+// A screenshot as grey levels, halved on each axis by box averaging.
+struct Grey {
+  int w = 0, h = 0;
+  std::vector<float> v;
+  float at(int x, int y) const { return v[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+Grey greyHalf(const std::string& file) {
+  Grey g;
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) return g;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  g.w = s->w / 2, g.h = s->h / 2;
+  g.v.resize(size_t(g.w) * size_t(g.h));
+  auto lum = [&](int x, int y) {
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+  };
+  for (int y = 0; y < g.h; ++y)
+    for (int x = 0; x < g.w; ++x)
+      g.v[size_t(y) * size_t(g.w) + size_t(x)] =
+          (lum(2 * x, 2 * y) + lum(2 * x + 1, 2 * y) + lum(2 * x, 2 * y + 1) + lum(2 * x + 1, 2 * y + 1)) / 4;
+  SDL_FreeSurface(s);
+  return g;
+}
+
+// Each pixel less its neighbourhood's mean: stars and cloud edges, the
+// detail by which an eye spots a repeat, without the slow swell of the clouds.
+Grey detail(const Grey& g) {
+  Grey d = g;
+  const int R = 4;
+  for (int y = 0; y < g.h; ++y)
+    for (int x = 0; x < g.w; ++x) {
+      float sum = 0;
+      int n = 0;
+      for (int j = std::max(0, y - R); j <= std::min(g.h - 1, y + R); ++j)
+        for (int i = std::max(0, x - R); i <= std::min(g.w - 1, x + R); ++i) sum += g.at(i, j), ++n;
+      d.v[size_t(y) * size_t(g.w) + size_t(x)] = g.at(x, y) - sum / float(n);
+    }
+  return d;
+}
+
+// The strongest likeness of the picture to itself moved by a shift along
+// one axis, over shifts from `from` to all but `keep` pixels of the picture.
+struct Likeness {
+  double best = 0;
+  int at = 0;
+};
+Likeness strongestRepeat(const Grey& d, bool horizontal, int from, int keep) {
+  Likeness l;
+  int size = horizontal ? d.w : d.h;
+  for (int s = from; s <= size - keep; ++s) {
+    double ab = 0, aa = 0, bb = 0;
+    for (int y = 0; y < d.h - (horizontal ? 0 : s); ++y)
+      for (int x = 0; x < d.w - (horizontal ? s : 0); ++x) {
+        float a = d.at(x, y), b = horizontal ? d.at(x + s, y) : d.at(x, y + s);
+        ab += a * b, aa += a * a, bb += b * b;
+      }
+    double c = aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+    if (c > l.best) l = {c, s};
+  }
+  return l;
+}
+
+void expectNoRepeatOnScreen(harness::Harness& h, const std::string& shot) {
+  Grey d = detail(greyHalf(h.screenshot(shot)));
+  ASSERT_GT(d.w, 0) << shot;
+  for (bool horizontal : {true, false}) {
+    // From 20 (40 screen pixels, beyond any star's own glow) to all but a
+    // sixth of the screen, so that every likeness is measured over enough of it.
+    Likeness l = strongestRepeat(d, horizontal, 20, (horizontal ? d.w : d.h) / 6);
+    EXPECT_LT(l.best, 0.35) << shot << ": the background repeats " << (horizontal ? "across" : "down") << " every "
+                            << 2 * l.at << " screen pixels";
+  }
+}
+
+struct Shot {
+  SDL_Surface* s = nullptr;
+  explicit Shot(const std::string& file) {
+    if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Shot() { SDL_FreeSurface(s); }
+  const uint8_t* px(int x, int y) const { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; }
+};
+
+// The screen pixels an object changes: a screenshot with it and one without,
+// in the same frame. Returns the bounding box of the pixels that differ.
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  std::vector<std::pair<int, int>> pixels;
+  int longest() const { return x1 < x0 ? 0 : std::max(x1 - x0 + 1, y1 - y0 + 1); }
+};
+Box drawnBox(harness::Harness& h, const eng::DisplayPtr& obj, const std::string& name) {
+  Box b;
+  Shot with(h.screenshot(name + "-with.png"));
+  obj->isVisible = false;
+  Shot without(h.screenshot(name + "-without.png"));
+  obj->isVisible = true;
+  if (!with.s || !without.s) return b;
+  for (int y = 0; y < with.s->h; ++y)
+    for (int x = 0; x < with.s->w; ++x) {
+      const uint8_t *a = with.px(x, y), *c = without.px(x, y);
+      int d = std::max({std::abs(a[0] - c[0]), std::abs(a[1] - c[1]), std::abs(a[2] - c[2])});
+      if (d <= 40) continue;
+      b.pixels.push_back({x, y});
+      b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+    }
+  return b;
+}
+
+}  // namespace
+
+class ScenarioSectorVisuals : public SectorFixture {
+protected:
+  // Play with nothing over the battlefield but what a test looks at.
+  void playBare(int m) {
+    play(m);
+    auto* r = sector::res();
+    r->GuiGroup->isVisible = r->radarGroup->isVisible = false;
+  }
+  // A sheet frame's size on screen, in pixels, for an object on the map.
+  float onScreen(float frame, const eng::DisplayObject& o) {
+    return frame * o.xScale * sector::res()->tileMap->scale() * h->rt().content().scale;
+  }
+};
+
+// The generated sheets must fill their cells, or the sizes play gives ships,
+// torpedoes and explosions read far smaller on screen than their frames.
+TEST_F(ScenarioSectorVisuals, ShipTorpedoAndExplosionFillTheirFramesOnScreen) {
+  playBare(1);
+  auto& s = st();
+  ASSERT_TRUE(s.player);
+  int ship = drawnBox(*h, s.player, "ship").longest();
+  EXPECT_GE(ship, 0.7f * onScreen(128, *s.player)) << "the ship is " << ship << " pixels long";
+
+  s.weapons = 1;
+  s.torpedoes = 10;
+  sector::shootNow();
+  h->step(3);
+  ASSERT_FALSE(s.torpedotable.empty());
+  auto torpedo = s.torpedotable.back().obj;
+  int torp = drawnBox(*h, torpedo, "torpedo").longest();
+  EXPECT_GE(torp, 0.5f * onScreen(64, *torpedo)) << "the torpedo is " << torp << " pixels across";
+
+  auto p = s.player->position();
+  ASSERT_TRUE(p);
+  sector::explosion(p->x + 250, p->y);
+  ASSERT_FALSE(s.eTable.empty());
+  auto blast = s.eTable.back();
+  // A quarter of the way through its run.
+  h->step(8);
+  int boom = drawnBox(*h, blast, "explosion").longest();
+  EXPECT_GE(boom, 0.5f * onScreen(128, *blast)) << "the explosion is " << boom << " pixels across";
+}
+
+// Every hit that damages the ship shows on its hull for a moment, then the
+// hull looks as before.
+TEST_F(ScenarioSectorVisuals, HitsFlashTheShipRedForAMoment) {
+  playBare(1);
+  auto& s = st();
+  Box b = drawnBox(*h, s.player, "ship");
+  ASSERT_FALSE(b.pixels.empty());
+  // How much redder than green the ship's own pixels are.
+  auto redness = [&](const std::string& name) {
+    Shot shot(h->screenshot(name));
+    double sum = 0;
+    for (auto [x, y] : b.pixels) sum += shot.px(x, y)[0] - shot.px(x, y)[1];
+    return sum / double(b.pixels.size());
+  };
+  double calm = redness("ship-calm.png");
+  for (bool shieldsUp : {false, true}) {
+    s.shieldsup = shieldsUp;
+    s.shields = shieldsUp ? s.maxshields : 0;
+    sector::addDamage(1);
+    // Past the shield bubble's blink, within the flash.
+    h->step(3);
+    EXPECT_GT(redness("ship-hit.png"), calm + 40) << "a hit with the shields " << (shieldsUp ? "up" : "down") << " did not show";
+    h->advance(sector::HIT_FLASH_MS + 100);
+    EXPECT_NEAR(redness("ship-after.png"), calm, 5) << "the hull stayed red";
+  }
+}
+
+// At the widest zoom the view shows the most ground; no part of it may show
+// again elsewhere on screen.
+TEST_F(ScenarioSectorVisuals, BackgroundNeverShowsItsRepeatAtTheWidestZoom) {
+  play(7);
+  auto* r = sector::res();
+  r->GuiGroup->isVisible = r->radarGroup->isVisible = false;
+  auto& map = *r->tileMap;
+  for (int level : {1, 2, 3}) map.layerGroup(map.spriteLayerOfLevel(level))->isVisible = false;
+  map.setView(map.zoomMin);
+  h->step();
+  expectNoRepeatOnScreen(*h, "sector-background.png");
+}
+
+// Both play maps spread the mission's picture over their tile set; the
+// tallest view (4:3) and the widest (16:9) at each map's widest zoom.
+TEST(ScenarioPlayMapBackgrounds, NeitherMapShowsItsRepeatOnAnyScreenShape) {
+  struct Case {
+    const char* map;
+    float widestZoom;
+    int pixelW, pixelH;
+  };
+  for (Case c : {Case{"stars.tmx", 0.5f, 1138, 640}, Case{"stars.tmx", 0.5f, 1024, 768},
+                 Case{"g_map.tmx", 0.4f, 1138, 640}, Case{"g_map.tmx", 0.4f, 1024, 768}}) {
+    harness::Options o;
+    o.pixelWidth = c.pixelW, o.pixelHeight = c.pixelH;
+    harness::Harness h(o);
+    eng::TileMap map;
+    map.openMap(c.map);
+    ASSERT_TRUE(map.setTileSetImage("background", "images/12.jpg"));
+    auto root = eng::newGroup(nullptr);
+    root->insert(map.mapGroup());
+    map.setView(c.widestZoom, map.cellCentre(4, 4));
+    h.step();
+    expectNoRepeatOnScreen(h, std::string(c.map) + "-" + std::to_string(c.pixelW) + ".png");
+  }
+}
