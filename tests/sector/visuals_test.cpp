@@ -15,6 +15,10 @@
 #include "sector/combat/fire.h"
 #include "sector/effects/hitflash.h"
 #include "sector/sector_fixture.h"
+#include "sector/windows/bridge.h"
+#include "sector/windows/chart.h"
+#include "sector/windows/notices.h"
+#include "sector/world/quadrants.h"
 
 using sectortest::SectorFixture;
 
@@ -241,4 +245,123 @@ TEST(ScenarioPlayMapBackgrounds, NeitherMapShowsItsRepeatOnAnyScreenShape) {
     h.step();
     expectNoRepeatOnScreen(h, std::string(c.map) + "-" + std::to_string(c.pixelW) + ".png");
   }
+}
+
+namespace {
+
+struct ScreenShape {
+  int w, h;
+};
+const ScreenShape kShapes[] = {{960, 540}, {1138, 640}, {1024, 768}, {1920, 1080}};
+
+// Sector play on a screen of the given shape, with the sizes the game's
+// start-up derives from it.
+class ShapedSector {
+public:
+  explicit ShapedSector(ScreenShape shape) {
+    harness::Options o;
+    o.pixelWidth = shape.w, o.pixelHeight = shape.h;
+    h = std::make_unique<harness::Harness>(o);
+    h->rt().setSystemTimeBase(sectortest::FIXED_CLOCK);
+    auto& a = frame::app();
+    frame::loadTranslations();
+    a.lang = "en";
+    frame::setRankTitles();
+    auto sc = frame::classifyScreen(shape.w, shape.h);
+    a.GUIScale = sc.GUIScale;
+    gui::setGUIScale(float(sc.GUIScale));
+    a.screenWidth = h->rt().content().width;
+    a.screenHeight = h->rt().content().height;
+    app::registerScenes();
+    sector::registerSectorScenes();
+    if (!h->rt().scenes().isRegistered("missionend"))
+      h->rt().scenes().registerScene("missionend", [] { return std::make_unique<eng::Scene>(); });
+    frame::hubLoad();
+    a.missionselect = 7;
+    eng::gotoScene("startup", {"fade", 1});
+    h->step();
+    h->runUntil([] { return sector::res() && !sector::sectorState().pausemap; }, 4000, "play to start");
+  }
+  std::string tag(const std::string& what) const {
+    return what + "-" + std::to_string(h->rt().content().pixelWidth) + ".png";
+  }
+  std::unique_ptr<harness::Harness> h;
+};
+
+bool inside(const eng::RectF& in, const eng::RectF& out) {
+  return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.right() <= out.right() + 0.5f && in.bottom() <= out.bottom() + 0.5f;
+}
+
+}  // namespace
+
+TEST(ScenarioSectorPanels, WelcomePanelHoldsItsPortraitAndTextOnEveryScreenShape) {
+  for (ScreenShape shape : kShapes) {
+    ShapedSector p(shape);
+    sector::showCharacterWindow(1, "WELCOME ABOARD");
+    p.h->step();
+    auto panel = gui::bounds("WIN_CHAR");
+    ASSERT_TRUE(panel) << shape.w;
+    for (const char* box : {"IMG_HEAD", "TXT_MESSAGE"}) {
+      auto b = gui::bounds(box);
+      ASSERT_TRUE(b) << box;
+      EXPECT_TRUE(inside(*b, *panel)) << box << " reaches out of the panel at " << shape.w << "x" << shape.h << ": "
+                                      << b->bottom() << " below " << panel->bottom();
+    }
+    auto head = gui::bounds("IMG_HEAD");
+    EXPECT_NEAR(head->w, head->h, 1) << "the portrait is stretched at " << shape.w;
+  }
+}
+
+// The mini-chart's numbers are drawn large enough to read, and its cells
+// keep apart; measured on the pixels of its green headers.
+TEST(ScenarioSectorPanels, BridgeMiniChartIsReadableOnEveryScreenShape) {
+  for (ScreenShape shape : kShapes) {
+    ShapedSector p(shape);
+    sector::showWindowCommands();
+    p.h->step();
+    Shot shot(p.h->screenshot(p.tag("bridge")));
+    float k = p.h->rt().content().scale;
+    auto digitHeight = [&](const std::string& label) {
+      auto b = gui::bounds(label);
+      if (!b) return 0;
+      int top = 1 << 30, bottom = -1;
+      for (int y = std::max(0, int((b->y - 10) * k)); y < std::min(shot.s->h, int((b->bottom() + 10) * k)); ++y)
+        for (int x = std::max(0, int(b->x * k)); x < std::min(shot.s->w, int(b->right() * k)); ++x) {
+          const uint8_t* q = shot.px(x, y);
+          if (q[1] > 140 && q[0] < 110 && q[2] < 110) top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+      return bottom < 0 ? 0 : bottom - top + 1;
+    };
+    for (const char* header : {"10", "40", "01", "08"})
+      EXPECT_GE(digitHeight(header), 10) << "header " << header << " at " << shape.w << "x" << shape.h;
+    // Neighbouring cells leave a gap: three counts side by side must not read as six.
+    auto a = gui::bounds("11"), b = gui::bounds("21");
+    ASSERT_TRUE(a && b);
+    EXPECT_GE(b->x - a->x, 0.055f * float(p.h->rt().content().width)) << shape.w;
+  }
+}
+
+// The chosen destination's outline stands out from the chart's dark window.
+TEST(ScenarioSectorPanels, ChartMarkerStandsOutFromTheChart) {
+  ShapedSector p({1138, 640});
+  auto& s = sector::sectorState();
+  sector::showWindowChart();
+  int c = s.qx == 8 ? 7 : s.qx + 1, r = s.qy == 8 ? 7 : s.qy + 1;
+  sector::setDestination(c, r);
+  p.h->step();
+  Shot shot(p.h->screenshot(p.tag("chart-marker")));
+  auto b = gui::bounds("c" + std::to_string(c) + std::to_string(r));
+  ASSERT_TRUE(b);
+  auto lum = [&](int x, int y) {
+    const uint8_t* q = shot.px(x, y);
+    return 0.3 * q[0] + 0.59 * q[1] + 0.11 * q[2];
+  };
+  // The brightest point of the cell's top edge against the window just above it.
+  double edge = 0, window = 0;
+  int y0 = int(b->y);
+  for (int x = int(b->x + b->w * 0.2f); x < int(b->right() - b->w * 0.2f); ++x) {
+    for (int y = y0 - 2; y <= y0 + 2; ++y) edge = std::max(edge, lum(x, y));
+    window = std::max(window, lum(x, y0 - 8));
+  }
+  EXPECT_GT(edge - window, 90) << "the marker's outline is " << edge << " bright over a window of " << window;
 }
