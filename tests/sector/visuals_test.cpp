@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render.h"
 #include "engine/tilemap/tilemap.h"
 #include "sector/combat/collisions.h"
 #include "sector/combat/explosions.h"
@@ -160,7 +161,7 @@ TEST_F(ScenarioSectorVisuals, ShipTorpedoAndExplosionFillTheirFramesOnScreen) {
   playBare(1);
   auto& s = st();
   ASSERT_TRUE(s.player);
-  int ship = drawnBox(*h, s.player, "ship").longest();
+  int ship = drawnBox(*h, s.player, "fill-ship").longest();
   EXPECT_GE(ship, 0.7f * onScreen(128, *s.player)) << "the ship is " << ship << " pixels long";
 
   s.weapons = 1;
@@ -169,7 +170,7 @@ TEST_F(ScenarioSectorVisuals, ShipTorpedoAndExplosionFillTheirFramesOnScreen) {
   h->step(3);
   ASSERT_FALSE(s.torpedotable.empty());
   auto torpedo = s.torpedotable.back().obj;
-  int torp = drawnBox(*h, torpedo, "torpedo").longest();
+  int torp = drawnBox(*h, torpedo, "fill-torpedo").longest();
   EXPECT_GE(torp, 0.5f * onScreen(64, *torpedo)) << "the torpedo is " << torp << " pixels across";
 
   auto p = s.player->position();
@@ -179,7 +180,7 @@ TEST_F(ScenarioSectorVisuals, ShipTorpedoAndExplosionFillTheirFramesOnScreen) {
   auto blast = s.eTable.back();
   // A quarter of the way through its run.
   h->step(8);
-  int boom = drawnBox(*h, blast, "explosion").longest();
+  int boom = drawnBox(*h, blast, "fill-explosion").longest();
   EXPECT_GE(boom, 0.5f * onScreen(128, *blast)) << "the explosion is " << boom << " pixels across";
 }
 
@@ -188,7 +189,7 @@ TEST_F(ScenarioSectorVisuals, ShipTorpedoAndExplosionFillTheirFramesOnScreen) {
 TEST_F(ScenarioSectorVisuals, HitsFlashTheShipRedForAMoment) {
   playBare(1);
   auto& s = st();
-  Box b = drawnBox(*h, s.player, "ship");
+  Box b = drawnBox(*h, s.player, "flash-ship");
   ASSERT_FALSE(b.pixels.empty());
   // How much redder than green the ship's own pixels are.
   auto redness = [&](const std::string& name) {
@@ -197,16 +198,16 @@ TEST_F(ScenarioSectorVisuals, HitsFlashTheShipRedForAMoment) {
     for (auto [x, y] : b.pixels) sum += shot.px(x, y)[0] - shot.px(x, y)[1];
     return sum / double(b.pixels.size());
   };
-  double calm = redness("ship-calm.png");
+  double calm = redness("flash-calm.png");
   for (bool shieldsUp : {false, true}) {
     s.shieldsup = shieldsUp;
     s.shields = shieldsUp ? s.maxshields : 0;
     sector::addDamage(1);
     // Past the shield bubble's blink, within the flash.
     h->step(3);
-    EXPECT_GT(redness("ship-hit.png"), calm + 40) << "a hit with the shields " << (shieldsUp ? "up" : "down") << " did not show";
+    EXPECT_GT(redness("flash-hit.png"), calm + 40) << "a hit with the shields " << (shieldsUp ? "up" : "down") << " did not show";
     h->advance(sector::HIT_FLASH_MS + 100);
-    EXPECT_NEAR(redness("ship-after.png"), calm, 5) << "the hull stayed red";
+    EXPECT_NEAR(redness("flash-after.png"), calm, 5) << "the hull stayed red";
   }
 }
 
@@ -221,6 +222,32 @@ TEST_F(ScenarioSectorVisuals, BackgroundNeverShowsItsRepeatAtTheWidestZoom) {
   map.setView(map.zoomMin);
   h->step();
   expectNoRepeatOnScreen(*h, "sector-background.png");
+}
+
+// The picture's tiles are made ready while the scene loads: flying across
+// the sector makes no copy of them in a frame of play.
+TEST_F(ScenarioSectorVisuals, FlyingAcrossTheSectorMakesNoBackgroundPictureDuringPlay) {
+  play(7);
+  auto* r = sector::res();
+  r->GuiGroup->isVisible = r->radarGroup->isVisible = false;
+  auto& map = *r->tileMap;
+  for (int level : {1, 2, 3}) map.layerGroup(map.spriteLayerOfLevel(level))->isVisible = false;
+  eng::Vec2 from = map.viewCentre();
+  auto picture = h->rt().textures().image("images/7.jpg");
+  ASSERT_TRUE(picture);
+  auto copies = [&] {
+    std::vector<std::array<int, 6>> keys;
+    for (auto& [key, copy] : picture->shown) keys.push_back(key);
+    return keys;
+  };
+  auto ready = copies();
+  EXPECT_GE(ready.size(), 6u) << "the picture's six tiles are not all ready";
+  for (int step = 1; step <= 60; ++step) {
+    // Diagonally over six cells at a fractional pace, as a ship flies.
+    map.setView(map.scale(), eng::Vec2{from.x + 204.7f * float(step), from.y + 151.3f * float(step)});
+    h->step();
+  }
+  EXPECT_EQ(copies(), ready) << "flight made or dropped a copy of a tile";
 }
 
 // Both play maps spread the mission's picture over their tile set; the
