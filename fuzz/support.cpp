@@ -42,6 +42,7 @@ const std::string& scratchDir() {
 }
 std::string documentsDir() { return scratchDir() + "/documents"; }
 std::string resourcesDir() { return scratchDir() + "/resources"; }
+std::string sourceDir() { return QUORVANE_SOURCE_DIR; }
 
 void useScratchStorage() {
   // Settings, folders and the game's state belong to a runtime; one headless

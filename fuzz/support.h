@@ -15,6 +15,8 @@ namespace fuzz {
 const std::string& scratchDir();
 std::string documentsDir();
 std::string resourcesDir();
+// The repository's top folder, where the shipped tables are read from.
+std::string sourceDir();
 
 // Makes the process's one headless runtime (once), its folders the scratch
 // folders, and loads the shipped config.json, so settings such as the pass

@@ -50,7 +50,11 @@ const std::pair<const char*, const char*> SOUNDS[] = {
 const char* const WIDGETS[] = {"shieldbar", "energybar", "hullbar", "WIN_PANEL", "WIN_CHAR", "WIN_CHAR2",
                                "WIN_MESSAGE", "WIN_COMMANDS", "WIN_HELP", "WIN_STATS", "WIN_CHART", "WIN_MISSIONS",
                                "cmd", "cmd2",
-                               "lblCredit", "lblXP", "lblCrystal", "CARGO", "lblShipName", "lblShipClass"};
+                               "lblCredit", "lblXP", "lblCrystal", "CARGO", "lblShipName", "lblShipClass",
+                               // Windows a lost ship or a leaving scene may find open.
+                               "WIN_MAP", "WIN_TRADE", "WIN_CARGO", "WIN_REPAIR", "WIN_SHIP", "WIN_SHIP_SALES",
+                               "WIN_SHIP_UPGRADES", "WIN_DIPLOMACY", "WIN_DIP_RESPONSE", "WIN_RESPONSE", "WIN_DOCK",
+                               "WIN_PLANET", "WIN_SHIPYARD", "WIN_FUNYARD"};
 
 eng::SpriteSequence seq(const std::string& name, int start, int count, double time = 0, int loopCount = 0) {
   eng::SpriteSequence q;

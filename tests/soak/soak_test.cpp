@@ -1,27 +1,39 @@
-// Random missions played with random input at full speed. After each one,
-// back on the hub, what the game holds alive must be what it held before:
-// display objects, timers, transitions, widgets, playing sounds, and every
-// saved file must still load. The normal run plays a fixed number of
-// missions, chosen by the harness's seed, so it covers the same ground on
-// any machine (QUORVANE_SOAK_MISSIONS, default 250); scripts/soak sets
-// QUORVANE_SOAK_SECONDS instead for a long run bounded by wall-clock time.
+// The whole game played at random at full speed: rounds of sector missions,
+// galactic play in a random sector and the hub's spoke screens, each with
+// random touches, drags and taps. After each round, back on the hub, what
+// the game holds alive must be what it held before: display objects,
+// timers, transitions, widgets and windows, playing sounds, physics bodies
+// and the play modes' state; and every saved file must still load. The
+// normal run plays a fixed number of rounds, chosen by the harness's seed,
+// so it covers the same ground on any machine (QUORVANE_SOAK_ROUNDS,
+// default below); scripts/soak sets QUORVANE_SOAK_SECONDS instead for a long
+// run bounded by wall-clock time.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "app/app.h"
+#include "engine/net/http.h"
+#include "engine/widgets/kit.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/hub_load.h"
 #include "frame/main.h"
+#include "galactic/gstartup.h"
+#include "galactic/listeners.h"
+#include "galactic/session.h"
+#include "galactic/windows/orders.h"
 #include "harness/harness.h"
+#include "harness/server_double.h"
 #include "harness/widget_harness.h"
-#include "sector/windows/bridge.h"
 #include "sector/startup.h"
 #include "sector/state.h"
+#include "sector/windows/bridge.h"
 
 namespace {
 
@@ -33,13 +45,14 @@ size_t countObjects(const eng::DisplayObject& o) {
 }
 
 struct Census {
-  size_t objects = 0, timers = 0, transitions = 0, widgets = 0, sounds = 0;
+  size_t objects = 0, timers = 0, transitions = 0, widgets = 0, sounds = 0, bodies = 0, playStates = 0;
   bool operator==(const Census&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Census& c) {
   return os << "{objects " << c.objects << ", timers " << c.timers << ", transitions " << c.transitions << ", widgets "
-            << c.widgets << ", sounds " << c.sounds << "}";
+            << c.widgets << ", sounds " << c.sounds << ", bodies " << c.bodies << ", play states " << c.playStates
+            << "}";
 }
 
 // Sounds the hub itself keeps playing (its hum and the title music) are part
@@ -53,41 +66,205 @@ Census census(eng::Runtime& rt) {
   for (int ch = 1; ch <= eng::AUDIO_CHANNELS; ++ch)
     if (auto s = rt.audio().soundOn(ch))
       if (s->path != "sounds/command2.mp3" && s->path != "sounds/splash.mp3") ++c.sounds;
+  if (auto* r = sector::res()) {
+    ++c.playStates;
+    if (r->world) c.bodies += r->world->bodyCount();
+  }
+  if (galactic::hasSession()) {
+    ++c.playStates;
+    if (galactic::session().world) c.bodies += galactic::session().world->bodyCount();
+  }
   return c;
 }
 
-// Answers whatever box the input opened, as a player would: OK where there
-// is one button, No or Later where there are two.
-void closeBoxes(harness::Harness& h) {
-  for (std::string box : {"WIN_MESSAGE", "WIN_RESPONSE2", "WIN_EXIT", "NATIVE_DIALOG"}) {
-    if (!gui::exists(box)) continue;
-    if (gui::exists(box + ":2")) harness::tapWidget(h, box + ":2");
-    else if (gui::exists(box + ":1")) harness::tapWidget(h, box + ":1");
+// Whether a tap at the centre of the widget (or of a bar's cell) reaches it
+// first, as the harness's taps require.
+bool reachable(harness::Harness& h, const std::string& name, int cell = 0) {
+  auto b = cell ? gui::cellBounds(name, cell) : gui::bounds(name);
+  auto* w = gui::find(name);
+  if (!b || !w || !w->root->isShown() || (!cell && !gui::isEnabled(name))) return false;
+  for (auto& hit : h.rt().input().hitTest(b->x + b->w / 2, b->y + b->h / 2)) {
+    if (!hit->hasTouchListeners() && !hit->hasTapListeners()) continue;
+    for (const eng::DisplayObject* o = hit.get(); o; o = o->parent())
+      if (o == w->root.get()) return true;
+    return false;
   }
+  return false;
 }
 
-constexpr int DEFAULT_MISSIONS = 250;  // about 100 s on the build machine
+// Answers whatever box the input opened, as a player would: OK where there
+// is one button, No or Later where there are two; a window of a spoke
+// screen by its own way back; an open keyboard by its Done key. A box still
+// fading in or under another one waits for a later call.
+void closeBoxes(harness::Harness& h) {
+  if (!gui::focusedInput().empty()) harness::leaveInput(h);
+  for (std::string box : {"NATIVE_DIALOG", "WIN_EXIT", "WIN_RESTORE", "WIN_RESPONSE2", "WIN_MESSAGE"}) {
+    if (!gui::exists(box)) continue;
+    if (reachable(h, box + ":2")) harness::tapWidget(h, box + ":2");
+    else if (reachable(h, box + ":1")) harness::tapWidget(h, box + ":1");
+  }
+  if (gui::exists("WIN_CONVERT") && reachable(h, "CBAR1", 1)) harness::tapCell(h, "CBAR1", 1);
+  if (gui::exists("WIN_MOD") && h.currentScene() == "settings" && reachable(h, "MBAR1", 1)) harness::tapCell(h, "MBAR1", 1);
+}
 
-// Either a wall-clock length in seconds or a number of missions, never both.
+constexpr int DEFAULT_ROUNDS = 350;  // about 100 s on the build machine
+
+// Either a wall-clock length in seconds or a number of rounds, never both.
 struct SoakBound {
   double seconds = 0;
-  int missions = DEFAULT_MISSIONS;
+  int rounds = DEFAULT_ROUNDS;
 };
 
 SoakBound soakBound() {
   SoakBound b;
   if (const char* s = std::getenv("QUORVANE_SOAK_SECONDS"); s && *s) {
     b.seconds = std::max(1.0, std::atof(s));
-    b.missions = 0;
-  } else if (const char* m = std::getenv("QUORVANE_SOAK_MISSIONS"); m && *m) {
-    b.missions = std::max(1, std::atoi(m));
+    b.rounds = 0;
+  } else if (const char* m = std::getenv("QUORVANE_SOAK_ROUNDS"); m && *m) {
+    b.rounds = std::max(1, std::atoi(m));
   }
   return b;
 }
 
+// The spoke screens by their hub menu cell, with the bar and cell of their BACK.
+struct Spoke {
+  int hubCell;
+  const char* scene;
+  const char* backBar;
+};
+constexpr Spoke SPOKES[] = {{1, "upgrade", "MBAR1"}, {2, "shipyard", "MBAR1"}, {3, "rank", "RBAR1"},
+                            {4, "settings", "SBAR1"}, {5, "buy", "TBAR1"}};
+
+class Soak {
+public:
+  explicit Soak(harness::Harness& h) : h_(h), rng_(h.rt().random()) {}
+
+  bool settledAt(const std::string& scene) { return h_.currentScene() == scene && !h_.rt().scenes().changing(); }
+
+  // Random touches, drags and taps over the whole screen while `inScene` holds.
+  void randomInput(const std::string& scene, int least, int most) {
+    auto& c = h_.rt().content();
+    int steps = int(rng_.range(least, most));
+    for (int i = 0; i < steps && h_.currentScene() == scene && !::testing::Test::HasFatalFailure(); ++i) {
+      float x = float(rng_.real() * c.width), y = float(rng_.real() * c.height);
+      switch (rng_.range(0, 3)) {
+        case 0: h_.tap(x, y); break;
+        case 1: h_.drag(x, y, float(rng_.real() * c.width), float(rng_.real() * c.height), 3, 1 + rng_.range(0, 2)); break;
+        default: h_.step(int(rng_.range(1, 20))); break;
+      }
+      closeBoxes(h_);
+    }
+  }
+
+  std::string sectorMission() {
+    int m = int(rng_.range(1, 76));
+    frame::app().missionselect = m;
+    eng::gotoScene("startup", {"fade", 1});
+    // A saved game of this mission brings the continue question first.
+    if (!h_.runUntil([&] {
+          closeBoxes(h_);
+          return sector::res() && !sector::sectorState().pausemap;
+        }, 8000, "sector play to start"))
+      return "";
+    randomInput("startup", 60, 400);
+    // Leave: through the bridge while play runs, or from the result screen.
+    if (h_.currentScene() == "startup") {
+      // The bridge's Exit, as its button does it: the random input may have
+      // left another window over the bridge button.
+      sector::stopListeners();
+      sector::closeWindowCommand();
+      eng::stopSound(0);
+      sector::removeScene();
+    }
+    h_.runUntil([&] {
+      if (h_.currentScene() == "missionend" && gui::exists("backBAR")) harness::tapCell(h_, "backBAR", 1);
+      return settledAt("shipselect");
+    }, 20000, "back at the hub");
+    return "sector mission " + std::to_string(m);
+  }
+
+  std::string galacticPlay() {
+    int sector = int(rng_.range(1, 40));
+    frame::app().mySettings["sector"] = sector;
+    eng::gotoScene("gstartup", {"fade", 1});
+    if (!h_.runUntil([&] {
+          closeBoxes(h_);
+          return galactic::hasSession() && galactic::session().listening;
+        }, 8000, "galactic play to start"))
+      return "";
+    randomInput("gstartup", 60, 400);
+    if (h_.currentScene() == "gstartup" && galactic::hasSession() && !galactic::session().theygotme) {
+      // The orders window's Exit, as its button does it, whatever window
+      // the input left over the console.
+      galactic::stopListeners();
+      galactic::closeWindowCommand();
+      eng::stopSound(0);
+      galactic::removeScene();
+    }
+    // A ship lost where no shipyard is takes the road back by itself.
+    h_.runUntil([&] {
+      if (h_.currentScene() == "gstartup" && galactic::hasSession() && !galactic::session().theygotme &&
+          galactic::session().listening) {
+        galactic::stopListeners();
+        galactic::closeWindowCommand();
+        eng::stopSound(0);
+        galactic::removeScene();
+      }
+      return settledAt("shipselect");
+    }, 20000, "back at the hub");
+    return "galactic sector " + std::to_string(sector);
+  }
+
+  std::string spokeScreen() {
+    const Spoke& s = SPOKES[rng_.range(0, 4)];
+    harness::tapCell(h_, "BAR1", s.hubCell);
+    if (!h_.runUntil([&] { return settledAt(s.scene); }, 4000, s.scene)) return "";
+    randomInput(s.scene, 20, 150);
+    // Replies still on their way land before the way back.
+    harness::runUntilNet(h_, [] { return eng::net::transfersInFlight() == 0; }, "the server's replies");
+    closeBoxes(h_);
+    // The crystal button of a spoke leads to the store, whose BACK leads home.
+    h_.runUntil([&] {
+      closeBoxes(h_);
+      for (const Spoke& at : SPOKES)
+        if (settledAt(at.scene) && reachable(h_, at.backBar, 1)) harness::tapCell(h_, at.backBar, 1);
+      return settledAt("shipselect");
+    }, 6000, "back at the hub");
+    return std::string("spoke ") + s.scene;
+  }
+
+  // One round of a random kind; what was played, or "" when it did not start.
+  std::string round() {
+    switch (rng_.range(0, 2)) {
+      case 0: return sectorMission();
+      case 1: return galacticPlay();
+      default: return spokeScreen();
+    }
+  }
+
+private:
+  harness::Harness& h_;
+  eng::Random& rng_;
+};
+
+// Every saved file of the documents folder, the temporary and set-aside
+// copies aside.
+std::vector<std::string> savedFiles(const std::string& docs) {
+  std::vector<std::string> out;
+  for (auto& e : std::filesystem::directory_iterator(docs)) {
+    std::string n = e.path().filename().string();
+    if (n.size() > 5 && n.substr(n.size() - 5) == ".json") out.push_back(n);
+  }
+  return out;
+}
+
 }  // namespace
 
-TEST(ScenarioSoak, RandomMissionsLeaveNothingBehind) {
+TEST(ScenarioSoak, RandomRoundsOfBothModesAndTheSpokesLeaveNothingBehind) {
+  harness::ServerDouble server;
+  harness::ScopedSetting url{"gameServerUrl", server.baseUrl()};
+  // The ship pack's reachability probe meets a closed local port at once.
+  harness::ScopedSetting probe{"reachabilityHost", "127.0.0.1"};
   harness::Harness h;
   h.rt().setSystemTimeBase(1767225600);
   app::startGame();
@@ -103,67 +280,38 @@ TEST(ScenarioSoak, RandomMissionsLeaveNothingBehind) {
     return c;
   };
   Census baseline = atHub();
-  auto& rng = h.rt().random();
+  Soak soak(h);
   const SoakBound bound = soakBound();
   auto start = std::chrono::steady_clock::now();
   auto more = [&](int played) {
-    if (bound.missions > 0) return played < bound.missions;
+    if (bound.rounds > 0) return played < bound.rounds;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < bound.seconds;
   };
-  int missions = 0;
-  while (more(missions)) {
-    int m = int(rng.range(1, 76));
-    frame::app().missionselect = m;
-    eng::gotoScene("startup", {"fade", 1});
-    // A saved game of this mission brings the continue question first.
-    if (!h.runUntil([&] {
-          closeBoxes(h);
-          return sector::res() && !sector::sectorState().pausemap;
-        }, 8000, "play to start"))
-      break;
-    // Random touches, drags and taps over the whole screen for a random while.
-    auto& c = h.rt().content();
-    int steps = int(rng.range(60, 400));
-    for (int i = 0; i < steps && h.currentScene() == "startup"; ++i) {
-      float x = float(rng.real() * c.width), y = float(rng.real() * c.height);
-      switch (rng.range(0, 3)) {
-        case 0: h.tap(x, y); break;
-        case 1: h.drag(x, y, float(rng.real() * c.width), float(rng.real() * c.height), 3, 1 + rng.range(0, 2)); break;
-        default: h.step(int(rng.range(1, 20))); break;
-      }
-      // Close whatever window the input opened, as a player would.
-      closeBoxes(h);
-    }
-    // Leave: through the bridge while play runs, or from the result screen.
-    if (h.currentScene() == "startup") {
-      // The bridge's Exit, as its button does it: the random input may have
-      // left another window over the bridge button.
-      sector::stopListeners();
-      sector::closeWindowCommand();
-      eng::stopSound(0);
-      sector::removeScene();
-    }
-    h.runUntil([&] {
-      if (h.currentScene() == "missionend" && gui::exists("backBAR")) harness::tapCell(h, "backBAR", 1);
-      return h.currentScene() == "shipselect" && !h.rt().scenes().changing();
-    }, 20000, "back at the hub");
+  int rounds = 0;
+  std::map<std::string, int> kinds;
+  while (more(rounds)) {
+    std::string what = soak.round();
+    if (what.empty() || ::testing::Test::HasFailure()) break;
+    ++kinds[what.substr(0, what.find(' ', what.find(' ') + 1))];
     h.advance(2500);
     closeBoxes(h);
-    ++missions;
+    ++rounds;
     Census now = atHub();
     if (!(now == baseline)) {
       std::string names;
       for (auto& n : gui::names()) names += n + " ";
-      ADD_FAILURE() << "after mission " << m << " (" << missions << " played): " << now << " against " << baseline
+      ADD_FAILURE() << "after " << what << " (" << rounds << " played): " << now << " against " << baseline
                     << "\nwidgets: " << names;
     }
-    for (const char* f : {"st2.json", "sh.json", "ms.json", "shg.json"})
-      EXPECT_TRUE(frame::loadTable2(f).has_value()) << f << " after mission " << m;
+    for (auto& f : savedFiles(h.documents()))
+      EXPECT_TRUE(frame::loadTable2(f).has_value()) << f << " after " << what;
     if (::testing::Test::HasFailure()) break;
   }
-  if (bound.missions > 0) {
-    EXPECT_EQ(missions, bound.missions) << "the soak stopped early";
+  if (bound.rounds > 0) {
+    EXPECT_EQ(rounds, bound.rounds) << "the soak stopped early";
   }
-  EXPECT_GT(missions, 0);
-  std::printf("soak: %d missions played\n", missions);
+  EXPECT_GT(rounds, 0);
+  std::printf("soak: %d rounds played:", rounds);
+  for (auto& [k, n] : kinds) std::printf(" %s %d,", k.c_str(), n);
+  std::printf("\n");
 }

@@ -1,0 +1,111 @@
+#include "bench_galactic.h"
+
+#include <cmath>
+
+#include "engine/physics/world.h"
+#include "engine/runtime.h"
+#include "galactic/content/content_loader.h"
+#include "galactic/content/content_rules.h"
+#include "galactic/fire.h"
+#include "galactic/rules.h"
+#include "galactic/session.h"
+#include "galactic/spawners.h"
+
+namespace bench {
+
+using namespace galactic;
+
+int busiestGalacticSector() {
+  auto load = loadGalaxyContent();
+  if (!load.ok()) return 1;
+  const auto& c = *load.content;
+  int best = 1;
+  long most = -1;
+  for (int sector = 1; sector <= 39; ++sector) {
+    long n = long(c.sectorObjects(sector).size());
+    if (auto* row = c.sectorName(sector))
+      for (int k : row->enemyCounts) n += k;
+    for (auto* f : c.asteroidFields(sector)) n += fieldAsteroids(*f);
+    if (n > most) most = n, best = sector;
+  }
+  return best;
+}
+
+namespace {
+
+void holdTheShip() {
+  auto& s = session();
+  s.energy = s.maxenergy = 1e9;
+  s.shields = s.maxshields = 1e9;
+  s.shiphull = s.maxhull = 1e9;
+  s.maxTorpedoes = 1e6;
+}
+
+// What the ship's sensor ring touching an object delivers.
+void touchRing(const GalacticObject& o) {
+  eng::physics::CollisionEvent e;
+  e.phase = "began";
+  e.self = session().player;
+  e.other = o.sprite;
+  e.selfElement = 1;
+  e.otherElement = 2;
+  onPlayerCollision(e);
+}
+
+}  // namespace
+
+void startGalacticBattle() {
+  auto& s = session();
+  holdTheShip();
+  auto me = *s.player->position();
+  // The sector's ships gather round the ship, as pursuit brings them in.
+  int k = 0, enemyShips = 0;
+  for (auto& o : s.enemy)
+    if (o && o->alive() && o->type == "enemy") {
+      double a = k++ * 0.7, r = 350 + (k % 9) * 110;
+      o->sprite->x = float(me.x + std::cos(a) * r);
+      o->sprite->y = float(me.y + std::sin(a) * r);
+      ++enemyShips;
+    }
+  GalacticObject* anEnemy = nullptr;
+  for (auto& o : s.enemy)
+    if (o && o->alive() && o->type == "enemy") anEnemy = o.get();
+  for (auto& o : s.enemy) {
+    if (!o || !o->alive()) continue;
+    if (o->type == "enemy" || (o->type == "turret" && o->friendly == 3)) {
+      o->accelerate = false;
+      touchRing(*o);
+    } else if (o->type == "turret" && anEnemy) {
+      // A friendly turret's ring touching an enemy ship.
+      eng::physics::CollisionEvent e;
+      e.phase = "began";
+      e.self = anEnemy->sprite;
+      e.other = o->sprite;
+      e.selfElement = 1;
+      e.otherElement = 2;
+      onenemyCollision(*anEnemy, e);
+    }
+  }
+  // Transports between the planets and bases, as a freed sector has them,
+  // and pirates out of their bases.
+  createTraffic(6);
+  createPirateTraffic(4);
+  for (size_t i = 1; i <= s.starbases.size() && s.traffic.size() < 12; ++i) spawnCivvy(int(i));
+  (void)enemyShips;
+}
+
+void keepGalacticBattleGoing(int frame) {
+  auto& s = session();
+  holdTheShip();
+  if (s.pausemap || !s.player || !s.player->position()) return;
+  // The beam twice a second at the focus, a missile every second.
+  if (frame % 15 == 0) {
+    setNewEnemyFocus();
+    GalacticObject* f = at(s.enemy, s.enemywithfocus);
+    if (f && f->alive()) shootPrimary(float(f->pos()->x), float(f->pos()->y));
+    else shootPrimary();
+  }
+  if (frame % 30 == 7) shootMissile();
+}
+
+}  // namespace bench
