@@ -186,12 +186,12 @@ const Texture* TextureCache::sampled(const Texture& t, soft::PixelRect r, int w,
   std::array<int, 6> key{r.x, r.y, r.w, r.h, w, h};
   for (auto& [k, copy] : t.shown)
     if (k == key) return copy.get();
-  // A sheet is shown frame by frame, tiles at fractional places in sizes a
-  // pixel apart, and a zoom makes many more sizes: the latest are kept, up
-  // to a bound in number and in memory.
+  // A sheet is shown frame by frame, a background picture as several tiles
+  // of about a screen's size together, and a zoom makes many more sizes: the
+  // latest are kept, up to a bound in number and in memory.
   size_t bytes = size_t(w) * size_t(h) * 4;
   for (auto& [k, copy] : t.shown) bytes += size_t(copy->pixelWidth) * size_t(copy->pixelHeight) * 4;
-  while (!t.shown.empty() && (t.shown.size() >= 64 || bytes > (16u << 20))) {
+  while (!t.shown.empty() && (t.shown.size() >= 64 || bytes > (32u << 20))) {
     bytes -= size_t(t.shown.front().second->pixelWidth) * size_t(t.shown.front().second->pixelHeight) * 4;
     t.shown.erase(t.shown.begin());
   }
@@ -255,8 +255,18 @@ void RenderContext::drawTexture(const Texture& t, const RectF& src, const Vec2 c
     // Stretched unturned pictures are drawn from a filtered copy at the size
     // shown, made once: HUD pictures, sprites at rest and backgrounds keep
     // their size from frame to frame.
-    if (soft::pixelRect(px, reg.w, reg.h, on, flipX, flipY) && !flipX && !flipY && (on.w != reg.w || on.h != reg.h) &&
-        on.w * on.h <= 1024 * 1024)
+    bool stretched = soft::pixelRect(px, reg.w, reg.h, on, flipX, flipY) && !flipX && !flipY &&
+                     (on.w != reg.w || on.h != reg.h) && on.w * on.h <= 1024 * 1024;
+    if (stretched) {
+      // At a fractional place a stretched picture rounds to sizes a pixel
+      // apart from frame to frame. One copy, at the size it covers rounded
+      // up and drawn from the whole pixel at or before its corner, serves
+      // wherever it stands, and neighbouring tiles overlap rather than gap.
+      float xa = std::min(px[0].x, px[1].x), xb = std::max(px[0].x, px[1].x);
+      float ya = std::min(px[0].y, px[3].y), yb = std::max(px[0].y, px[3].y);
+      on = {int(std::floor(xa)), int(std::floor(ya)), int(std::ceil(xb - xa - 1e-3f)), int(std::ceil(yb - ya - 1e-3f))};
+    }
+    if (stretched && (on.w != reg.w || on.h != reg.h))
       if (const Texture* few = cache.sampled(t, reg, on.w, on.h)) {
         Vec2 q[4] = {{float(on.x), float(on.y)}, {float(on.x + on.w), float(on.y)},
                      {float(on.x + on.w), float(on.y + on.h)}, {float(on.x), float(on.y + on.h)}};

@@ -101,6 +101,21 @@ void gatedTouch(const eng::DisplayPtr& obj, bool SectorRes::*flag, bool (*handle
   });
 }
 
+// The background spreads one picture over several tiles, each drawn from a
+// copy made at the size it is shown; all of them are made while the scene
+// loads, so that no frame of flight stops to make one. The parallax layer
+// moves at half the view's speed: views a cell (2048) apart each move it by
+// a tile, and three by two of them show every tile of the picture.
+void prewarmBackground(eng::TileMap& map) {
+  eng::Vec2 centre = map.viewCentre();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) {
+      map.setView(map.scale(), eng::Vec2{centre.x + 2048.f * float(i), centre.y + 2048.f * float(j)});
+      eng::rt().prewarm(*map.mapGroup());
+    }
+  map.setView(map.scale(), centre);
+}
+
 void makeSheets(SectorRes& r) {
   r.planetSheet2 = eng::newImageSheet("sprites/planets.png", 192, 192, 64);
   r.planetSequence2 = {seq("planets2", 1, 64)};
@@ -303,6 +318,7 @@ public:
     map.placeOnMap(particleKit().emitter("E1")->view(), layer1(), 0, 0, 0, 0,
                    eng::PlaceOptions{.name = "E1", .keepPhysicsOffscreen = true, .survivesClose = true});
     map.setView(0.6f, map.cellCentre(4, 4));
+    prewarmBackground(map);
     // Groups take no taps of their own: a tap that no object takes is the map's.
     eng::rt().input().addTapListener(
         [](const eng::TapEvent& e) {

@@ -18,6 +18,7 @@
 #include "sector/combat/explosions.h"
 #include "sector/combat/hits.h"
 #include "sector/combat/kills.h"
+#include "sector/effects/hitflash.h"
 #include "sector/flight/controls.h"
 #include "sector/play/frameloop.h"
 #include "sector/services/dock.h"
@@ -235,6 +236,7 @@ ShipContact shipContact(Kind other, int otherElement, std::string_view phase) {
 
 void addDamage(double amount) {
   auto& s = sectorState();
+  flashPlayerHit();
   if (!s.shieldsup || s.shields <= 0) {
     s.energy -= amount;
     if (s.shields <= 0) s.shields = 0;

@@ -84,7 +84,7 @@ ChartCounts chartCounts() {
 namespace {
 using namespace services;
 
-const eng::Color RED{1, 0, 0, 0.5f}, GREEN{0, 1, 0, 0.5f}, WHITE{1, 1, 1, 1}, BLUE{0, 0, 1, 1};
+const eng::Color RED{1, 0, 0, 0.5f}, GREEN{0, 1, 0, 0.5f}, WHITE{1, 1, 1, 1};
 
 // The fill of each full-chart cell as buildChart drew it; setDestination
 // keeps it while it moves the outlines.
@@ -171,7 +171,7 @@ void setDestination(int c, int r) {
   if (auto pp = playerPos()) s.qx = quadrantOf(pp->x), s.qy = quadrantOf(pp->y);
   for (int i = 1; i <= 8; ++i)
     for (int j = 1; j <= 8; ++j) frameCell(i, j, std::nullopt);
-  frameCell(c, r, BLUE);
+  frameCell(c, r, CHART_MARKER);
   gui::setEnabled("CMD_WARP", !(c == s.qx && r == s.qy));
   s.warpx = c, s.warpy = r;
   frameCell(s.qx, s.qy, WHITE);
@@ -205,15 +205,18 @@ void buildChart() {
 
 void buildChart2() {
   ChartCounts k = chartCounts();
-  auto label = [](const std::string& name, double x, double y, const std::string& text, eng::Color colour) {
+  // Laid out wider and taller than a grid of text size 6 on steps of 3 % and
+  // 2 %, which is about 7 pixels high on screen and cannot be read; the grid
+  // still sits in the bridge's viewport, clear of its picture and buttons.
+  const double X0 = 20, DX = 6.5, Y0 = 7, DY = 4;
+  auto label = [&](const std::string& name, double x, double y, const std::string& text, eng::Color colour) {
     gui::LabelOptions o;
     o.x = gui::Len::percent(float(x));
     o.y = gui::Len::percent(float(y));
-    o.width = "3%";
-    o.height = "1%";
-    o.scale = 1.f;
-    o.fontSize = 6;
-    o.opacity = 0.7f;
+    o.width = gui::Len::percent(float(DX));
+    o.height = gui::Len::percent(float(DY));
+    o.fontSize = 12;
+    o.opacity = 0.85f;
     o.align = "center";
     o.caption = text;
     o.color = colour;
@@ -221,15 +224,15 @@ void buildChart2() {
   };
   const eng::Color green{0, 1, 0, 1}, red{1, 0, 0, 1}, white{1, 1, 1, 1};
   for (int i = 1; i <= 8; ++i) {
-    label(digits(i, 0), 35 + 3 * i, 9, std::to_string(i), green);
-    label(digits(0, i), 35, 9 + 2 * i, std::to_string(i), green);
+    label(digits(i, 0), X0 + DX * i, Y0, std::to_string(i), green);
+    label(digits(0, i), X0, Y0 + DY * i, std::to_string(i), green);
   }
   bool boss = sectorState().thebehemoth;
   for (int c = 1; c <= 8; ++c) {
     for (int r = 1; r <= 8; ++r) {
       bool enemies = k.enemies[size_t(c - 1)][size_t(r - 1)] > 0, base = k.starbases[size_t(c - 1)][size_t(r - 1)] > 0;
       eng::Color colour = enemies && base ? red : base ? green : boss && enemies ? red : white;
-      label(digits(c, r), 35 + 3 * c, 9 + 2 * r, cellText(k, c, r), colour);
+      label(digits(c, r), X0 + DX * c, Y0 + DY * r, cellText(k, c, r), colour);
     }
   }
 }

@@ -35,6 +35,9 @@ ChartCounts chartCounts();
 
 void setquadrant();
 void setDestination(int c, int r);
+// The chosen destination's outline: a light blue that stands out from the
+// chart's dark blue window and from its red and green fills.
+inline constexpr eng::Color CHART_MARKER{0.35f, 0.8f, 1, 1};
 void engageWarp();
 void buildChart();
 void buildChart2();

@@ -213,7 +213,11 @@ TEST(UnitAssetsPictures, SpritesStayInsideTheirCells) {
                           {"sprites/wrecks.png", 512, 256},       {"sprites/asteroids.png", 64, 64},
                           {"sprites/civilianlarge.png", 512, 256}, {"sprites/enemy.png", 128, 128},
                           {"sprites/turrets.png", 128, 128},      {"sprites/ship1.png", 256, 128},
-                          {"sprites/ship20.png", 256, 128},       {"sprites/ship29.png", 256, 128}};
+                          {"sprites/ship20.png", 256, 128},       {"sprites/ship29.png", 256, 128},
+                          // Drawn to fill their cells, so the closest to the edge.
+                          {"sprites/ships1.png", 128, 128},       {"sprites/ships2.png", 128, 128},
+                          {"sprites/other.png", 128, 128},        {"sprites/torps.png", 64, 64},
+                          {"sprites/explosions.png", 128, 128}};
   for (const Sheet& sh : sheets) {
     Surface file(kAssets + "/" + sh.path);
     ASSERT_NE(file.s, nullptr) << sh.path;
@@ -407,7 +411,7 @@ std::string bytesOf(const fs::path& p) {
 
 TEST(UnitAssetsGenerator, RegeneratesIdenticalBytes) {
   fs::path out = fs::temp_directory_path() / ("assetgen_repeat_" + std::to_string(getpid()));
-  for (const char* only : {"sprites/other.png", "sounds/klaxon.mp3", "images/m7c.jpg", "sprites/flags.png", "sprites/bases.jpg",
+  for (const char* only : {"sprites/other.png", "images/7.jpg", "sounds/klaxon.mp3", "images/m7c.jpg", "sprites/flags.png", "sprites/bases.jpg",
                            "sounds/shieldsoffline.mp3", "sounds/bg1.mp3"}) {
     std::string cmd = std::string(QUORVANE_BINARY_DIR "/assetgen --out ") + out.string() + " --only " + only + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;

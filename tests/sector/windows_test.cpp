@@ -171,7 +171,7 @@ TEST_F(ScenarioSectorServicesWindows, ChartCellsShowTheCountsOfChartedQuadrantsA
   int other = s.qx == 8 ? 7 : s.qx + 1;
   sector::setDestination(other, s.qy);
   EXPECT_TRUE(harness::widgetEnabled(*h, "CMD_WARP"));
-  EXPECT_TRUE(sameColour(gui::border(cell(other, s.qy))->outline, eng::Color{0, 0, 1, 1}));
+  EXPECT_TRUE(sameColour(gui::border(cell(other, s.qy))->outline, sector::CHART_MARKER));
   EXPECT_TRUE(sameColour(gui::border(cell(s.qx, s.qy))->outline, eng::Color{1, 1, 1, 1}));
 }
 

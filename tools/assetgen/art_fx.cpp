@@ -26,8 +26,9 @@ static void explosionFrame(Image& img, float t, Blast kind, uint64_t seed, float
   Rng r(seed);
   V2 c{img.w() / 2.f, img.h() / 2.f};
   float Rmax = img.w() * scaleR;
-  float grow = 1 - std::pow(1 - t, 2.6f);
-  float R = Rmax * (0.18f + 0.72f * grow);
+  // The fireball fills the cell soon after the flash: play sizes explosions by their cells.
+  float grow = 1 - std::pow(1 - t, 4.f);
+  float R = Rmax * (0.5f + 0.48f * grow);
   bool plasma = kind == Blast::Plasma;
   // smoke
   float smokeK = smooth(0.25f, 0.6f, t) * (1 - smooth(0.7f, 1.f, t));
@@ -42,9 +43,9 @@ static void explosionFrame(Image& img, float t, Blast kind, uint64_t seed, float
         img.over(x, y, plasma ? mix(hex(0x1a2440), hex(0x4a6088), clamp01(0.5f + n)) : mix(hex(0x2a2422), hex(0x6a605a), clamp01(0.5f + n)), a);
       }
       float edge = 0.82f + 0.35f * n;
-      float dens = 1 - smooth(edge * 0.55f, edge, d);
+      float dens = 1 - smooth(edge * 0.7f, edge, d);
       float fade = 1 - smooth(0.45f, 0.92f, t);
-      float heat = (1 - d / edge) * (1.25f - t) + 0.25f * n;
+      float heat = (1.12f - d / edge) * (1.35f - t) + 0.25f * n;
       if (t < 0.15f) heat += (0.15f - t) * 6;
       if (dens * fade > 0.001f) {
         RGBA col = plasma ? plasmaRamp(heat) : fireRamp(heat);
@@ -57,7 +58,7 @@ static void explosionFrame(Image& img, float t, Blast kind, uint64_t seed, float
       }
     }
   // flash
-  if (t < 0.3f) glow(img, c, Rmax * 0.3f * (1 - t), hex(0xffffff), (0.3f - t) * 4);
+  if (t < 0.3f) glow(img, c, Rmax * 0.5f * (1 - t), hex(0xffffff), (0.3f - t) * 4);
   // sparks and debris
   int n = kind == Blast::Debris ? 26 : 16;
   for (int i = 0; i < n; ++i) {
@@ -99,13 +100,13 @@ static const RGBA kTorpCols[8] = {hex(0xff4020), hex(0xffc030), hex(0x40ff60), h
 
 static void missile(Image& cell, RGBA flame, float flick) {
   V2 c{cell.w() / 2.f, cell.h() / 2.f};
-  float L = cell.w() * 0.3f;
+  float L = cell.w() * 0.4f;
   glow(cell, {c.x - L * 0.9f, c.y}, cell.w() * 0.06f * flick, flame, 1.0f);
-  Sdf body = [&](V2 p) { return sdSegment(p, {c.x - L * 0.7f, c.y}, {c.x + L * 0.6f, c.y}, cell.w() * 0.05f); };
+  Sdf body = [&](V2 p) { return sdSegment(p, {c.x - L * 0.7f, c.y}, {c.x + L * 0.6f, c.y}, cell.w() * 0.065f); };
   fillShape(cell, body, [&](V2 p, float) { return scale(hex(0xc8ccd4), bevelLight(body, p, 3)); }, 0, 0, 64, 64);
-  Poly fins{{c.x - L * 0.7f, c.y - cell.w() * 0.12f}, {c.x - L * 0.35f, c.y}, {c.x - L * 0.7f, c.y + cell.w() * 0.12f}};
+  Poly fins{{c.x - L * 0.7f, c.y - cell.w() * 0.16f}, {c.x - L * 0.35f, c.y}, {c.x - L * 0.7f, c.y + cell.w() * 0.16f}};
   fillShape(cell, [&](V2 p) { return sdPoly(p, fins); }, hex(0xb03020), 0, 0, 64, 64);
-  fillShape(cell, [&](V2 p) { return sdCircle(p, {c.x + L * 0.55f, c.y}, cell.w() * 0.035f); }, hex(0xff3020), 0, 0, 64, 64);
+  fillShape(cell, [&](V2 p) { return sdCircle(p, {c.x + L * 0.55f, c.y}, cell.w() * 0.045f); }, hex(0xff3020), 0, 0, 64, 64);
 }
 
 void addEffectPainters(Painters& p) {
@@ -171,18 +172,23 @@ void addEffectPainters(Painters& p) {
                                  {hex(0x3090ff), hex(0x50b0ff), hex(0x80d0ff), hex(0x50b0ff)},
                                  {hex(0xb040ff), hex(0xc860ff), hex(0xe090ff), hex(0xc860ff)}};
         int anim = (f - 1) / 4, ph = (f - 1) % 4;
-        plasmaBall(cell, c, cell.w() * (0.15f + 0.01f * ph), cols[anim][ph], 0.3f + ph * kPi / 8, 4);
+        plasmaBall(cell, c, cell.w() * (0.2f + 0.01f * ph), cols[anim][ph], 0.3f + ph * kPi / 8, 4);
       } else if (group == 2) {
         RGBA col = kTorpCols[k];
-        for (int w = 0; w < 3; ++w) line(cell, {14, c.y}, {50, c.y}, 9.f - w * 3, withA(mix(col, hex(0xffffff), w * 0.45f), 0.35f + w * 0.3f));
-        glow(cell, {50, c.y}, 5, col, 0.8f);
+        for (int w = 0; w < 3; ++w) line(cell, {7, c.y}, {55, c.y}, 12.f - w * 4, withA(mix(col, hex(0xffffff), w * 0.45f), 0.35f + w * 0.3f));
+        glow(cell, {55, c.y}, 6, col, 0.8f);
       } else if (group <= 4) {
         missile(cell, kTorpCols[k], group == 3 ? 1.f : 1.5f);
       } else {
         // spinning torpedo animations, eight frames per colour
-        plasmaBall(cell, c, cell.w() * (0.14f + 0.015f * std::sin(k * kPi / 4)), kTorpCols[(group - 3) % 8],
+        plasmaBall(cell, c, cell.w() * (0.19f + 0.015f * std::sin(k * kPi / 4)), kTorpCols[(group - 3) % 8],
                    k * kPi / 16, 4);
       }
+      // A glow as large as the cell would end in its square edge: fade it out before.
+      cell.forEach([&](int x, int y, RGBA& px) {
+        float d = len(V2{x + 0.5f - c.x, y + 0.5f - c.y}) / (cell.w() / 2.f);
+        px.a *= 1 - smooth(0.8f, 0.98f, d);
+      });
     });
   };
 

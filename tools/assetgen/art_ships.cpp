@@ -254,12 +254,39 @@ void drawBossInto(Image& img, int variant, V2 c, float size) {
   renderHull(img, m, c, size, 0, variant, false, 0xB0B0 + variant);
 }
 
+// True when a drawing comes near its cell's edge, where play would show it cut.
+static bool nearEdge(const Image& img) {
+  for (int y = 0; y < img.h(); ++y)
+    for (int x = 0; x < img.w(); ++x) {
+      bool ring = x < 2 || y < 2 || x >= img.w() - 2 || y >= img.h() - 2;
+      if (ring && img.at(x, y).a > 0.4f) return true;
+    }
+  return false;
+}
+
+// Hulls fill their cells, so the scale play gives a ship reads on screen; the
+// larger classes still look larger, unless their span would leave the cell.
+static float fittedShipSize(bool terran, int ship, int w, int h) {
+  float t = (ship - 1) / 19.f;
+  float size = w * (0.88f + 0.06f * t);
+  for (int tries = 0; tries < 8; ++tries, size *= 0.96f) {
+    bool fits = true;
+    for (bool damaged : {false, true}) {
+      Image trial(w, h);
+      drawShipInto(trial, terran, ship, {w / 2.f, h / 2.f}, size, 0, 0, damaged);
+      if (nearEdge(trial)) fits = false;
+    }
+    if (fits) break;
+  }
+  return size;
+}
+
 static Image fleetSheet(const AssetSpec& s, bool terran) {
+  std::vector<float> sizes(21, 0);
+  for (int ship = 1; ship <= 20; ++ship) sizes[size_t(ship)] = fittedShipSize(terran, ship, s.frameW, s.frameH);
   return makeSheet(s, [&](int frame, Image& cell) {
     int ship = (frame - 1) / 8 + 1, sub = (frame - 1) % 8;
-    float t = (ship - 1) / 19.f;
-    float size = cell.w() * (0.62f + 0.32f * t);
-    drawShipInto(cell, terran, ship, {cell.w() / 2.f, cell.h() / 2.f}, size, 0, sub % 4, sub >= 4);
+    drawShipInto(cell, terran, ship, {cell.w() / 2.f, cell.h() / 2.f}, sizes[size_t(ship)], 0, sub % 4, sub >= 4);
   });
 }
 
@@ -315,7 +342,7 @@ void addShipPainters(Painters& p) {
       V2 c{cell.w() / 2.f, cell.h() / 2.f};
       if (frame <= 56) {
         int f = (frame - 1) / 8 + 1, sub = (frame - 1) % 8, kind = sub / 2;
-        float size = cell.w() * (kind == 0 ? 0.66f : kind == 1 ? 0.76f : kind == 2 ? 0.9f : 0.74f);
+        float size = cell.w() * (kind == 0 ? 0.86f : kind == 1 ? 0.9f : kind == 2 ? 0.94f : 0.9f);
         drawEnemyInto(cell, f, kind, c, size, kind, sub % 2 == 1);
       } else if (frame <= 58) {
         cargoPod(frame, cell);

@@ -2,6 +2,10 @@
 #include "art.h"
 #include "hull.h"
 
+#include <map>
+#include <tuple>
+#include <vector>
+
 namespace assetgen {
 
 namespace {
@@ -364,32 +368,130 @@ static const RGBA kNebulaTints[][2] = {
     {hex(0x4a4a6a), hex(0x8a6a4a)},
 };
 
-// The map repeats its background picture edge to edge, so the picture must
-// wrap. Each axis in turn: near its edges the picture fades into a copy
-// shifted by half its size along that axis, whose own seam lies in the
-// middle, where the original alone shows.
-static Image wrapped(const Image& src) {
-  int w = src.w(), h = src.h();
-  auto ramp = [](float d) { return smooth(0.f, 0.22f, d); };
-  auto blend = [](const RGBA& a, const RGBA& b, float k) {
-    return RGBA{a.r * k + b.r * (1 - k), a.g * k + b.g * (1 - k), a.b * k + b.b * (1 - k), 1};
-  };
-  Image across(w, h), out(w, h);
+// Gradient noise whose lattice wraps every px x py cells (each octave's
+// period doubles with its frequency), so what is built of it tiles without a
+// seam and without the mirrored features a blended edge leaves behind.
+class TileNoise {
+ public:
+  TileNoise(uint64_t seed, int px, int py) : seed_(seed), px_(px), py_(py) {}
+  float n(float x, float y, int px, int py, int oct) const {
+    const std::vector<V2>& grads = table(px, py, oct);
+    float fx = std::floor(x), fy = std::floor(y);
+    int X = int(fx), Y = int(fy);
+    float u = x - fx, v = y - fy;
+    auto g = [&](int i, int j, float dx, float dy) {
+      const V2& d = grads[size_t(((j % py) + py) % py) * size_t(px) + size_t(((i % px) + px) % px)];
+      return d.x * dx + d.y * dy;
+    };
+    auto fade = [](float t) { return t * t * t * (t * (t * 6 - 15) + 10); };
+    float su = fade(u), sv = fade(v);
+    return lerp(lerp(g(X, Y, u, v), g(X + 1, Y, u - 1, v), su), lerp(g(X, Y + 1, u, v - 1), g(X + 1, Y + 1, u - 1, v - 1), su),
+                sv) * 1.4f;
+  }
+  // x, y in base cells (the picture spans px x py of them).
+  float fbm(float x, float y, int oct, int salt = 0) const {
+    float s = 0, a = 1, norm = 0;
+    int px = px_, py = py_;
+    for (int i = 0; i < oct; ++i) {
+      s += a * n(x, y, px, py, i + 8 * salt);
+      norm += a;
+      x *= 2, y *= 2, px *= 2, py *= 2, a *= 0.5f;
+    }
+    return s / norm * 1.6f;
+  }
+
+ private:
+  // One gradient a lattice point, drawn once per period and octave.
+  const std::vector<V2>& table(int px, int py, int oct) const {
+    auto key = std::tuple{px, py, oct};
+    auto it = tables_.find(key);
+    if (it != tables_.end()) return it->second;
+    std::vector<V2> t(size_t(px) * size_t(py));
+    Rng r(seed_ ^ (uint64_t(oct) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(px) << 32) ^ uint64_t(py));
+    for (V2& d : t) {
+      float a = r.range(0, 2 * kPi);
+      d = {std::cos(a), std::sin(a)};
+    }
+    return tables_.emplace(key, std::move(t)).first->second;
+  }
+  uint64_t seed_;
+  int px_, py_;
+  mutable std::map<std::tuple<int, int, int>, std::vector<V2>> tables_;
+};
+
+// The map repeats its background picture edge to edge, and the tile set
+// spreads one picture over more ground than any view shows at once, so no
+// repeat is ever on screen. Everything here wraps: the clouds by their
+// noise, the stars by being drawn again across each edge they touch.
+static Image tiledStarfield(int w, int h, uint64_t seed, float density, RGBA tintA, RGBA tintB) {
+  Image img(w, h, rgb(0.01f, 0.012f, 0.025f));
+  Rng r(seed);
+  // About 390 pixels a base cell, as many cells across as the picture's shape asks.
+  int cx = std::max(1, int(std::lround(w / 390.f))), cy = std::max(1, int(std::lround(h / 390.f)));
+  TileNoise nz(seed ^ 0x5EED, cx, cy);
+  // Clouds at half resolution: nebulae are soft, and this quarters the cost.
+  int hw = (w + 1) / 2, hh = (h + 1) / 2;
+  Image neb(hw, hh);
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x) {
+      float px = float(x) / hw * cx, py = float(y) / hh * cy;
+      // Only whole multiples of the coordinates keep the wrap.
+      float wx = nz.fbm(px, py, 4, 1), wy = nz.fbm(px, py, 4, 2);
+      float n = nz.fbm(px + 0.8f * wx, py + 0.8f * wy, 6, 3);
+      // Regions of open space and of thick cloud, so one stretch never looks like the next.
+      float region = nz.n(float(x) / hw * 2, float(y) / hh * 2, 2, 2, 40);
+      float m2 = nz.fbm(px * 2, py * 2, 4, 4);
+      float dens = smooth(-0.35f + 0.35f * region, 0.8f, n) * smooth(-0.9f, 0.3f, region);
+      float dust = smooth(0.2f, 0.7f, nz.fbm(px * 3, py * 3, 5, 5));
+      RGBA col = mix(tintA, tintB, smooth(-0.5f, 0.6f, m2));
+      col = scale(col, dens * dens * 0.9f);
+      col = scale(col, 1 - 0.7f * dust);
+      neb.at(x, y) = withA(col, 1);
+    }
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      across.at(x, y) = blend(src.at(x, y), src.at((x + w / 2) % w, y), ramp(std::min(x + 0.5f, w - x - 0.5f) / w));
+    for (int x = 0; x < w; ++x) {
+      // Bilinear across the wrap, so the half-resolution clouds meet themselves at the edges too.
+      float sx = x * 0.5f - 0.25f, sy = y * 0.5f - 0.25f;
+      int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+      float tx = sx - x0, ty = sy - y0;
+      auto at = [&](int i, int j) { return neb.at(((i % hw) + hw) % hw, ((j % hh) + hh) % hh); };
+      RGBA n = mix(mix(at(x0, y0), at(x0 + 1, y0), tx), mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
+      RGBA& d = img.at(x, y);
+      d = {d.r + n.r, d.g + n.g, d.b + n.b, 1};
+    }
+  int stars = int(w * h * density / 1000.f);
+  for (int i = 0; i < stars; ++i) {
+    float x = r.range(0, float(w)), y = r.range(0, float(h));
+    float b = std::pow(r.uni(), 6.f);
+    float t = r.uni();
+    RGBA col = t < 0.2f ? hex(0xffd8b0) : t < 0.45f ? hex(0xb8d0ff) : hex(0xffffff);
+    float rad = 0.5f + b * 1.4f;
+    float k = 0.15f + 0.75f * b;
+    float L = b > 0.7f ? 4 + b * 16 : 0;  // the brightest get diffraction spikes
+    float reach = std::max(L, rad * 8);
+    for (int ox = -1; ox <= 1; ++ox)
+      for (int oy = -1; oy <= 1; ++oy) {
+        float X = x + ox * w, Y = y + oy * h;
+        if (X < -reach || X > w + reach || Y < -reach || Y > h + reach) continue;
+        glow(img, {X, Y}, rad, col, k);
+        for (int s = 0; s < 2 && L > 0; ++s)
+          for (int j = int(-L); j <= int(L); ++j) {
+            float fall = std::pow(1 - std::fabs(j) / L, 3.f) * 0.6f * k;
+            if (s == 0) img.add(int(X) + j, int(Y), col, fall);
+            else img.add(int(X), int(Y) + j, col, fall);
+          }
+      }
+  }
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      out.at(x, y) = blend(across.at(x, y), across.at(x, (y + h / 2) % h), ramp(std::min(y + 0.5f, h - y - 0.5f) / h));
-  return out;
+    for (int x = 0; x < w; ++x) img.at(x, y).a = 1;
+  return img;
 }
 
 static Image background(int n, const AssetSpec& s) {
   const RGBA* t = kNebulaTints[(n * 7) % 10];
-  Image img = starfield(s.width, s.height, seedOf(s.path, 1), 1.4f, true, t[0], t[1]);
   // No single features (worlds, galaxies): the map repeats this picture, and a
   // repeated landmark gives the tiling away.
-  return wrapped(img);
+  return tiledStarfield(s.width, s.height, seedOf(s.path, 1), 2.2f, t[0], t[1]);
 }
 
 static Image shieldBubble(const AssetSpec& s) {

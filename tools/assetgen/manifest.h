@@ -60,7 +60,8 @@ inline std::vector<AssetSpec> manifest() {
   pic("images/bghelp.jpg", 1280, 720);
 
   // Sector play: backgrounds (the map's parallax layer and the bridge backdrop) and sheets.
-  for (int n = 1; n <= 40; ++n) pic("images/" + std::to_string(n) + ".jpg", 1600, 1200);
+  // 3 x 2 map tiles of 1024 at 0.75 pixels a map unit: wider and taller than the view at its widest zoom.
+  for (int n = 1; n <= 40; ++n) pic("images/" + std::to_string(n) + ".jpg", 2304, 1536);
   sheet("sprites/planets.png", 1536, 1536, 192, 192);
   sheet("sprites/planets2.png", 2048, 2048, 256, 256);
   sheet("sprites/torps.png", 512, 512, 64, 64);
