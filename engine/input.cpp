@@ -145,5 +145,18 @@ void Input::addPriorityKeyListener(KeyListener l, Owners owners) {
 }
 void Input::addTouchListener(AppTouchListener l, Owners owners) { touches_.push_back({std::move(l), std::move(owners)}); }
 void Input::addTapListener(AppTapListener l, Owners owners) { taps_.push_back({std::move(l), std::move(owners)}); }
+void Input::addWheelListener(WheelListener l, Owners owners) { wheels_.push_back({std::move(l), std::move(owners)}); }
+
+bool Input::wheel(float x, float y, float notches) {
+  prune(wheels_);
+  // A copy: a listener may add or drop listeners.
+  auto regs = wheels_;
+  WheelEvent e{x, y, notches};
+  for (auto r = regs.rbegin(); r != regs.rend(); ++r) {
+    if (!r->owners.alive()) continue;
+    if (r->fn(e)) return true;
+  }
+  return false;
+}
 
 }  // namespace eng

@@ -35,6 +35,13 @@ struct TapEvent {
   DisplayObject* target = nullptr;
 };
 
+// A turn of the mouse wheel at a content point; notches > 0 are turned away
+// from the player (zoom in), < 0 towards (zoom out).
+struct WheelEvent {
+  float x = 0, y = 0;
+  float notches = 0;
+};
+
 struct KeyEvent {
   std::string keyName;  // "back", "a".."z", "0".."9", "space", "enter", "left", "buttonA", ...
   std::string phase;    // "down" or "up"
@@ -43,6 +50,7 @@ struct KeyEvent {
 using KeyListener = std::function<bool(const KeyEvent&)>;
 using AppTouchListener = std::function<bool(const TouchEvent&)>;
 using AppTapListener = std::function<bool(const TapEvent&)>;
+using WheelListener = std::function<bool(const WheelEvent&)>;
 
 class Input {
 public:
@@ -52,6 +60,9 @@ public:
   void touch(TouchPhase phase, float x, float y, int64_t id, double nowMs);
   // Returns true when a listener handled the key.
   bool key(const std::string& name, const std::string& phase);
+  // Returns true when a listener handled the turn. Not subject to
+  // setEnabled: nothing starts or ends with a wheel turn.
+  bool wheel(float x, float y, float notches);
 
   void setFocus(const DisplayPtr& obj, int64_t touchId);
   void clearFocus(int64_t touchId);
@@ -65,6 +76,8 @@ public:
   void addPriorityKeyListener(KeyListener l, Owners owners);
   void addTouchListener(AppTouchListener l, Owners owners);
   void addTapListener(AppTapListener l, Owners owners);
+  // The newest wheel listener is asked first.
+  void addWheelListener(WheelListener l, Owners owners);
 
   // Objects under a content point, topmost first (visible, attached).
   std::vector<DisplayPtr> hitTest(float x, float y) const;
@@ -95,6 +108,7 @@ private:
   std::vector<Reg<KeyListener>> priorityKeys_;
   std::vector<Reg<AppTouchListener>> touches_;
   std::vector<Reg<AppTapListener>> taps_;
+  std::vector<Reg<WheelListener>> wheels_;
 };
 
 }  // namespace eng

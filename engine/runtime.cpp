@@ -352,6 +352,15 @@ void Runtime::pumpSdlEvents() {
           input_->touch(TouchPhase::Ended, p.x, p.y, 0, nowMs());
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        auto p = toContent(float(mx), float(my));
+        float notches = float(ev.wheel.y);
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0) input_->wheel(p.x, p.y, notches);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

@@ -383,6 +383,21 @@ const Table& rowAt(const Table& list, int i) {
   return list[size_t(i - 1)];
 }
 
+namespace {
+template <class Owned>
+int flownShip(int chosen, const Table& fleet, Owned owned) {
+  if (chosen >= 1 && chosen <= FLEET_COUNT && owned(rowAt(fleet, chosen))) return chosen;
+  for (int r = 1; r <= FLEET_COUNT; ++r)
+    if (owned(rowAt(fleet, r))) return r;
+  return 1;
+}
+}  // namespace
+
+int flownSectorShip(int chosen, const Table& sectorFleet) { return flownShip(chosen, sectorFleet, shipOwned); }
+int flownGalacticShip(int chosen, const Table& galacticFleet) {
+  return flownShip(chosen, galacticFleet, galacticShipOwned);
+}
+
 double numField(const Table& row, int field, double fallback) {
   if (!row.is_array() || field < 1 || size_t(field) > row.size()) return fallback;
   const Table& v = row[size_t(field - 1)];

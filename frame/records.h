@@ -78,6 +78,7 @@ inline std::string shipClass(const Table& row) { return textField(row, ship::CLA
 inline std::string shipName(const Table& row) { return textField(row, ship::NAME); }
 inline bool shipOwned(const Table& row) { return textField(row, ship::OWNED) == "yes"; }
 inline bool missionCompleted(const Table& row) { return textField(row, mission::COMPLETED) == "yes"; }
+inline bool galacticShipOwned(const Table& row) { return textField(row, gship::OWNED) == "yes"; }
 constexpr int FACTION_COUNT = 7;
 inline int missionFaction(const Table& row) { return intField(row, mission::FACTION, 1, 1, FACTION_COUNT); }
 
@@ -88,6 +89,13 @@ constexpr int FLEET_FIRST_WRITTEN = 15;
 constexpr int GALACTIC_COUNT = 29;
 constexpr int MAP_OBJECT_IDS = 541;
 constexpr int SECTOR_IDS = 138;
+
+// The row flown in each fleet: the chosen index (`shipselect`) when that
+// fleet owns it, else the fleet's first owned row of 1..20, else 1. One index
+// serves both fleets, so a ship bought in one is not flown for free in the
+// other; the stored choice is left as it is for when play returns.
+int flownSectorShip(int chosen, const Table& sectorFleet);
+int flownGalacticShip(int chosen, const Table& galacticFleet);
 
 // Mission row i (1..76) as first written (field 16 before the faction step).
 Table defaultMissionRow(int i);

@@ -344,7 +344,7 @@ void ShipselectScene::create() {
 
   Table st = PlayerRecords::fresh(Record::settings).value_or(Table::object());
   a.shipselect = sectorShipIndex(numKey(st, "currentship", 1), a.myShips);
-  loadShip(a.shipselect);
+  loadShip(flownSectorShip(a.shipselect, a.myShips));
   setCurrencies(st);
 }
 
@@ -490,7 +490,7 @@ void stepAndShow(int dir) {
   AppState& a = app();
   // Ships bought elsewhere appear.
   PlayerRecords(a).reload(Record::fleet);
-  a.shipselect = stepOwnedShip(a.myShips, a.shipselect, dir);
+  a.shipselect = stepOwnedShip(a.myShips, flownSectorShip(a.shipselect, a.myShips), dir);
   loadShip(a.shipselect);
 }
 
@@ -591,7 +591,7 @@ void switchFleet() {
   gui::setCaption("cmdFleet", tr("Fleet") + ": " + next);
   a.mySettings["fleet"] = next;
   PlayerRecords(a).save(Record::settings);
-  loadShip(a.shipselect);
+  loadShip(flownSectorShip(a.shipselect, a.myShips));
 }
 
 void menuPressed(int i) {

@@ -10,6 +10,7 @@
 #include "galactic/combat.h"
 #include "galactic/factory.h"
 #include "galactic/missions.h"
+#include "galactic/pickups.h"
 #include "galactic/rules.h"
 #include "galactic/session.h"
 #include "galactic/spawners.h"
@@ -188,6 +189,7 @@ bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
 void onPlayerCollision(const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (s.pausemap || s.docked || !e.other) return;
+  playerPickups(e);  // selection, triggers and pick-ups; their kinds meet nothing below
   const std::string kind = kindOf(e.other);
   std::string shot = projectileKind(*e.other);
   GalacticObject* o = objectOf(e.other);
@@ -274,7 +276,6 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     playNamed("asteroidcrunch");
     updateStatus("We collided with an asteroid!");
   }
-  // Gates, selection, pick-ups and mission triggers are the pick-up rules'.
 }
 
 // ---- enemy ships ----

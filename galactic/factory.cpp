@@ -162,6 +162,8 @@ bool spawn(const SpawnRecord& r) {
   o->image = r.image;
   o->missionStep = r.missionStep;
   o->friendly = r.friendly;
+  o->enemy = r.enemy;
+  o->enemyType = r.enemyType;
   list.push_back(o);
 
   const KindTraits* k = traitsOf(r.type);

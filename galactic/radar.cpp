@@ -5,8 +5,8 @@
 #include <map>
 
 #include "engine/runtime.h"
-#include "engine/widgets/widgets.h"
 #include "galactic/session.h"
+#include "galactic/windows/briefing.h"
 #include "galactic/windows/chart.h"
 
 namespace galactic {
@@ -92,23 +92,7 @@ bool chartButtonTouched(const eng::TouchEvent&) {
     showWindowChart();
     return true;
   }
-  // The mission map is built by its own window; until then a titled
-  // stand-in with its way back opens.
-  const char* name = "WIN_MISSIONS";
-  if (gui::exists(name) || s.pausemap || s.energy < 5 || s.showchart || s.smessage || s.theend || s.theygotme)
-    return true;
-  if (s.missionID <= 0) s.showchart = true;
-  gui::WindowOptions w;
-  w.width = "80%";
-  w.height = "80%";
-  w.caption = s.missionID > 0 ? "Mission" : "Chart";
-  w.closeButton = true;
-  std::string n = name;
-  w.onClose = [n](const gui::Event&) {
-    gui::destroy(n);
-    if (hasSession()) session().showchart = false;
-  };
-  gui::newWindow(name, {}, w);
+  showWindowMission();
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "frame/app_state.h"
 #include "frame/player_records.h"
+#include "frame/records.h"
 
 namespace galactic {
 
@@ -71,10 +72,7 @@ int acceptedSector(const nlohmann::json& settings) {
 
 int currentSector() { return acceptedSector(frame::app().mySettings); }
 
-int currentShipIndex() {
-  int s = frame::app().shipselect;
-  return s >= 1 && s <= 20 ? s : 1;
-}
+int currentShipIndex() { return frame::flownGalacticShip(frame::app().shipselect, frame::app().myGShips); }
 
 std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 

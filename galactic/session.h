@@ -106,6 +106,7 @@ struct GalacticSession {
   bool deathRayEnabled = false;
   eng::TimerHandle updatetimer = 0;
   double TvelX = 0, TvelY = 0;
+  int nextObjective = 0;  // starbases slot the escorted ship heads for next
   eng::LinePtr miningBeam;
   eng::SpritePtr miningRecticle;
   int minesound = 0;

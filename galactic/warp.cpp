@@ -10,6 +10,9 @@
 #include "frame/app_state.h"
 #include "frame/geometry.h"
 #include "frame/translations.h"
+#include "frame/player_records.h"
+#include "galactic/combat.h"
+#include "galactic/factory.h"
 #include "galactic/lifecycle.h"
 #include "galactic/listeners.h"
 #include "galactic/rules.h"
@@ -160,6 +163,55 @@ bool onTapWormhole(GalacticObject& gate, const eng::TouchEvent& e) {
     if (hasSession()) saveGameData(to);
   });
   return true;
+}
+
+void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (e.phase != "began" || !e.other || !gate.sprite) return;
+  GalacticObject* t = objectOf(e.other);
+  if (!t || t->type != "traffic" || t->CvelX == 0 || t->leaving || !t->alive()) return;
+  // The traffic step leaves a ship marked as exiting alone, so the glide below is the only motion.
+  if (t->sprite->num.count("exiting")) return;
+  t->sprite->num["exiting"] = 1;
+  bool dark = gate.sprite->alpha < 0.5f;
+  eng::Owners owners = eng::Owners(s.visit).add(s.sectorOwner);
+  if (dark) {
+    eng::TransitionParams light;
+    light.alpha = 1;
+    light.time = 500;
+    eng::transitionTo(gate.sprite, light, owners);
+  }
+  std::weak_ptr<GalacticObject> ship;
+  for (auto& o : s.traffic)
+    if (o.get() == t) ship = o;
+  auto g = *gate.pos();
+  eng::TransitionParams shrink;
+  shrink.xScale = shrink.yScale = 0.01f;
+  shrink.time = 2000;
+  shrink.onComplete = [ship, dark](eng::DisplayObject&) {
+    auto o = ship.lock();
+    if (!o || !hasSession()) return;
+    o->accelerate = false;
+    afterInSector(dark ? 50 : 10, [ship](const eng::TimerEvent&) {
+      if (auto gone = ship.lock()) removeObject(*gone);
+    });
+  };
+  if (s.tileMap) {
+    s.tileMap->stopGlide(t->sprite);
+    s.tileMap->glideTo(t->sprite, g.x, g.y, 2000);
+  }
+  eng::transitionTo(t->sprite, shrink, owners);
+  bool unlocked = frame::SettingsView(frame::app().mySettings).perObject("unlockedJumpgates", gate.id) != 0;
+  if (unlocked) return;
+  std::weak_ptr<eng::DisplayObject> w = gate.sprite;
+  afterInSector(2000, [w](const eng::TimerEvent&) {
+    auto d = w.lock();
+    if (!d || !hasSession()) return;
+    eng::TransitionParams fade;
+    fade.alpha = 0.1f;
+    fade.time = 500;
+    eng::transitionTo(d, fade, eng::Owners(session().visit).add(session().sectorOwner));
+  });
 }
 
 void warpToNewSector(int sector) {

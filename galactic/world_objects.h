@@ -27,6 +27,9 @@ struct GalacticObject {
   int id = 0;  // map-object id of content rows; 0 none
   double strength = 0, originalstrength = 0, shields = 0, firepower = 0;
   bool isdead = false, contact = false;
+  bool playercollided = false;  // an ambush trigger the player's ship set off
+  bool collided = false;        // a collider the escorted ship set off
+  bool warining = false;        // a transport warned at its first hit
   int image = 0;
   int missionStep = 0;
   int friendly = 0;  // 1 friendly, 2 neutral, 3 hostile, 4 provoked
@@ -45,6 +48,12 @@ struct GalacticObject {
   std::optional<int> inMission = 0;
   // Launched by a pirate base: passing traffic, never part of the saved sector.
   bool pirateLaunch = false;
+  // Mission objects: what their step row asks of the pick-up rules.
+  int enemy = 0;           // ships a beacon or collider calls in
+  int enemyType = 0;       // their enemy class
+  std::string comms;       // a mission civilian's radio text
+  std::string stepAction;  // kept from the row; no rule acts on it
+  double radius = 0;       // sensor radius of a beacon or collider
   eng::RectPtr healthBar1;
   eng::ImagePtr shield;
   eng::TimerHandle timer = 0;

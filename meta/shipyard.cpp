@@ -59,8 +59,7 @@ public:
   ShipyardScene() {
     auto& a = frame::app();
     PlayerRecords(a).reload(Record::fleet);
-    int s = a.shipselect;
-    shipcounter_ = s >= 1 && s <= frame::FLEET_COUNT ? s : 1;
+    shipcounter_ = frame::flownSectorShip(a.shipselect, a.myShips);
     if (shipcounter_ > rows()) shipcounter_ = 1;
   }
 

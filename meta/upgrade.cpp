@@ -45,8 +45,7 @@ public:
     // in should it have gone since.
     fleet_ = PlayerRecords::fresh(Record::fleet).value_or(a.myShips);
     catalogue_ = loadCatalogue();
-    int s = a.shipselect;
-    ship_ = s >= 1 && s <= frame::FLEET_COUNT && s <= int(fleet_.size()) ? s : 1;
+    ship_ = frame::flownSectorShip(a.shipselect, fleet_);
   }
 
   void create() override;

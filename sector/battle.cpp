@@ -39,7 +39,7 @@ void BattleScene::create() {
   bg->y = H / 2;
 
   frame::PlayerRecords(a).reload(frame::Record::fleet);
-  const auto& ship = frame::rowAt(a.myShips, a.shipselect >= 1 && a.shipselect <= frame::FLEET_COUNT ? a.shipselect : 1);
+  const auto& ship = frame::rowAt(a.myShips, frame::flownSectorShip(a.shipselect, a.myShips));
   {
     gui::LabelOptions o;
     o.x = 12 * g;
@@ -82,7 +82,8 @@ void BattleScene::create() {
   o.width = viewW;
   o.height = viewH;
   o.x = (W - viewW) / 2;
-  o.y = top + std::max(0.f, (bottom - top - viewH) / 2);
+  const float viewY = top + std::max(0.f, (bottom - top - viewH) / 2);
+  o.y = viewY;
   o.content = strip;
   o.direction = "horizontal";
   o.scrollBars = false;
@@ -98,6 +99,36 @@ void BattleScene::create() {
   };
   gui::newScrollView("MY_SCROLLVIEW", view(), o);
 
+  // Which page is in view, under the strip; drags, the wheel and the arrow
+  // keys all turn pages, so it follows the view each frame.
+  {
+    gui::LabelOptions p;
+    p.x = W / 2;
+    p.y = viewY + viewH + 4 * g;
+    p.fontSize = 20;
+    p.align = "center";
+    p.shadow = true;
+    p.bold = true;
+    gui::newLabel("lblPage1", view(), p);
+    showPage();
+  }
+  eng::rt().addEnterFrame([this] { showPage(); }, eng::Owners(lifetime()));
+  eng::rt().input().addWheelListener(
+      [this](const eng::WheelEvent& e) {
+        // Turned towards the player, as a desktop list scrolls down: the next page.
+        if (e.notches != 0) turnPage(e.notches < 0 ? 1 : -1);
+        return true;
+      },
+      eng::Owners(lifetime()));
+  eng::rt().input().addKeyListener(
+      [this](const eng::KeyEvent& e) {
+        int step = e.keyName == "right" || e.keyName == "down" ? 1 : e.keyName == "left" || e.keyName == "up" ? -1 : 0;
+        if (step == 0) return false;
+        if (e.phase == "down") turnPage(step);
+        return true;
+      },
+      eng::Owners(lifetime()));
+
   gui::IconBarOptions b;
   b.x = 0;
   b.y = H - BACK_H * g;
@@ -106,6 +137,21 @@ void BattleScene::create() {
   b.cells = {{62, frame::tr("BACK"), true}};
   b.onRelease = [this](const gui::Event&) { leave("shipselect"); };
   gui::newIconBar("backBAR", view(), b);
+}
+
+void BattleScene::turnPage(int step) {
+  if (leaving_) return;
+  gui::scrollToPage("MY_SCROLLVIEW", gui::page("MY_SCROLLVIEW") + step);
+  showPage();
+}
+
+void BattleScene::showPage() {
+  int p = gui::page("MY_SCROLLVIEW");
+  if (p == shownPage_) return;
+  shownPage_ = p;
+  gui::setCaption("lblPage1", std::to_string(p) + " / " + std::to_string(pageOfTile(frame::MISSION_COUNT)));
+  // Centred under the strip whatever the width of the numbers.
+  if (auto b = gui::bounds("lblPage1")) gui::setPosition("lblPage1", eng::rt().content().width / 2.f - b->w / 2, b->y);
 }
 
 void BattleScene::tapimage(int tile) {
@@ -144,7 +190,7 @@ void BattleScene::leave(const std::string& to) {
 
 void BattleScene::destroy() {
   for (const char* n : {"lblShip1", "lblName1", "lblCrystals1", "lblCredits1", "lblPrestige1", "btnGetCrystals1",
-                        "MY_SCROLLVIEW", "backBAR"})
+                        "MY_SCROLLVIEW", "lblPage1", "backBAR"})
     gui::destroy(n);
   eng::disposeSound(button_);
 }

@@ -65,7 +65,8 @@ MissionEndScene::MissionEndScene() {
   auto& a = frame::app();
   settings_ = PlayerRecords::fresh(Record::settings).value_or(frame::freshSettings());
   missions_ = PlayerRecords::fresh(Record::missions).value_or(a.myMissions);
-  result_ = loadMissionResult(a.missionselect, frame::SettingsView(settings_).rank(), a.shipselect);
+  result_ = loadMissionResult(a.missionselect, frame::SettingsView(settings_).rank(),
+                               frame::flownSectorShip(a.shipselect, a.myShips));
 }
 
 void MissionEndScene::create() {

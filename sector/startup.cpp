@@ -410,10 +410,7 @@ int backgroundNumber(int mission) { return std::max(1, mission > 40 ? mission - 
 
 int currentMission() { return std::clamp(frame::app().missionselect, 1, frame::MISSION_COUNT); }
 
-int currentShip() {
-  int s = frame::app().shipselect;
-  return s >= 1 && s <= frame::FLEET_COUNT ? s : 1;
-}
+int currentShip() { return frame::flownSectorShip(frame::app().shipselect, frame::app().myShips); }
 
 int currentRank() { return std::clamp(frame::SettingsView(frame::app().mySettings).rank(), 1, 13); }
 

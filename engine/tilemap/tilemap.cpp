@@ -198,6 +198,7 @@ void TileMap::listen() {
   Owners owners(mapLife_);
   owners.add(alive_);
   rt().input().addTouchListener([this](const TouchEvent& e) { return onTouch(e); }, owners);
+  rt().input().addWheelListener([this](const WheelEvent& e) { return onWheel(e); }, owners);
 }
 
 bool TileMap::setTileSetImage(const std::string& tileSet, const std::string& picture) {
@@ -433,6 +434,14 @@ bool TileMap::onTouch(const TouchEvent& e) {
   }
   it->second = {e.x, e.y};
   return handled;
+}
+
+bool TileMap::onWheel(const WheelEvent& e) {
+  if (!open_ || !pinch_) return false;
+  // A flung wheel reports many notches at once; a pinch never jumps that far.
+  scale_ += std::clamp(e.notches, -4.f, 4.f) * WHEEL_ZOOM;
+  applyView();
+  return true;
 }
 
 void TileMap::clampInside(Placed& p, DisplayObject& o) const {

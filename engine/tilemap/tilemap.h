@@ -137,8 +137,11 @@ public:
   // A parallax layer scrolls at its factor, kept flush with the map at the
   // given edges ("left"/"right", "top"/"bottom") when the view reaches them.
   void pinParallaxLayer(int layer, const std::string& horizontal, const std::string& vertical);
-  // Two fingers zoom (at most 0.025 of scale a move, within the zoom range).
+  // Two fingers zoom (at most 0.025 of scale a move, within the zoom range);
+  // so does the mouse wheel, WHEEL_ZOOM of scale a notch, about the view's
+  // centre as a pinch zooms.
   void allowPinchZoom(bool on);
+  static constexpr float WHEEL_ZOOM = 0.05f;
   // One finger scrolls the view; a drag suspends following until the next
   // followWithView.
   void allowDragScroll(bool on);
@@ -159,6 +162,7 @@ private:
   std::string uniqueName(const std::string& base);
   void applyView();
   bool onTouch(const struct TouchEvent& e);
+  bool onWheel(const struct WheelEvent& e);
   void listen();
   void clampInside(Placed& p, DisplayObject& o) const;
 

@@ -14,6 +14,7 @@
 #include "galactic/status.h"
 #include "galactic/windows/diplomacy.h"
 #include "galactic/windows/docking_rules.h"
+#include "galactic/windows/jobs.h"
 #include "galactic/windows/shipsales.h"
 #include "galactic/windows/trade.h"
 #include "galactic/windows/upgrades.h"
@@ -95,7 +96,10 @@ struct Service {
 };
 
 void missionsPress() {
-  if (keys().perObject("unlockedSystems", currentSector()) > 0) return;  // the jobs board comes later
+  if (keys().perObject("unlockedSystems", currentSector()) > 0) {
+    showWindowJobs();
+    return;
+  }
   notice("Destroy all enemies to unlock the Missions");
 }
 

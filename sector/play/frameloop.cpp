@@ -406,7 +406,7 @@ frame::Table missionResult(bool win) {
   writeFields(s, t, RESULT);
   t["rank"] = currentRank();
   t["mission"] = currentMission();
-  t["ship"] = frame::app().shipselect;
+  t["ship"] = currentShip();
   t["corsairs"] = 0;
   t["bossdestroyed"] = 0;
   t["win"] = win;
@@ -422,7 +422,7 @@ void saveZeroResult() {
     t[k] = 0;
   t["rank"] = frame::SettingsView(frame::app().mySettings).rank();
   t["mission"] = frame::app().missionselect;
-  t["ship"] = frame::app().shipselect;
+  t["ship"] = currentShip();
   t["epoch"] = 2700;
   frame::PlayerRecords::writeMissionResult(t);
 }

@@ -239,7 +239,9 @@ void loadGame(const std::string& fileName) {
   s.starbasesUnderAttack = s.starbasesAttackingEnemy = 0;
   s.thebehemoth = false;
 
-  a.shipselect = int(t.at("ship").get<double>());
+  // A damaged number must not reach the int conversion.
+  double saved = t.at("ship").get<double>();
+  a.shipselect = saved >= 1 && saved <= frame::FLEET_COUNT ? int(saved) : 1;
   int ship = currentShip();
   std::string fleet = frame::textKey(a.mySettings, "fleet") == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
   r.fleetSheet = eng::newImageSheet(fleet, 128, 128, 160);

@@ -1,5 +1,5 @@
-// The hub, the mode choice and the help screen drawn at the three screen
-// shapes the game supports, with nothing overlapping on the hub.
+// The hub, the mode choice and the help screen drawn at the four screen
+// shapes, with nothing overlapping on the hub.
 #include "frame/hub_fixture.h"
 
 namespace {
@@ -72,7 +72,8 @@ TEST_P(ScenarioFrameHubScreens, HubChoiceAndHelp) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScenarioFrameHubScreens,
                          ::testing::Values(Shape{960, 540, "en"}, Shape{1138, 640, "en"}, Shape{1024, 768, "en"},
-                                           Shape{960, 540, "ja"}, Shape{1024, 768, "de"}),
+                                           Shape{1920, 1080, "en"}, Shape{960, 540, "ja"}, Shape{1138, 640, "ja"},
+                                           Shape{1024, 768, "ja"}, Shape{1920, 1080, "ja"}, Shape{1024, 768, "de"}),
                          [](const auto& info) {
                            std::string n = tag(info.param);
                            for (char& c : n)

@@ -2,6 +2,7 @@
 // screen, played through the headless harness from the splash on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -150,18 +151,37 @@ protected:
 };
 
 TEST_F(ScenarioFrameHub, SplashTapShowsTheSavedCurrentShip) {
-  // Stored values and the row shown; past the sector fleet reads as row 1.
-  for (auto [storedShip, row] : std::vector<std::pair<int, int>>{{3, 3}, {1, 1}, {25, 1}}) {
-      boot();
+  // The row shown is the stored one when the sector fleet owns it; past the
+  // fleet reads as row 1, and a row owned only in the galactic fleet (one
+  // index serves both) shows the first owned sector row without the record
+  // changing, so no ship is flown for free.
+  struct Case {
+    int storedShip;
+    std::vector<int> owned;
+    int row, choice;
+  };
+  for (const Case& c : std::vector<Case>{
+           {3, {1, 3}, 3, 3}, {1, {1}, 1, 1}, {25, {1}, 1, 1}, {3, {1}, 1, 3}, {4, {2, 6}, 2, 4}}) {
+    SCOPED_TRACE(c.storedShip);
+    boot();
     Table s = frame::freshSettings();
-    s["currentship"] = storedShip;
+    s["currentship"] = c.storedShip;
     frame::saveTable2(s, "st2.json");
+    Table fleet = Table::array();
+    for (int k = 1; k <= frame::FLEET_FIRST_WRITTEN; ++k) {
+      Table r = frame::defaultFleetRow(k);
+      frame::setField(r, frame::ship::OWNED, std::count(c.owned.begin(), c.owned.end(), k) ? "yes" : "no");
+      fleet.push_back(r);
+    }
+    frame::saveTable2(fleet, "sh.json");
     toHub();
-    EXPECT_EQ(frame::app().shipselect, row) << storedShip;
-    EXPECT_EQ(gui::caption("lblName"), nameCaption(row));
+    EXPECT_EQ(frame::app().shipselect, c.choice);
+    EXPECT_EQ(gui::caption("lblName"), nameCaption(c.row));
     h->step();
-    EXPECT_EQ(shownFrame(), 8 * row - 7) << "the ship's own frames";
+    EXPECT_EQ(shownFrame(), 8 * c.row - 7) << "the ship's own frames";
     EXPECT_TRUE(h->soundPlayed("sounds/warpstop.mp3"));
+    EXPECT_EQ(frame::numKey(settings(), "currentship"), c.storedShip == 25 ? 1 : c.storedShip)
+        << "reading the hub leaves the choice stored";
     h.reset();
   }
 }

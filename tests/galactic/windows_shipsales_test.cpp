@@ -4,9 +4,11 @@
 
 #include "engine/widgets/widgets.h"
 #include "frame/records.h"
+#include "galactic/session.h"
 #include "galactic/windows/shipsales.h"
 #include "galactic/windows/shipsales_rules.h"
 #include "gplay_fixture.h"
+#include "sector/startup.h"
 
 using namespace galactic;
 using frame::Table;
@@ -86,6 +88,31 @@ TEST_F(ScenarioShipSales, BuyAtExactCreditsThenSellBackToTheFirstShip) {
   EXPECT_FALSE(gui::exists("WIN_RESPONSE"));
   sellShip();
   EXPECT_TRUE(owned(1));
+}
+
+// One index serves both fleets: each fleet flies the chosen row only where it
+// owns it, and reading never rewrites the stored choice.
+TEST_F(ScenarioShipSales, EachFleetFliesOnlyARowItOwns) {
+  play();
+  ASSERT_FALSE(frame::shipOwned(frame::rowAt(frame::app().myShips, 3)));
+  showWindowShipSales();
+  browseShips(1);
+  browseShips(1);
+  ASSERT_EQ(shipCounter(), 3);
+  settings()["credits"] = frame::numField(row(3), frame::gship::PRICE);
+  buyShip();
+  ASSERT_TRUE(owned(3));
+  EXPECT_EQ(currentShipIndex(), 3);
+  EXPECT_EQ(sector::currentShip(), 1) << "no free sector ship";
+  EXPECT_EQ(frame::numKey(settings(), "currentship"), 3);
+
+  // A stored choice the galactic fleet does not own flies its first owned row.
+  frame::app().shipselect = 9;
+  EXPECT_EQ(currentShipIndex(), 1);
+  frame::setField(row(1), frame::gship::OWNED, "no");
+  EXPECT_EQ(currentShipIndex(), 3);
+  EXPECT_EQ(frame::app().shipselect, 9);
+  EXPECT_EQ(frame::numKey(settings(), "currentship"), 3);
 }
 
 TEST_F(ScenarioShipSales, TooFewCreditsBuyNothing) {

@@ -125,6 +125,8 @@ void Harness::drag(float x0, float y0, float x1, float y1, int steps, int64_t id
   step();
 }
 
+bool Harness::wheel(float x, float y, float notches) { return rt_->input().wheel(x, y, notches); }
+
 bool Harness::key(const std::string& name, const std::string& phase) {
   auto send = [&](const std::string& ph) { return rt_->key(name, ph); };
   if (!phase.empty()) return send(phase);

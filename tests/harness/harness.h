@@ -41,6 +41,8 @@ public:
   // A press at the named object's centre; fails when it is hidden or covered.
   void tapObject(const std::string& name);
   void drag(float x0, float y0, float x1, float y1, int steps = 5, int64_t id = 1);
+  // Mouse-wheel notches at a point; > 0 turned away from the player.
+  bool wheel(float x, float y, float notches);
   // "down" and "up" of a key, or one phase.
   bool key(const std::string& name, const std::string& phase = "");
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "app/app.h"
 #include "engine/net/http.h"
@@ -43,10 +45,10 @@ harness::Options screen(int w, int h, const std::string& country = "US") {
 
 class MissionScreens {
 public:
-  explicit MissionScreens(harness::Options o = {}) : h(o) {
+  explicit MissionScreens(harness::Options o = {}, const std::string& lang = "en") : h(o) {
     auto& a = frame::app();
     frame::loadTranslations();
-    a.lang = "en";
+    a.lang = lang;
     frame::setRankTitles();
     auto sc = frame::classifyScreen(o.pixelWidth, o.pixelHeight);
     a.GUIScale = sc.GUIScale;
@@ -173,6 +175,47 @@ TEST_F(ScenarioMissions, DoubleTapsStartOneSceneChange) {
   EXPECT_EQ(plays("sounds/button.mp3"), 3) << "one START: the notice's sound and one more";
   h.advance(500);
   EXPECT_EQ(h.currentScene(), "startup");
+}
+
+TEST_F(ScenarioMissions, WheelAndArrowKeysTurnPagesWithinTheStripAndTheIndicatorFollows) {
+  complete({1, 2, 3, 4});
+  enter("battle");
+  auto at = [&] { return std::make_pair(gui::page("MY_SCROLLVIEW"), gui::caption("lblPage1")); };
+  using P = std::pair<int, std::string>;
+  EXPECT_EQ(at(), (P{2, "2 / 19"})) << "opens at the highest open mission's page";
+
+  auto view = *gui::bounds("MY_SCROLLVIEW");
+  float cx = view.x + view.w / 2, cy = view.y + view.h / 2;
+  struct Turn {
+    const char* what;
+    std::function<void()> act;
+    P after;
+  } turns[] = {
+      {"wheel down", [&] { h.wheel(cx, cy, -1); }, {3, "3 / 19"}},
+      {"wheel up", [&] { h.wheel(cx, cy, 1); }, {2, "2 / 19"}},
+      {"a flung wheel turns one page", [&] { h.wheel(cx, cy, -3); }, {3, "3 / 19"}},
+      {"left arrow", [&] { h.key("left"); }, {2, "2 / 19"}},
+      {"right arrow", [&] { h.key("right"); }, {3, "3 / 19"}},
+      {"up arrow", [&] { h.key("up"); }, {2, "2 / 19"}},
+      {"left twice", [&] { h.key("left"); h.key("left"); }, {1, "1 / 19"}},
+      {"wheel up on the first page", [&] { h.wheel(cx, cy, 1); }, {1, "1 / 19"}},
+      {"to the last page", [&] { gui::scrollToPage("MY_SCROLLVIEW", 19); h.step(); }, {19, "19 / 19"}},
+      {"right arrow on the last page", [&] { h.key("right"); }, {19, "19 / 19"}},
+      {"a drag back", [&] { h.drag(cx, cy, cx + view.w / 2, cy); h.step(); }, {18, "18 / 19"}},
+  };
+  for (auto& t : turns) {
+    t.act();
+    EXPECT_EQ(at(), t.after) << t.what;
+  }
+  EXPECT_EQ(h.currentScene(), "battle") << "paging opens no mission";
+  EXPECT_EQ(plays("sounds/button.mp3"), 0);
+
+  // The list's wheel and keys go with it.
+  gui::scrollToPage("MY_SCROLLVIEW", 1);
+  tapTile(1);
+  settle("mission");
+  EXPECT_FALSE(h.wheel(cx, cy, -1));
+  EXPECT_FALSE(h.key("right"));
 }
 
 TEST_F(ScenarioMissions, KlaxonIsNotRepeatedWhileItSounds) {
@@ -357,15 +400,23 @@ TEST_F(ScenarioMissionsUpload, NothingIsSentWithoutANameAndAPassword) {
   EXPECT_FALSE(server.waitForRequests(1, 200));
 }
 
-// Screenshots of the three screens at the two phone sizes, and the list on
-// a tablet, where the strip must fit between the header and BACK.
-class GoldenMissions : public ::testing::TestWithParam<std::pair<int, int>> {};
+// Screenshots of the three screens at the phone and desktop sizes, and the
+// list on a tablet, where the strip must fit between the header and BACK.
+struct Screen {
+  int w, h;
+  const char* lang;
+};
+std::string tag(const Screen& s) { return std::to_string(s.w) + "x" + std::to_string(s.h) + "_" + s.lang; }
+
+class GoldenMissions : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(GoldenMissions, ListBriefingAndResultDrawInFull) {
-  auto [w, hgt] = GetParam();
-  MissionScreens s(screen(w, hgt));
+  auto [w, hgt, lang] = GetParam();
+  harness::Options o = screen(w, hgt);
+  o.device.language = lang;
+  MissionScreens s(o, lang);
   auto& h = s.h;
-  std::string size = std::to_string(w) + "x" + std::to_string(hgt);
+  std::string size = tag(GetParam());
   s.complete({1, 2, 3, 4, 5});
   s.enter("battle");
   auto view = gui::bounds("MY_SCROLLVIEW");
@@ -379,6 +430,13 @@ TEST_P(GoldenMissions, ListBriefingAndResultDrawInFull) {
   auto t6 = h.find("tile6")->contentBounds();
   ASSERT_TRUE(t6);
   EXPECT_NEAR(t6->w * 4, view->w, 4) << "four tiles to a page";
+  auto pageNo = gui::bounds("lblPage1");
+  ASSERT_TRUE(pageNo);
+  EXPECT_EQ(gui::caption("lblPage1"), "2 / 19");
+  EXPECT_GE(pageNo->y, view->y + view->h) << "the page indicator sits under the strip";
+  EXPECT_LE(pageNo->y + pageNo->h, H);
+  EXPECT_NEAR(pageNo->x + pageNo->w / 2, W / 2, 1);
+  EXPECT_TRUE(pageNo->x >= back->x + back->w || pageNo->y + pageNo->h <= back->y) << "clear of BACK";
   h.screenshot("missions-list-" + size + ".png");
 
   s.tapTile(6);
@@ -403,10 +461,8 @@ TEST_P(GoldenMissions, ListBriefingAndResultDrawInFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GoldenMissions,
-                         ::testing::Values(std::make_pair(960, 540), std::make_pair(1138, 640),
-                                           std::make_pair(1024, 768)),
-                         [](const auto& info) {
-                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+                         ::testing::Values(Screen{960, 540, "en"}, Screen{1138, 640, "en"}, Screen{1024, 768, "en"},
+                                           Screen{1920, 1080, "en"}, Screen{960, 540, "ja"}, Screen{1024, 768, "ja"}),
+                         [](const auto& info) { return tag(info.param); });
 
 }  // namespace

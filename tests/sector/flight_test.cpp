@@ -181,3 +181,21 @@ TEST_F(ScenarioSectorCombatFlight, RadarShowsEnemiesAndStarbasesWithinFiveRanges
   EXPECT_EQ(circles, 1) << "the raider at 4500 is out of the radar's reach";
   EXPECT_EQ(squares, 1);
 }
+
+TEST_F(ScenarioSectorCombatFlight, MouseWheelZoomsTheMapWithinItsLimitsAndStopsWithTheScene) {
+  play(1);
+  auto& map = *sector::res()->tileMap;
+  const float start = map.scale();
+  struct Case {
+    float notches, expected;
+  };
+  // One notch away zooms in by a step; a fling is capped; the limits hold either way.
+  for (Case c : {Case{1, start + eng::TileMap::WHEEL_ZOOM}, Case{-1, start}, Case{100, start + 4 * eng::TileMap::WHEEL_ZOOM},
+                 Case{100, 1.0f}, Case{100, 1.2f}, Case{100, 1.25f}, Case{-100, 1.05f}, Case{-100, 0.85f}, Case{-100, 0.65f}, Case{-100, 0.5f}}) {
+    EXPECT_TRUE(h->wheel(500, 300, c.notches));
+    EXPECT_NEAR(map.scale(), c.expected, 1e-4f) << c.notches;
+  }
+  sector::removeScene();
+  h->advance(200);
+  EXPECT_FALSE(h->wheel(500, 300, 1)) << "a closed map still took the wheel";
+}

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "frame/file.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
 #include "sector/combat/explosions.h"
@@ -47,7 +48,10 @@ TEST_F(ScenarioSectorServicesSave, SaveAndExitThenContinueRestoresTheMissionWher
   s.corsairsdestroyed = 2;
   s.fleetcommandersdestroyed = 1;
   s.totalenemy = 33;
-  frame::app().shipselect = 2;  // the hub's choice is the saved ship for this mission
+  // The hub's choice is the saved ship for this mission; only an owned row is flown.
+  frame::setField(frame::app().myShips[1], frame::ship::OWNED, "yes");
+  frame::PlayerRecords(frame::app()).save(frame::Record::fleet);
+  frame::app().shipselect = 2;
   // One enemy dead, the first starbase gone: the attack slots then name the
   // second starbase and the third enemy in the saved order.
   s.enemy[0]->isdead = true;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "frame/file.h"
+#include "frame/player_records.h"
 #include "frame/records.h"
 #include "harness/widget_harness.h"
 #include "sector/world/setup.h"
@@ -98,7 +99,11 @@ TEST_F(ScenarioSectorSetup, ShipAndRankOutsideTheirRangesReadAsValidRows) {
     int ship, rank;
     int shipRead, rankRead;
   };
-  for (Case c : {Case{25, 20, 1, 13}, Case{0, 0, 1, 1}, Case{-3, 7, 1, 7}, Case{20, 13, 20, 13}}) {
+  // Row 20 owned, so that choosing it flies it; row 19 is not, and reads as
+  // the first owned one.
+  frame::setField(frame::app().myShips[19], frame::ship::OWNED, "yes");
+  frame::PlayerRecords(frame::app()).save(frame::Record::fleet);
+  for (Case c : {Case{25, 20, 1, 13}, Case{0, 0, 1, 1}, Case{-3, 7, 1, 7}, Case{20, 13, 20, 13}, Case{19, 5, 1, 5}}) {
     SCOPED_TRACE(std::to_string(c.ship) + "/" + std::to_string(c.rank));
     frame::app().shipselect = c.ship;
     frame::app().mySettings["rank"] = c.rank;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "art.h"
+#include "splash_layout.h"
 
 namespace assetgen {
 
@@ -252,21 +253,47 @@ static Image bridge(const AssetSpec& s) {
   return img;
 }
 
+// Paints into a clear square canvas of the given side, then draws what was
+// painted, cropped to its visible pixels, as large as fits in the area (a
+// fraction of img) and centred there: the area bounds the drawing exactly,
+// whatever the painter's plumes and glows add.
+static void fitInto(Image& img, const splash::Area& area, int side, const std::function<void(Image&)>& paint) {
+  Image canvas(side, side);
+  paint(canvas);
+  int x0 = side, y0 = side, x1 = -1, y1 = -1;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (canvas.at(x, y).a > 0.02f) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y);
+        x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return;
+  Image crop(x1 - x0 + 1, y1 - y0 + 1);
+  for (int y = 0; y < crop.h(); ++y)
+    for (int x = 0; x < crop.w(); ++x) crop.at(x, y) = canvas.at(x0 + x, y0 + y);
+  float aw = (area.x1 - area.x0) * img.w(), ah = (area.y1 - area.y0) * img.h();
+  float k = std::min(aw / crop.w(), ah / crop.h());
+  float w = crop.w() * k, h = crop.h() * k;
+  img.draw(crop, area.x0 * img.w() + (aw - w) / 2, area.y0 * img.h() + (ah - h) / 2, w, h);
+}
+
 void addScreenPainters(Painters& p) {
   p["images/splashback.jpg"] = [](const AssetSpec& s) {
     Image img = starfield(s.width, s.height, 0x5B1A, 1.6f, true, hex(0x3a2a9a), hex(0xc04a6a));
     drawPlanetInto(img, {s.width * 0.78f, s.height * 1.25f}, s.height * 0.62f, 1, 0xEA27, false);
     glow(img, {s.width * 0.55f, s.height * 0.72f}, 60, hex(0xffe0b0), 0.9f);
-    drawShipInto(img, true, 18, {s.width * 0.3f, s.height * 0.55f}, 300, -25, 0, false);
-    drawEnemyInto(img, 1, 2, {s.width * 0.84f, s.height * 0.28f}, 140, 0, false);
+    fitInto(img, splash::HERO_SHIP, 640, [](Image& c) { drawShipInto(c, true, 18, {320, 320}, 300, -25, 0, false); });
+    fitInto(img, splash::RAIDER, 320, [](Image& c) { drawEnemyInto(c, 1, 2, {160, 160}, 140, 0, false); });
     return img;
   };
   p["images/splashfront.png"] = [](const AssetSpec& s) {
     Image img(s.width, s.height);
-    titleText(img, "QUORVANE", 170, s.width / 2.f, s.height * 0.3f, hex(0xf4f8ff), hex(0x6a8ab0), hex(0x3a8aff));
-    line(img, {s.width * 0.25f, s.height * 0.44f}, {s.width * 0.75f, s.height * 0.44f}, 3, withA(hex(0x80c0ff), 0.9f));
-    drawText(img, "SECTOR  COMMAND", 40, s.width / 2.f, s.height * 0.5f, hex(0xd0e4ff), true, rgb(0, 0, 0, 0.8f));
-    drawText(img, "TAP TO BEGIN", 30, s.width / 2.f, s.height * 0.9f, withA(hex(0xffffff), 0.85f), true, rgb(0, 0, 0, 0.8f));
+    auto mid = [&](const splash::Area& a) { return V2{(a.x0 + a.x1) / 2 * s.width, (a.y0 + a.y1) / 2 * s.height}; };
+    V2 t = mid(splash::TITLE), r = mid(splash::RULE), st = mid(splash::SUBTITLE), pr = mid(splash::PROMPT);
+    titleText(img, "QUORVANE", 170, t.x, t.y, hex(0xf4f8ff), hex(0x6a8ab0), hex(0x3a8aff));
+    line(img, {s.width * 0.25f, r.y}, {s.width * 0.75f, r.y}, 3, withA(hex(0x80c0ff), 0.9f));
+    drawText(img, "SECTOR  COMMAND", 40, st.x, st.y, hex(0xd0e4ff), true, rgb(0, 0, 0, 0.8f));
+    drawText(img, "TAP TO BEGIN", 30, pr.x, pr.y, withA(hex(0xffffff), 0.85f), true, rgb(0, 0, 0, 0.8f));
     return img;
   };
   p["images/drydock.jpg"] = [](const AssetSpec& s) {
