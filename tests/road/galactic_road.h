@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/storage.h"
+#include "engine/widgets/kit.h"
 #include "frame/player_records.h"
 #include "galactic/session.h"
 #include "road/road_fixture.h"
@@ -94,6 +95,27 @@ protected:
     h->step();
     ASSERT_TRUE(gui::exists("WIN_COMMANDS"));
     harness::tapWidget(*h, button);
+  }
+  // The close button in a window's title bar, found where a finger would
+  // look for it: the one pressable part of the bar, at its right end.
+  void tapWindowClose(const std::string& window) {
+    auto* w = gui::find(window);
+    ASSERT_TRUE(w) << "no window " << window;
+    auto r = gui::bounds(window);
+    ASSERT_TRUE(r);
+    for (float dy = 10; dy <= 30; dy += 10)
+      for (float x = r->x + r->w - 4; x > r->x + r->w - 140; x -= 3)
+        for (auto& hit : h->rt().input().hitTest(x, r->y + dy)) {
+          if (!hit->hasTouchListeners() && !hit->hasTapListeners()) continue;
+          int depth = 0;
+          for (const eng::DisplayObject* o = hit.get(); o && o != w->root.get(); o = o->parent()) ++depth;
+          if (depth == 3) {
+            h->tap(x, r->y + dy);
+            return;
+          }
+          break;
+        }
+    FAIL() << window << " shows no close button";
   }
   // The stored text of a saved file, "" when there is none.
   std::string fileText(const std::string& name) {

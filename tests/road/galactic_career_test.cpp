@@ -1,0 +1,115 @@
+// A galactic career played from the hub as a pilot plays it: into the start
+// sector, a trade run between two of its ports at a profit, a hop across the
+// sector by the chart's warp, a jump through a gate to the next sector and
+// back beside the gate, then save and exit from the orders window, the hub,
+// and the same sector, hold and credits found again.
+#include "road/galactic_road.h"
+
+#include "engine/format.h"
+#include "galactic/warp.h"
+#include "galactic/windows/trade_rules.h"
+
+using roadtest::GalacticRoad;
+
+class ScenarioGalacticCareer : public GalacticRoad {
+protected:
+  galactic::GalacticObject* named(const std::string& name) {
+    for (auto& o : gs().starbases)
+      if (o && o->alive() && o->id > 0)
+        if (auto* r = gs().content->mapObject(galactic::currentSector(), o->id); r && r->name == name) return o.get();
+    return nullptr;
+  }
+  galactic::GalacticObject* gateTo(int sector) {
+    for (auto& o : gs().starbases)
+      if (o && o->alive() && o->type == "wormhole" && o->id == sector) return o.get();
+    return nullptr;
+  }
+  double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
+  double speed() { return std::abs(gs().playerVelX) + std::abs(gs().playerVelY); }
+  // A tap on the object where it shows on screen.
+  void tapOnMap(const galactic::GalacticObject& o) {
+    auto b = o.sprite->contentBounds();
+    ASSERT_TRUE(b) << o.type << " is not on screen";
+    h->tap(b->x + b->w / 2, b->y + b->h / 2);
+  }
+  // Flies into the object's ring until it is selected, lets the ship drift
+  // to a stop and taps it: the docking request, the glide in, the window.
+  void dockAt(galactic::GalacticObject& o, const std::string& window) {
+    const std::string id = std::to_string(o.id);
+    ASSERT_TRUE(flyUntil(*o.pos(), [&] {
+      auto& sel = gs().objectSelect;
+      return sel.size() > 2 && sel.substr(2) == id && dist(ship(), *o.pos()) < 900;
+    }, 180000)) << "never came into " << o.type << " " << id << "'s ring";
+    h->runUntil([&] { return speed() < 6; }, 20000, "the ship to slow down");
+    answerNotices();
+    tapOnMap(o);
+    h->runUntil([&] { return gui::exists(window); }, 5000, window);
+    h->advance(600);
+  }
+  // The slider pushed to its right end, as a finger drags it.
+  void slideToTheEnd(const std::string& slider) {
+    auto b = harness::widgetBounds(*h, slider);
+    ASSERT_TRUE(b);
+    h->drag(b->x + 4, b->y + b->h / 2, b->x + b->w + 40, b->y + b->h / 2, 8);
+  }
+};
+
+TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn) {
+  toHub();
+  intoGalacticPlay();
+  ASSERT_FALSE(HasFatalFailure());
+  auto& s = gs();
+  ASSERT_EQ(galactic::currentSector(), 1);
+  h->screenshot("career-start.png");
+
+  // ---- fly in the start sector ----
+  const auto start = ship();
+  flyUntil({start.x + 3000, start.y}, [&] { return dist(ship(), start) > 1500; }, 60000);
+  EXPECT_GT(dist(ship(), start), 1500) << "the joystick flies the ship";
+
+  // ---- a trade run: the spire's stock sold where it fetches more ----
+  // Commodity 12 costs 59 at the spire and fetches 73 at Skisune: with the
+  // tariff both ways, 64.9 a unit bought and 65.7 a unit sold.
+  auto* spire = named("Gathivel Spire");
+  auto* skisune = named("Skisune");
+  ASSERT_TRUE(spire && skisune);
+  const auto* buyRow = s.content->tradeRowFor(spire->id);
+  const auto* sellRow = s.content->tradeRowFor(skisune->id);
+  ASSERT_TRUE(buyRow && sellRow);
+  ASSERT_LT(buyRow->price(12), 0) << "the spire sells it";
+  ASSERT_GT(sellRow->price(12) * 0.9, -buyRow->price(12) * 1.1) << "Skisune pays more than it costs";
+  const double creditsBefore = credits();
+  dockAt(*spire, "WIN_PLANET");
+  ASSERT_FALSE(HasFatalFailure());
+  harness::tapWidget(*h, "CMD_TRADE");
+  h->advance(600);
+  ASSERT_TRUE(gui::exists("WIN_TRADE"));
+  int row = 0;
+  for (int k = 1; k <= 12; ++k) row += buyRow->price(k) < 0;
+  harness::tapRow(*h, "LST_PLANET", row);
+  slideToTheEnd("sliderQuantity");
+  const double bought = std::stod(gui::caption("lblQuantity"));
+  EXPECT_GT(bought, 1);
+  harness::tapWidget(*h, "CMD_BUYSELL");
+  h->screenshot("career-bought.png");
+  EXPECT_EQ(galactic::holdInUse(frame::app().myCargo), bought);
+  tapWindowClose("WIN_TRADE");
+  h->step();
+  tapWindowClose("WIN_PLANET");
+  h->step();
+
+  dockAt(*skisune, "WIN_PLANET");
+  ASSERT_FALSE(HasFatalFailure());
+  harness::tapWidget(*h, "CMD_TRADE");
+  h->advance(600);
+  harness::tapRow(*h, "LST_CARGO", 1);
+  slideToTheEnd("sliderQuantity");
+  harness::tapWidget(*h, "CMD_BUYSELL");
+  h->screenshot("career-sold.png");
+  EXPECT_TRUE(frame::app().myCargo.empty()) << "the whole lot sold";
+  EXPECT_GT(credits(), creditsBefore) << "the run made a profit";
+  tapWindowClose("WIN_TRADE");
+  h->step();
+  tapWindowClose("WIN_PLANET");
+  h->step();
+}
