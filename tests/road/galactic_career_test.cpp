@@ -108,8 +108,64 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn)
   h->screenshot("career-sold.png");
   EXPECT_TRUE(frame::app().myCargo.empty()) << "the whole lot sold";
   EXPECT_GT(credits(), creditsBefore) << "the run made a profit";
+  // A few units of the planet's first good go along for the rest of the road.
+  harness::tapRow(*h, "LST_PLANET", 1);
+  harness::tapWidget(*h, "CMD_BUYSELL");
+  ASSERT_EQ(frame::app().myCargo.size(), 1u);
+  const frame::Table hold = frame::app().myCargo;
   tapWindowClose("WIN_TRADE");
   h->step();
   tapWindowClose("WIN_PLANET");
   h->step();
+
+  // ---- across the sector by the chart's warp, to the gate to sector 2 ----
+  auto* gate = gateTo(2);
+  ASSERT_TRUE(gate);
+  const double farOff = dist(ship(), *gate->pos());
+  h->runUntil([&] { return !gs().docked || speed() == 0; }, 1000, "undocked");
+  flyUntil({ship().x - 400, ship().y}, [&] { return !gs().docked; }, 5000);
+  h->runUntil([&] { return speed() < 1; }, 20000, "the ship to stop");
+  h->tapObject("radar");
+  h->step();
+  ASSERT_TRUE(gui::exists("WIN_CHART"));
+  h->advance(400);
+  int slot = 0;
+  for (size_t i = 0; i < s.starbases.size(); ++i)
+    if (s.starbases[i].get() == gate) slot = int(i);
+  harness::tapWidget(*h, "b" + std::to_string(slot));
+  h->screenshot("career-chart.png");
+  harness::tapWidget(*h, "CMD_WARP");
+  h->runUntil([] { return !galactic::warpUnderWay(); }, 20000, "the warp to end");
+  h->advance(500);
+  EXPECT_LT(dist(ship(), *gate->pos()), farOff / 4) << "the warp crossed the sector";
+
+  // ---- through the gate: sector 2, beside its gate back ----
+  flyUntil(*gate->pos(), [&] { return dist(ship(), *gate->pos()) < 900; }, 60000);
+  h->runUntil([&] { return speed() < 6; }, 20000, "the ship to slow down");
+  answerNotices();
+  tapOnMap(*gate);
+  h->runUntil([] { return galactic::currentSector() == 2 && galactic::session().listening; }, 10000, "sector 2");
+  h->advance(500);
+  answerNotices();
+  ASSERT_EQ(galactic::currentSector(), 2);
+  auto* back = gateTo(1);
+  ASSERT_TRUE(back);
+  EXPECT_LT(dist(ship(), *back->pos()), 450) << "arrived beside the gate back";
+  h->screenshot("career-sector2.png");
+  const auto at = ship();
+  const double money = credits();
+
+  // ---- save and exit from the orders window, the hub, and back ----
+  orders("CMD_SaveExit");
+  settle("shipselect", 6000);
+  EXPECT_FALSE(galactic::hasSession());
+  h->advance(2500);
+  intoGalacticPlay();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(galactic::currentSector(), 2);
+  EXPECT_LT(dist(ship(), at), 2) << "the ship where it was saved";
+  EXPECT_EQ(frame::app().myCargo, hold) << "the hold as it was";
+  EXPECT_EQ(credits(), money);
+  EXPECT_EQ(frame::PlayerRecords::fresh(frame::Record::cargo), hold) << "the hold as saved";
+  h->screenshot("career-back.png");
 }
