@@ -56,6 +56,14 @@ protected:
 
 TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn) {
   toHub();
+  // A new pilot picks the easy difficulty in the settings first.
+  harness::tapCell(*h, "BAR1", 4);
+  settle("settings");
+  harness::tapWidget(*h, "diff1");
+  harness::tapCell(*h, "SBAR1", 1);
+  settle("shipselect");
+  ASSERT_EQ(frame::textKey(*frame::loadTable2("st2.json"), "difficulty"), "easy");
+  h->advance(2500);
   intoGalacticPlay();
   ASSERT_FALSE(HasFatalFailure());
   auto& s = gs();
@@ -78,9 +86,13 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn)
   ASSERT_TRUE(buyRow && sellRow);
   ASSERT_LT(buyRow->price(12), 0) << "the spire sells it";
   ASSERT_GT(sellRow->price(12) * 0.9, -buyRow->price(12) * 1.1) << "Skisune pays more than it costs";
-  const double creditsBefore = credits();
   dockAt(*spire, "WIN_PLANET");
   ASSERT_FALSE(HasFatalFailure());
+  // An emergency repair for the fights ahead, up to what the ship carries.
+  harness::tapWidget(*h, "CMD_SHIELD_REPAIR");
+  h->step();
+  answerNotices();
+  const double creditsBefore = credits();
   harness::tapWidget(*h, "CMD_TRADE");
   h->advance(600);
   ASSERT_TRUE(gui::exists("WIN_TRADE"));
@@ -112,48 +124,70 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn)
   harness::tapRow(*h, "LST_PLANET", 1);
   harness::tapWidget(*h, "CMD_BUYSELL");
   ASSERT_EQ(frame::app().myCargo.size(), 1u);
-  const frame::Table hold = frame::app().myCargo;
+  const frame::Table bought2 = frame::app().myCargo;
   tapWindowClose("WIN_TRADE");
   h->step();
   tapWindowClose("WIN_PLANET");
   h->step();
 
-  // ---- across the sector by the chart's warp, to the gate to sector 2 ----
-  auto* gate = gateTo(2);
+  // ---- across the sector by the chart's warp, to the gate to Tamsel (4) ----
+  auto* gate = gateTo(4);
   ASSERT_TRUE(gate);
-  const double farOff = dist(ship(), *gate->pos());
-  h->runUntil([&] { return !gs().docked || speed() == 0; }, 1000, "undocked");
   flyUntil({ship().x - 400, ship().y}, [&] { return !gs().docked; }, 5000);
   h->runUntil([&] { return speed() < 1; }, 20000, "the ship to stop");
   h->tapObject("radar");
   h->step();
   ASSERT_TRUE(gui::exists("WIN_CHART"));
   h->advance(400);
+  // The gate sits at the chart's foot, under its warp button: the pilot
+  // picks the station above it and flies the rest.
+  auto* station = named("Spacers Rest");
+  ASSERT_TRUE(station);
   int slot = 0;
   for (size_t i = 0; i < s.starbases.size(); ++i)
-    if (s.starbases[i].get() == gate) slot = int(i);
+    if (s.starbases[i].get() == station) slot = int(i);
   harness::tapWidget(*h, "b" + std::to_string(slot));
   h->screenshot("career-chart.png");
   harness::tapWidget(*h, "CMD_WARP");
   h->runUntil([] { return !galactic::warpUnderWay(); }, 20000, "the warp to end");
   h->advance(500);
-  EXPECT_LT(dist(ship(), *gate->pos()), farOff / 4) << "the warp crossed the sector";
+  EXPECT_LT(dist(ship(), *station->pos()), 3000) << "the warp crossed the sector";
 
-  // ---- through the gate: sector 2, beside its gate back ----
+  // ---- through the gate: Tamsel, beside its gate back ----
   flyUntil(*gate->pos(), [&] { return dist(ship(), *gate->pos()) < 900; }, 60000);
   h->runUntil([&] { return speed() < 6; }, 20000, "the ship to slow down");
   answerNotices();
   tapOnMap(*gate);
-  h->runUntil([] { return galactic::currentSector() == 2 && galactic::session().listening; }, 10000, "sector 2");
+  h->runUntil([] { return galactic::currentSector() == 4 && galactic::session().listening; }, 10000, "Tamsel");
   h->advance(500);
   answerNotices();
-  ASSERT_EQ(galactic::currentSector(), 2);
+  ASSERT_EQ(galactic::currentSector(), 4);
   auto* back = gateTo(1);
   ASSERT_TRUE(back);
   EXPECT_LT(dist(ship(), *back->pos()), 450) << "arrived beside the gate back";
-  h->screenshot("career-sector2.png");
+  h->screenshot("career-tamsel.png");
+
+  // ---- Genael's defences down until it surrenders, every raider gone: Tamsel is free ----
+  auto* genael = named("Genael");
+  ASSERT_TRUE(genael);
+  ASSERT_EQ(genael->friendly, 3) << "Genael starts hostile";
+  ASSERT_GT(s.hostilePlanets, 0);
+  flyUntil(*genael->pos(), [&] { return genael->friendly == 4; }, 120000);
+  EXPECT_EQ(genael->friendly, 4) << "flying in provokes its defences";
+  fightUntil([&] { return genael->friendly == 2; }, 600000);
+  ASSERT_EQ(genael->friendly, 2) << "Genael surrendered; lost " << s.theygotme << " hull " << s.shiphull
+                                  << " shields " << s.shields << " enemies " << s.totalenemy << " at " << h->rt().nowMs();
+  h->screenshot("career-surrender.png");
+  fightUntil([&] { return s.totalenemy == 0 && s.hostilePlanets == 0; }, 600000);
+  h->advance(1000);
+  answerNotices();
+  ASSERT_FALSE(s.theygotme) << "the ship was lost in the fight";
+  EXPECT_EQ(frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", 4), 1) << "Tamsel is free";
+  EXPECT_EQ(frame::SettingsView(*frame::loadTable2("st2.json")).perObject("unlockedSystems", 4), 1) << "and saved so";
+
   const auto at = ship();
   const double money = credits();
+  const frame::Table hold = frame::app().myCargo;
 
   // ---- save and exit from the orders window, the hub, and back ----
   orders("CMD_SaveExit");
@@ -162,10 +196,16 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn)
   h->advance(2500);
   intoGalacticPlay();
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(galactic::currentSector(), 2);
+  EXPECT_EQ(galactic::currentSector(), 4);
   EXPECT_LT(dist(ship(), at), 2) << "the ship where it was saved";
   EXPECT_EQ(frame::app().myCargo, hold) << "the hold as it was";
+  EXPECT_EQ(hold, bought2) << "the goods bought at Skisune are still aboard";
   EXPECT_EQ(credits(), money);
   EXPECT_EQ(frame::PlayerRecords::fresh(frame::Record::cargo), hold) << "the hold as saved";
+  EXPECT_EQ(gs().totalenemy, 0) << "no raiders in a freed sector";
+  EXPECT_EQ(gs().hostilePlanets, 0);
+  auto* again = named("Genael");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->friendly, 2) << "Genael stays surrendered";
   h->screenshot("career-back.png");
 }

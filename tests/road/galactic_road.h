@@ -76,6 +76,74 @@ protected:
     letGo();
     return done();
   }
+  // The fire button held by a second finger, the knob at rest: the beam
+  // fires again and again at the enemy in focus.
+  void holdFire() {
+    auto& s = gs();
+    if (firing_ || !s.fireButtonBase) return;
+    eng::Vec2 b{s.fireButtonBase->x, s.fireButtonBase->y};
+    h->touch(b.x, b.y, eng::TouchPhase::Began, FIRE);
+    h->touch(b.x + 5, b.y, eng::TouchPhase::Moved, FIRE);
+    firing_ = true;
+  }
+  void ceaseFire() {
+    if (!firing_) return;
+    if (galactic::hasSession() && gs().fireButtonBase)
+      h->touch(gs().fireButtonBase->x, gs().fireButtonBase->y, eng::TouchPhase::Ended, FIRE);
+    firing_ = false;
+  }
+  // The nearest enemy ship, or hostile turret, still on the map.
+  galactic::GalacticObject* nearestFoe() {
+    galactic::GalacticObject* best = nullptr;
+    double bd = 1e18;
+    for (auto& o : gs().enemy)
+      if (o && o->alive() && !o->isdead && (o->type == "enemy" || (o->type == "turret" && o->friendly == 3))) {
+        double d = dist(*o->pos(), ship());
+        if (d < bd) bd = d, best = o.get();
+      }
+    return best;
+  }
+  // Flies at the nearest foe with the beam firing, a repair kit taken when
+  // the shields run low, until `done`, the ship is lost or the time runs out.
+  bool fightUntil(const std::function<bool()>& done, double maxMs) {
+    double end = h->rt().nowMs() + maxMs;
+    while (!done() && h->rt().nowMs() < end && galactic::hasSession() && !gs().theygotme) {
+      if (::testing::Test::HasFatalFailure()) break;
+      answerNotices();
+      auto& s = gs();
+      if (s.pausemap) {
+        letGo();
+        ceaseFire();
+        h->step();
+        continue;
+      }
+      // The emergency repair when the hull starts to go, a fuel cell when the energy runs out.
+      auto kits = [&](int cell) { return gui::cell("RBAR", cell) && gui::cell("RBAR", cell)->caption != "0"; };
+      if ((s.shiphull < s.maxhull * 0.6 || s.shields < s.maxshields * 0.25) && kits(3)) harness::tapCell(*h, "RBAR", 3);
+      else if (s.energy < s.maxenergy * 0.2 && kits(4)) harness::tapCell(*h, "RBAR", 4);
+      auto* foe = nearestFoe();
+      if (!foe) {
+        h->step();
+        continue;
+      }
+      // With the shields low and no kit left, the pilot breaks off until they are back.
+      if (s.shields < s.maxshields * 0.35 && !kits(3)) retreating_ = true;
+      if (s.shields > s.maxshields * 0.9) retreating_ = false;
+      auto me = ship(), at = *foe->pos();
+      if (retreating_) {
+        ceaseFire();
+        stick({2 * me.x - at.x, 2 * me.y - at.y});
+      } else {
+        holdFire();
+        if (dist(at, me) > 300) stick(at);
+        else letGo();
+      }
+      h->step(2);
+    }
+    letGo();
+    ceaseFire();
+    return done();
+  }
   // The one-button notices and message panels of galactic play wait for a tap.
   void answerNotices() {
     if (gui::exists(gui::DIALOG_BOX)) {
@@ -123,8 +191,8 @@ protected:
   }
 
 private:
-  static constexpr int64_t STICK = 42;
-  bool held_ = false;
+  static constexpr int64_t STICK = 42, FIRE = 43;
+  bool held_ = false, firing_ = false, retreating_ = false;
 };
 
 }  // namespace roadtest
