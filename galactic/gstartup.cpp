@@ -22,6 +22,7 @@
 #include "galactic/windows/orders.h"
 #include "galactic/windows/stats.h"
 #include "galactic/windows/trade.h"
+#include "galactic/windows/trade_rules.h"
 
 namespace galactic {
 
@@ -301,7 +302,8 @@ void makeConsole(GalacticSession& s) {
   c.width = 200;
   c.fontSize = 12;
   c.color = eng::Color{1, 1, 1, 1};
-  c.formatter = [](double v) { return "Cargo: " + std::to_string(int(std::floor(v * 100))) + "%"; };
+  // The trade window's text: a hold read from a damaged file can hold more than any int of percent.
+  c.formatter = fillText;
   gui::newProgressBar("CARGO", "WIN_PANEL", c);
   auto name = consoleLabel("2%", "71%", shipField(frame::gship::NAME), 12);
   name.width = 150;
