@@ -145,8 +145,11 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn)
   ASSERT_TRUE(station);
   int slot = 0;
   for (size_t i = 0; i < s.starbases.size(); ++i)
-    if (s.starbases[i].get() == station) slot = int(i);
-  harness::tapWidget(*h, "b" + std::to_string(slot));
+    if (s.starbases[i].get() == station) slot = int(i + 1);  // icons count slots from 1
+  // The chart's view takes the touch and names the icon under it.
+  auto icon = gui::bounds("b" + std::to_string(slot));
+  ASSERT_TRUE(icon);
+  h->tap(icon->x + icon->w / 2, icon->y + icon->h / 2);
   h->screenshot("career-chart.png");
   harness::tapWidget(*h, "CMD_WARP");
   h->runUntil([] { return !galactic::warpUnderWay(); }, 20000, "the warp to end");
