@@ -24,6 +24,7 @@ const char* const FONT = "nasalization Rg";
 struct FileState {
   eng::Vec2 warpTarget{0, 0};
   std::vector<std::string> icons;
+  std::string chosen;  // the icon the marker covers
   eng::GroupPtr content;
 };
 FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.chart"); }
@@ -82,11 +83,6 @@ void drawStarbases(GalacticSession& s, eng::Group* g) {
     im.height = gui::Len(ship ? 14.f : 20.f);
     im.scale = 1;
     im.opacity = o->type == "wormhole" ? o->sprite->alpha : 1.f;
-    im.onPress = [name](const gui::Event&) {
-      if (!hasSession()) return;
-      mapObjectPressed(name);
-      gui::setEnabled("CMD_WARP", true);
-    };
     gui::newImage(name, g, im);
     fileState().icons.push_back(name);
     if (o->type == "wormhole" || o->realname.empty()) continue;
@@ -143,6 +139,7 @@ void showWindowChart() {
 
   auto& st = fileState();
   st.icons.clear();
+  st.chosen.clear();
   st.content = eng::newGroup(nullptr);
   // A view wider than the chart shows it in the middle rather than at one side.
   float viewW = CHART_W, left = 0;
@@ -183,17 +180,19 @@ void showWindowChart() {
   v.scrollBars = true;
   v.paged = false;
   v.border = gui::Border{"inset", 4, 1, {0, 0, 0, 0.6f}, {0.22f, 0.55f, 0.78f, 0.9f}};
-  // The view's drag surface lies over its content, so a tap on an icon
-  // arrives here with the icon's name rather than at the icon itself.
+  // The view takes every touch on the chart and names what lies under it:
+  // an icon is chosen, the marker stands for the icon it covers, and
+  // anything else clears the navigation target only.
   v.onPress = [](const gui::Event& e) {
     if (!hasSession()) return;
-    bool onIcon = std::find(fileState().icons.begin(), fileState().icons.end(), e.target) != fileState().icons.end();
-    if (!onIcon) {
+    auto& f = fileState();
+    std::string target = e.target == "mapTarget" ? f.chosen : e.target;
+    if (!target.empty() && std::find(f.icons.begin(), f.icons.end(), target) != f.icons.end()) {
+      mapObjectPressed(target);
+      gui::setEnabled("CMD_WARP", true);
+    } else {
       session().navPoint = 0;
-      return;
     }
-    mapObjectPressed(e.target);
-    gui::setEnabled("CMD_WARP", true);
   };
   gui::newScrollView("MY_SCROLLVIEW", "WIN_CHART", v);
 
@@ -228,6 +227,7 @@ void mapObjectPressed(const std::string& widget) {
   auto pos = gui::position(widget);
   s.navPoint = slot;
   if (!pos) return;
+  fileState().chosen = widget;
   // An object near the top or left edge would otherwise send the ship off
   // the map; the right and bottom edges are kept for the same reason.
   float w = s.tileMap ? s.tileMap->mapWidth() : 64000, h = s.tileMap ? s.tileMap->mapHeight() : 64000;

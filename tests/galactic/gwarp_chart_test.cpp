@@ -134,11 +134,16 @@ TEST_F(ScenarioGalacticChart, ChartDrawsTheGridTheDotsAndTheBlip) {
   h->step();
   EXPECT_NEAR(blip->x, s.player->x / 130 - 2, 1);
   // A press on the view away from any icon clears the target and keeps the marker.
+  // Touches on the chart reach it through its view, which names the icon pressed.
   int slot = firstIcon();
   ASSERT_GT(slot, 0);
-  galactic::mapObjectPressed("b" + std::to_string(slot));
-  gui::setEnabled("CMD_WARP", true);
+  auto ib = gui::bounds("b" + std::to_string(slot));
+  ASSERT_TRUE(ib);
+  h->tap(ib->x + ib->w / 2, ib->y + ib->h / 2);
   ASSERT_EQ(s.navPoint, slot);
+  EXPECT_TRUE(gui::isEnabled("CMD_WARP"));
+  h->tap(ib->x + ib->w / 2, ib->y + ib->h / 2);
+  EXPECT_EQ(s.navPoint, slot) << "the marker over the icon stands for it";
   auto vb = gui::bounds("MY_SCROLLVIEW");
   ASSERT_TRUE(vb);
   h->tap(vb->x + 6, vb->y + 6);

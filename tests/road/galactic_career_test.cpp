@@ -145,10 +145,9 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn)
   ASSERT_TRUE(station);
   int slot = 0;
   for (size_t i = 0; i < s.starbases.size(); ++i)
-    if (s.starbases[i].get() == station) slot = int(i);
-  // Chart icons name slots from 1 and sit under the chart's drag surface,
-  // which hands a tap to the icon below it.
-  auto icon = gui::bounds("b" + std::to_string(slot + 1));
+    if (s.starbases[i].get() == station) slot = int(i + 1);  // icons count slots from 1
+  // The chart's view takes the touch and names the icon under it.
+  auto icon = gui::bounds("b" + std::to_string(slot));
   ASSERT_TRUE(icon);
   h->tap(icon->x + icon->w / 2, icon->y + icon->h / 2);
   h->screenshot("career-chart.png");
