@@ -21,6 +21,9 @@
 
 namespace galactic {
 
+// combat.h would bring a second objectOf into this file.
+void killedPlanetaryDefender(int planetSlot);
+
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180;
@@ -161,10 +164,13 @@ void laserShip(GalacticObject& e, float hx, float hy) {
   updateStatus("");
   updateScore(e.xp, e.reward);
   if (e.inMission.value_or(0) > 0) missionEnemyLost(e);
+  // A defender lost to the beam counts toward its planet's surrender as one lost any other way.
+  else if (e.planetID > 0) killedPlanetaryDefender(e.planetID);
   updateStatus("Enemy ship destroyed!");
   if (auto p = e.pos()) {
     explosion(p->x, p->y);
-    if (eng::rt().random().range(1, 12) < 6 && e.inMission.value_or(0) == 0) {
+    // Defenders (no mission number at all) carry no cargo.
+    if (eng::rt().random().range(1, 12) < 6 && e.inMission.has_value() && *e.inMission == 0) {
       float x = p->x, y = p->y;
       afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
     }

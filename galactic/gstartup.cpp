@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/format.h"
 #include "engine/log.h"
@@ -21,6 +22,7 @@
 #include "galactic/windows/orders.h"
 #include "galactic/windows/stats.h"
 #include "galactic/windows/trade.h"
+#include "galactic/windows/trade_rules.h"
 
 namespace galactic {
 
@@ -268,6 +270,12 @@ void makeConsole(GalacticSession& s) {
   makeBar("energybar", "images/statusled.png", 161, 12, "31%", 7, 1);
   makeBar("shieldbar", "images/statusshield.png", 161, 12, "41%", 7, 11);
   makeBar("hullbar", "images/statushull.png", 161, 12, "50%", 7, 11);
+  // Each letter sits level with its bar, whatever the console's height.
+  for (auto [letter, bar] : {std::pair{"lblE", "energybar"}, {"lblS", "shieldbar"}, {"lblH", "hullbar"}}) {
+    auto lb = gui::bounds(letter), bb = gui::bounds(bar);
+    auto at = gui::position(letter);
+    if (lb && bb && at) gui::setPosition(letter, at->x, at->y + (bb->y + bb->h / 2) - (lb->y + lb->h / 2));
+  }
 
   gui::IconBarOptions r;
   r.x = "43%";
@@ -294,7 +302,8 @@ void makeConsole(GalacticSession& s) {
   c.width = 200;
   c.fontSize = 12;
   c.color = eng::Color{1, 1, 1, 1};
-  c.formatter = [](double v) { return "Cargo: " + std::to_string(int(std::floor(v * 100))) + "%"; };
+  // The trade window's text: a hold read from a damaged file can hold more than any int of percent.
+  c.formatter = fillText;
   gui::newProgressBar("CARGO", "WIN_PANEL", c);
   auto name = consoleLabel("2%", "71%", shipField(frame::gship::NAME), 12);
   name.width = 150;

@@ -314,9 +314,10 @@ bool onTapAsteroid(GalacticObject& self, const eng::TouchEvent& e) {
   if (e.phase == eng::TouchPhase::Began) {
     s.mining = self.index;
   } else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
-    // Kept, not destroyed: the frame loop places it again at the next aim.
+    // The frame loop makes a fresh reticle at the next aim.
     if (s.miningRecticle && s.tileMap && s.tileMap->isPlaced(*s.miningRecticle))
-      s.tileMap->removeFromMap(s.miningRecticle, false);
+      s.tileMap->removeFromMap(s.miningRecticle, true);
+    s.miningRecticle.reset();
     s.mining = 0;
   }
   return true;

@@ -64,13 +64,7 @@ void missionArrival() {
   auto& s = session();
   if (s.missionID <= 0 || s.navPoint <= 0) return;
   GalacticObject* nav = at(s.starbases, s.navPoint);
-  if (!nav || nav->id != s.missionPlanetID) return;
-  if (s.missionStep == s.missionSteps) {
-    missionComplete();
-  } else if (s.missionStep < s.missionSteps) {
-    ++s.missionStep;
-    spawnMissionStep();
-  }
+  if (nav && nav->id == s.missionPlanetID) missionGiverReached();
 }
 
 void ambush(GalacticObject& o) {
@@ -176,21 +170,8 @@ void missionItemFound(GalacticObject& o) {
   auto& s = session();
   countUp("itemsFound");
   if (s.missionID <= 0) return;
-  --s.missionStepItems;
-  updateStatus("We got one!");
   takeOffMapLater(o);
-  if (s.missionStepItems != 0) return;
-  if (s.missionStep < s.missionSteps) {
-    if (s.content)
-      for (const MissionSpawnRow* r : s.content->missionSpawns(s.missionID, s.missionStep)) {
-        s.missionStepMessage = r->message;
-        updateStatus(r->message);
-      }
-    ++s.missionStep;
-    spawnMissionStep();
-  } else {
-    missionComplete();
-  }
+  missionItemCollected();
 }
 
 void podGoods() {

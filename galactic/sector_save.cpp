@@ -37,7 +37,9 @@ std::optional<SavedShip> readShip(const Table& list, size_t i) {
   s.y = std::clamp(*y, 0.0, 64000.0);
   s.frame = frameOf(f(4));
   s.rotation = number(f(5)).value_or(0);
-  s.inMission = int(number(f(6)).value_or(0));
+  // A mission number outside what an int holds would be undefined to convert.
+  auto mission = number(f(6));
+  s.inMission = mission && std::abs(*mission) < 1e6 ? int(*mission) : 0;
   s.strength = *strength;
   s.shields = number(f(8)).value_or(0);
   s.firepower = number(f(9)).value_or(0);

@@ -6,12 +6,22 @@
 
 namespace galactic {
 
+double lotQuantity(const frame::Table& lot) {
+  double q = frame::numField(lot, 5, 0);
+  return q >= 0 ? q : 0;
+}
+
+int upgradeLevel(const frame::Table& row, int kind) {
+  double v = frame::numField(row, frame::gship::levelField(kind), 0);
+  return v >= 0 && v <= UPGRADE_TOP_LEVEL && v == std::floor(v) ? int(v) : 0;
+}
+
 ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, const MissileRow* missile,
                         const std::string& difficulty, int rank) {
   using namespace frame::gship;
   auto f = [&](int field) { return frame::numField(row, field, 0); };
   // Kind k's figure: its base field plus level x gain.
-  auto up = [&](int base, int kind) { return f(base) + f(levelField(kind)) * f(gainField(kind)); };
+  auto up = [&](int base, int kind) { return f(base) + upgradeLevel(row, kind) * f(gainField(kind)); };
   ShipFigures s;
   s.maxenergy = up(ENERGY, 1);
   s.maxshields = up(SHIELDS, 2);
@@ -50,7 +60,7 @@ ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, 
 double cargoInUse(const frame::Table& hold) {
   double sum = 0;
   if (hold.is_array())
-    for (auto& lot : hold) sum += frame::numField(lot, 5, 0);
+    for (auto& lot : hold) sum += lotQuantity(lot);
   return sum;
 }
 

@@ -21,13 +21,20 @@ struct ShipFigures {
   std::array<std::array<double, 5>, 2> weaponDischargeRate{};
 };
 
+constexpr int UPGRADE_TOP_LEVEL = 5;
+// An upgrade kind's level (1..10) as the row holds it: a whole 0 to the top
+// level; anything else reads as 0, as a fresh row has it.
+int upgradeLevel(const frame::Table& row, int kind);
+
 // ship: the flown row's index (1 to 29); beam and missile may be null (a
 // fleet row naming a weapon the tables lack), which leaves the weapon
 // figures at their start values.
 ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, const MissileRow* missile,
                         const std::string& difficulty, int rank);
 
-// The sum of the quantities (field 5) of the hold's lots.
+// The sum of the quantities (field 5) of the hold's lots; ore comes in
+// fractions, and a quantity below 0 or not a number counts as 0.
 double cargoInUse(const frame::Table& hold);
+double lotQuantity(const frame::Table& lot);
 
 }  // namespace galactic

@@ -26,7 +26,8 @@ double Properties::num(const std::string& k, double def) const {
   if (it == values.end()) return def;
   char* end = nullptr;
   double v = std::strtod(it->second.c_str(), &end);
-  return end == it->second.c_str() ? def : v;
+  // "16p8" is not 16: the whole text must be the number.
+  return end == it->second.c_str() || *end != '\0' ? def : v;
 }
 
 bool Properties::flag(const std::string& k, bool def) const {
@@ -94,7 +95,8 @@ int intAttr(const pugi::xml_node& n, const char* name, const std::string& where,
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(s, &end, 10);
-  if (end == s) fail(where, std::string("<") + n.name() + "> attribute \"" + name + "\" is not a number: " + s);
+  if (end == s || *end != '\0')
+    fail(where, std::string("<") + n.name() + "> attribute \"" + name + "\" is not a number: " + s);
   if (errno == ERANGE || v < lo || v > hi)
     fail(where, std::string("<") + n.name() + "> attribute \"" + name + "\" is out of range (" + std::to_string(lo) +
                     " to " + std::to_string(hi) + "): " + s);

@@ -18,10 +18,13 @@ namespace {
 constexpr float SX = 130, SY = 110;
 // The hop lands up to 1024 units left of and above the target.
 constexpr float HOP_SPREAD = 1024;
+constexpr float CHART_W = 500, CHART_H = 600;
+const char* const FONT = "nasalization Rg";
 // Working values of this module, kept per runtime (see Runtime::perRuntime).
 struct FileState {
   eng::Vec2 warpTarget{0, 0};
   std::vector<std::string> icons;
+  eng::GroupPtr content;
 };
 FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.chart"); }
 
@@ -34,6 +37,86 @@ eng::SheetPtr sheetFor(const GalacticSession& s, const std::string& type) {
   if (type == "planet") return s.planetSheet;
   if (type == "ship") return s.shipSheet;
   return s.baseSheet;
+}
+
+eng::Vec2 onChart(eng::Vec2 p) { return {p.x / SX, p.y / SY}; }
+
+void dot(eng::Group* g, eng::Vec2 at, float radius, eng::Color c) {
+  auto d = eng::newCircle(g, at.x, at.y, radius);
+  d->setFillColor(c.r, c.g, c.b, c.a);
+}
+
+void picture(eng::Group* g, const std::string& path) {
+  auto im = eng::newImageRect(g, path, CHART_W, CHART_H);
+  im->anchorX = im->anchorY = 0;
+  im->x = im->y = 0;
+}
+
+void drawStarbases(GalacticSession& s, eng::Group* g) {
+  for (size_t i = 0; i < s.starbases.size(); ++i) {
+    auto& o = s.starbases[i];
+    auto pos = o ? o->pos() : std::nullopt;
+    if (!pos || !o->sprite) continue;
+    eng::Vec2 c = onChart(*pos);
+    if (o->type == "sun") {
+      if (!s.sunSheet) continue;
+      auto sun = eng::newImageFromSheet(g, s.sunSheet, 1, 48, 48);
+      sun->x = c.x;
+      sun->y = c.y;
+      continue;
+    }
+    if (o->type == "cargo") {
+      dot(g, c, 1, {0, 1, 0, 0.6f});
+      continue;
+    }
+    if (!pressable(o->type) || !sheetFor(s, o->type)) continue;
+    bool ship = o->type == "ship";
+    // Slots count from 1, as the navigation target reads them.
+    std::string name = "b" + std::to_string(i + 1);
+    gui::ImageOptions im;
+    im.sheet = sheetFor(s, o->type);
+    im.frame = std::max(1, o->sprite->frame());
+    im.x = gui::Len(c.x - (ship ? 15 : 10));
+    im.y = gui::Len(c.y - (ship ? 7 : 10));
+    im.width = gui::Len(ship ? 30.f : 20.f);
+    im.height = gui::Len(ship ? 14.f : 20.f);
+    im.scale = 1;
+    im.opacity = o->type == "wormhole" ? o->sprite->alpha : 1.f;
+    im.onPress = [name](const gui::Event&) {
+      if (!hasSession()) return;
+      mapObjectPressed(name);
+      gui::setEnabled("CMD_WARP", true);
+    };
+    gui::newImage(name, g, im);
+    fileState().icons.push_back(name);
+    if (o->type == "wormhole" || o->realname.empty()) continue;
+    auto t = eng::newText(g, o->realname, c.x + (ship ? 16 : 11), c.y + (ship ? 3 : 5), FONT, 9);
+    t->anchorX = 0;
+    t->anchorY = 0.5f;
+    t->setFillColor(1, 1, 1, 1);
+  }
+}
+
+void drawDots(GalacticSession& s, eng::Group* g) {
+  for (auto& o : s.enemy)
+    if (auto p = o ? o->pos() : std::nullopt; p && o->type == "enemy" && !o->isdead) dot(g, onChart(*p), 2, {1, 0, 0, 0.6f});
+  for (auto& o : s.traffic)
+    if (auto p = o ? o->pos() : std::nullopt; p && o->accelerate) dot(g, onChart(*p), 2, {0, 1, 0, 0.6f});
+  for (auto& o : s.asteroids)
+    if (auto p = o ? o->pos() : std::nullopt) dot(g, onChart(*p), 0.8f, {0, 0.9f, 0.9f, 0.7f});
+  for (auto& o : s.mines)
+    if (auto p = o ? o->pos() : std::nullopt) dot(g, onChart(*p), 0.8f, {0.6f, 0.1f, 0.1f, 0.8f});
+}
+
+eng::DisplayPtr drawBlip(GalacticSession& s, eng::Group* g) {
+  auto blip = eng::newImageRect(g, "images/playermap.png", 15, 14);
+  blip->name = "playblip";
+  if (s.player) {
+    blip->x = s.player->x / SX - 2;
+    blip->y = s.player->y / SY;
+    blip->rotation = s.player->rotation;
+  }
+  return blip;
 }
 
 }  // namespace
@@ -58,35 +141,54 @@ void showWindowChart() {
   w.caption = (row ? row->name : std::string()) + " " + frame::tr("Sector");
   gui::newWindow("WIN_CHART", {}, w);
 
-  fileState().icons.clear();
-  for (size_t slot = 0; slot < s.starbases.size(); ++slot) {
-    auto& o = s.starbases[slot];
-    if (!o || !o->alive() || !o->sprite || !pressable(o->type)) continue;
-    bool ship = o->type == "ship";
-    gui::ImageOptions im;
-    im.sheet = sheetFor(s, o->type);
-    im.frame = std::max(1, o->sprite->frame());
-    im.x = gui::Len(o->sprite->x / SX - (ship ? 15 : 10));
-    im.y = gui::Len(o->sprite->y / SY - (ship ? 7 : 10));
-    im.width = gui::Len(ship ? 30.f : 20.f);
-    im.height = gui::Len(ship ? 14.f : 20.f);
-    im.opacity = o->type == "wormhole" ? o->sprite->alpha : 1.f;
-    std::string name = "b" + std::to_string(slot);
-    im.onPress = [name](const gui::Event&) {
-      if (!hasSession()) return;
-      mapObjectPressed(name);
-      gui::setEnabled("CMD_WARP", true);
-    };
-    gui::newImage(name, "WIN_CHART", im);
-    fileState().icons.push_back(name);
+  auto& st = fileState();
+  st.icons.clear();
+  st.content = eng::newGroup(nullptr);
+  // A view wider than the chart shows it in the middle rather than at one side.
+  float viewW = CHART_W, left = 0;
+  if (auto wb = gui::bounds("WIN_CHART")) viewW = std::max(CHART_W, wb->w * 0.98f - 10);
+  if (viewW > CHART_W) {
+    left = (viewW - CHART_W) / 2;
+    auto spacer = eng::newRect(st.content.get(), 0, 0, viewW, CHART_H);
+    spacer->anchorX = spacer->anchorY = 0;
+    spacer->setFillColor(0, 0, 0, 0);
   }
+  auto inner = eng::newGroup(st.content.get());
+  inner->x = left;
+  eng::Group* g = inner.get();
+  picture(g, "images/" + std::to_string(currentSector()) + ".jpg");
+  picture(g, "images/grid.png");
+  drawStarbases(s, g);
+  drawDots(s, g);
+  auto blip = drawBlip(s, g);
   gui::ImageOptions mark;
   mark.picture = "images/maptarget.png";
   mark.x = gui::Len(0.f);
   mark.y = gui::Len(0.f);
   mark.width = mark.height = gui::Len(30.f);
+  mark.scale = 1;
   mark.opacity = 0;
-  gui::newImage("mapTarget", "WIN_CHART", mark);
+  gui::newImage("mapTarget", g, mark);
+  blip->toFront();
+
+  gui::ScrollViewOptions v;
+  v.x = "center";
+  v.y = "top";
+  v.width = "98%";
+  // Clear of the warp button along the foot, which takes the lowest fifth.
+  v.height = "79%";
+  v.margin = 1;
+  v.content = st.content;
+  v.direction = "both";
+  v.scrollBars = true;
+  v.paged = false;
+  v.border = gui::Border{"inset", 4, 1, {0, 0, 0, 0.6f}, {0.22f, 0.55f, 0.78f, 0.9f}};
+  v.onPress = [](const gui::Event& e) {
+    if (!hasSession()) return;
+    bool onIcon = std::find(fileState().icons.begin(), fileState().icons.end(), e.target) != fileState().icons.end();
+    if (!onIcon) session().navPoint = 0;
+  };
+  gui::newScrollView("MY_SCROLLVIEW", "WIN_CHART", v);
 
   // Made last so that no icon near the chart's foot covers it.
   gui::ButtonOptions warp;
@@ -102,9 +204,14 @@ void showWindowChart() {
   };
   gui::newButton("CMD_WARP", "WIN_CHART", warp);
 
+  if (s.tileMap && s.player) s.tileMap->stopGlide(s.player);
   after(300, [] {
     if (hasSession() && (session().theend || session().theygotme)) closeWindowChart();
   });
+  // The first view shows the ship's part of the chart.
+  if (auto vb = gui::bounds("MY_SCROLLVIEW"))
+    gui::setScrollPosition("MY_SCROLLVIEW", std::clamp(left + blip->x - vb->w / 2, 0.f, std::max(0.f, viewW - vb->w)),
+                           std::clamp(blip->y - vb->h / 2, 0.f, std::max(0.f, CHART_H - vb->h)));
 }
 
 void mapObjectPressed(const std::string& widget) {
@@ -120,6 +227,9 @@ void mapObjectPressed(const std::string& widget) {
   fileState().warpTarget = {std::clamp(pos->x * SX, HOP_SPREAD, std::max(HOP_SPREAD, w)),
                 std::clamp(pos->y * SY, HOP_SPREAD, std::max(HOP_SPREAD, h))};
   if (gui::exists("mapTarget")) {
+    auto* o = at(s.starbases, slot);
+    bool ship = o && o->type == "ship";
+    gui::setSize("mapTarget", gui::Len(20.f), gui::Len(ship ? 14.f : 20.f));
     gui::setPosition("mapTarget", pos->x, pos->y);
     gui::setOpacity("mapTarget", 1);
   }
@@ -131,6 +241,8 @@ void closeWindowChart() {
   fileState().icons.clear();
   if (gui::exists("mapTarget")) gui::destroy("mapTarget");
   if (gui::exists("WIN_CHART")) gui::destroy("WIN_CHART");
+  if (fileState().content) fileState().content->clear();
+  fileState().content.reset();
   if (hasSession()) session().showchart = false;
 }
 

@@ -12,6 +12,7 @@
 #include "galactic/session.h"
 #include "galactic/status.h"
 #include "galactic/windows/diplomacy_rules.h"
+#include "galactic/windows/notice.h"
 
 namespace galactic {
 
@@ -120,7 +121,7 @@ void showDiplomaticResponse(double cost) {
 
 void DiplomacyPayOff(double cost) {
   if (!favourAffordable(credits(), cost)) {
-    updateStatus("Not enough credits to purchase preferred status.");
+    showMessage("Not enough credits to purchase preferred status.");
     return;
   }
   int p = placeId(), s = currentSector();
@@ -133,7 +134,7 @@ void DiplomacyPayOff(double cost) {
   k.setPerObject("hostilityLevel", p, 1);
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
   gui::setCaption("lblCredit", " " + n(credits()));
-  updateStatus("Diplomatic Relationship has been improved.");
+  showMessage("Diplomatic Relationship has been improved.");
   closeWindowDiplomacy();
 }
 

@@ -15,6 +15,7 @@
 #include "galactic/windows/diplomacy.h"
 #include "galactic/windows/docking_rules.h"
 #include "galactic/windows/jobs.h"
+#include "galactic/windows/notice.h"
 #include "galactic/windows/shipsales.h"
 #include "galactic/windows/trade.h"
 #include "galactic/windows/upgrades.h"
@@ -37,8 +38,7 @@ double held(const std::string& key) { return frame::checkedNumber(settingsTable(
 const frame::Table& flownRow() { return frame::rowAt(frame::app().myGShips, currentShipIndex()); }
 double chargesCapacity() { return 100 * frame::numField(flownRow(), frame::gship::COUNTERMEASURES, 5); }
 
-// Notices go to the status line until the notice window lands on main.
-void notice(const std::string& text) { updateStatus(text); }
+void notice(const std::string& text) { showMessage(text); }
 
 std::string num(double v) { return eng::formatNumber(v); }
 std::string counter(double count, double limit) { return "(" + num(count) + "\\" + num(limit) + ")"; }
@@ -266,6 +266,8 @@ void closeDockingWindow(const char* win) {
 void buyKit(Kit k) {
   const char* key = k == Kit::shieldRepair ? "shieldrepairs" : "hullrepairs";
   double price = kitPrice(k, currentShipIndex());
+  // A full rack takes no payment, whatever called the purchase.
+  if (held(key) >= KIT_LIMIT) return;
   if (!affords(held("credits"), price)) {
     notice("Not enough credits.");
     return;
@@ -304,6 +306,7 @@ void buyHullRepair() { buyKit(Kit::hullRepair); }
 
 void buyCountermeasures() {
   double price = chargesPrice(currentShipIndex());
+  if (held("countermeasures") >= chargesCapacity()) return;
   if (!affords(held("credits"), price)) {
     notice("Not enough credits.");
     return;
@@ -413,13 +416,11 @@ void repairShip() {
     s.shields = s.maxshields;
     s.shiphull = s.maxhull;
     gui::destroy("WIN_REPAIR");
-    notice("Damage repaired, your ship is good as new!");
+    showRepairMessage("Damage repaired, your ship is good as new!");
   } else {
     gui::destroy("WIN_REPAIR");
-    notice("Not enough credits to repair damage.");
+    showRepairMessage("Not enough credits to repair damage.");
   }
-  // Until the repair notice carries its own OK, the docking window comes back at once.
-  setRepairWindow();
 }
 
 void closeWindowRepair() { gui::destroy("WIN_REPAIR"); }

@@ -1,7 +1,10 @@
 #include "galactic/windows/galaxy_map.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/display.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
@@ -16,10 +19,12 @@ namespace galactic {
 namespace {
 
 constexpr int REACHABLE = 116, CHOSEN = 115, CLOSED = 117;
+constexpr float MAP_SIZE = 500;
 // Working values of this module, kept per runtime (see Runtime::perRuntime).
 struct FileState {
   int newsector = 0;
   std::string selectedSector;
+  eng::GroupPtr content;
 };
 FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.galaxy_map"); }
 
@@ -30,6 +35,16 @@ double freed(int sector) {
 }
 
 }  // namespace
+
+// The middle of the label's icon, which sits at its left as a square of its
+// height: the kit's scale changes the label's size, so fixed offsets would
+// miss it on some screens.
+std::optional<eng::Vec2> routeJoint(const std::string& label) {
+  auto at = gui::position(label);
+  auto b = gui::bounds(label);
+  if (!at || !b) return std::nullopt;
+  return eng::Vec2{at->x + b->h / 2, at->y + b->h / 2};
+}
 
 int chosenSector() { return fileState().newsector; }
 
@@ -51,10 +66,34 @@ void showGalacticMap() {
     if (hasSession()) closeWindowMap();
   };
   gui::newWindow("WIN_MAP", {}, w);
+  auto& st = fileState();
+  st.content = eng::newGroup(nullptr);
+  // A view wider than the map shows it in the middle rather than at one side.
+  float viewW = MAP_SIZE, left = 0;
+  if (auto wb = gui::bounds("WIN_MAP")) viewW = std::max(MAP_SIZE, wb->w * 0.99f - 10);
+  if (viewW > MAP_SIZE) {
+    left = (viewW - MAP_SIZE) / 2;
+    auto spacer = eng::newRect(st.content.get(), 0, 0, viewW, MAP_SIZE);
+    spacer->anchorX = spacer->anchorY = 0;
+    spacer->setFillColor(0, 0, 0, 0);
+  }
+  auto inner = eng::newGroup(st.content.get());
+  inner->x = left;
+  eng::Group* g = inner.get();
+  auto pic = eng::newImageRect(g, "images/galacticmap.jpg", MAP_SIZE, MAP_SIZE);
+  pic->anchorX = pic->anchorY = 0;
+  pic->x = pic->y = 0;
+  auto routes = eng::newGroup(g);
   int here = currentSector();
+  const SectorNameRow* hereRow = nullptr;
+  std::optional<eng::Vec2> previous;
   for (int i = 1; i <= 39; ++i) {
     auto* row = s.content ? s.content->sectorName(i) : nullptr;
-    if (!row) continue;
+    if (!row) {
+      previous.reset();
+      continue;
+    }
+    if (i == here) hereRow = row;
     bool reachable = freed(i) > 0 || (i > 1 && freed(i - 1) > 0);
     gui::ButtonOptions b;
     b.x = gui::Len(float((row->mapX - 65) / 2.03));
@@ -63,12 +102,46 @@ void showGalacticMap() {
     b.fontSize = 7;
     b.caption = row->name;
     b.icon = reachable ? REACHABLE : CLOSED;
+    // A name over the picture, not a plate that would hide it.
+    b.border = gui::Border{"normal", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}};
     b.opacity = i == here || freed(i) >= 1 ? 1.f : 0.5f;
     b.onPress = [i](const gui::Event&) {
       if (hasSession()) sectorLabelPressed(i);
     };
-    gui::newButton(labelName(i), "WIN_MAP", b);
+    gui::newButton(labelName(i), g, b);
+    std::optional<eng::Vec2> end = routeJoint(labelName(i));
+    if (reachable && i > 1 && previous && end) {
+      auto l = eng::newLine(routes.get(), previous->x, previous->y, end->x, end->y);
+      l->strokeWidth = 2;
+      l->stroke = {0.55f, 0.8f, 1, 0.5f};
+    }
+    previous = end;
   }
+  if (hereRow) {
+    auto ship = eng::newImageRect(g, "images/playermap.png", 13, 24);
+    ship->anchorX = ship->anchorY = 0;
+    ship->name = "labelship";
+    ship->x = float((hereRow->mapX - 65 - 10) / 2.03 + 18);
+    ship->y = float((hereRow->mapY - 50) / 2.05 + 14);
+  }
+
+  gui::ScrollViewOptions v;
+  v.x = "center";
+  v.y = "top";
+  v.width = "99%";
+  // Clear of the warp button along the foot, which takes the lowest fifth.
+  v.height = "79%";
+  v.margin = 1;
+  v.content = st.content;
+  v.direction = "both";
+  v.scrollBars = true;
+  v.paged = false;
+  v.border = gui::Border{"inset", 4, 1, {0, 0, 0, 0.6f}, {0.22f, 0.55f, 0.78f, 0.9f}};
+  gui::newScrollView("MY_SCROLLVIEW", "WIN_MAP", v);
+  if (hereRow)
+    if (auto vb = gui::bounds("MY_SCROLLVIEW"))
+      gui::setScrollPosition("MY_SCROLLVIEW", std::clamp(float(hereRow->mapX / 3), 0.f, std::max(0.f, viewW - vb->w)),
+                             std::clamp(float(hereRow->mapY - 150), 0.f, std::max(0.f, MAP_SIZE - vb->h)));
   gui::ButtonOptions warp;
   warp.caption = frame::tr("ENGAGE WARP DRIVE");
   warp.y = "bottom";
@@ -116,6 +189,8 @@ void closeWindowMap() {
   for (int i = 1; i <= 39; ++i)
     if (gui::exists(labelName(i))) gui::destroy(labelName(i));
   if (gui::exists("WIN_MAP")) gui::destroy("WIN_MAP");
+  if (fileState().content) fileState().content->clear();
+  fileState().content.reset();
   if (hasSession()) session().showchart = false;
 }
 

@@ -3,10 +3,12 @@
 #include "engine/widgets/widgets.h"
 #include "frame/translations.h"
 #include "galactic/session.h"
+#include "galactic/windows/docking.h"
 
 namespace galactic {
 
-void showMessage(const std::string& text) {
+namespace {
+void notice(const std::string& text, void (*afterOk)()) {
   auto& s = session();
   if (s.smessage) return;
   s.smessage = true;
@@ -16,10 +18,16 @@ void showMessage(const std::string& text) {
   o.title = frame::tr("Notification");
   o.text = text;
   o.buttons = {{"OK", 15}};
-  o.onButton = [](int) {
-    if (hasSession()) session().smessage = false;
+  o.onButton = [afterOk](int) {
+    if (!hasSession()) return;
+    session().smessage = false;
+    if (afterOk) afterOk();
   };
   gui::newConfirmBox("WIN_MESSAGE", o);
 }
+}  // namespace
+
+void showMessage(const std::string& text) { notice(text, nullptr); }
+void showRepairMessage(const std::string& text) { notice(text, setRepairWindow); }
 
 }  // namespace galactic

@@ -12,6 +12,7 @@
 #include "frame/records.h"
 #include "galactic/session.h"
 #include "galactic/status.h"
+#include "galactic/ship_figures.h"
 #include "galactic/windows/trade_rules.h"
 
 namespace galactic {
@@ -66,10 +67,10 @@ gui::ProgressOptions fillBar() {
 void fillHoldList(bool placePrices) {
   std::vector<gui::ListRow> rows;
   for (const auto& lot : hold()) {
-    int k = int(frame::numField(lot, 2));
-    std::string cap = n(frame::numField(lot, 5)) + " " + frame::textField(lot, 3);
+    int k = lotCommodity(lot, 2);
+    std::string cap = n(lotQuantity(lot)) + " " + frame::textField(lot, 3);
     cap += placePrices ? " ($ " + n(placePrice(k)) + " each)" : " $ " + n(frame::numField(lot, 4));
-    rows.push_back({128 + int(frame::numField(lot, 1)), cap, std::to_string(k)});
+    rows.push_back({128 + lotCommodity(lot, 1), cap, std::to_string(k)});
   }
   gui::setRows("LST_CARGO", rows);
 }
@@ -106,7 +107,9 @@ void showFigures() {
   if (fileState().trade.selling)
     gui::setEnabled("CMD_BUYSELL", fileState().trade.num > 0);
   else
-    gui::setEnabled("CMD_BUYSELL", fileState().trade.quantity >= 1 && credits() >= sum.total);
+    gui::setEnabled("CMD_BUYSELL", fileState().trade.quantity >= 1 &&
+                                       fileState().trade.quantity <= std::floor(std::max(0.0, freeRoom())) &&
+                                       credits() >= sum.total);
 }
 
 void showBestPrice(int k) {
@@ -234,10 +237,10 @@ void chooseHoldLot(int place) {
   gui::clearSelection("LST_PLANET");
   const auto& lot = hold()[size_t(place - 1)];
   fileState().trade.num = place;
-  fileState().trade.itemNum = int(frame::numField(lot, 2));
+  fileState().trade.itemNum = lotCommodity(lot, 2);
   fileState().trade.selling = true;
   fileState().trade.price = placePrice(fileState().trade.itemNum);
-  double held = frame::numField(lot, 5);
+  double held = lotQuantity(lot);
   gui::setCaption("CMD_BUYSELL", "SELL");
   gui::setIcon("CMD_BUYSELL", 80);
   fileState().trade.quantity = held;
@@ -279,7 +282,8 @@ void pressBuySell() {
     // The room is checked at the press: a bigger choice made earlier may no longer fit.
     double q = buyableQuantity(fileState().trade.quantity, freeRoom());
     auto sum = tradeSum(fileState().trade.price, q, fileState().trade.rate, false);
-    if (q < 1 || credits() < sum.total) {
+    // Only the quantity whose total is on screen is ever charged.
+    if (q < 1 || q != fileState().trade.quantity || credits() < sum.total) {
       gui::setEnabled("CMD_BUYSELL", false);
       return;
     }
@@ -300,8 +304,12 @@ void pressBuySell() {
     return;
   }
   if (fileState().trade.num < 1 || size_t(fileState().trade.num) > hold().size()) return;
-  double held = frame::numField(hold()[size_t(fileState().trade.num - 1)], 5);
-  double q = std::min(fileState().trade.quantity, held);
+  double held = lotQuantity(hold()[size_t(fileState().trade.num - 1)]);
+  double q = fileState().trade.quantity;
+  if (!(q > 0) || q > held) {
+    gui::setEnabled("CMD_BUYSELL", false);
+    return;
+  }
   auto sum = tradeSum(fileState().trade.price, q, fileState().trade.rate, true);
   settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
   takeFromLot(hold(), fileState().trade.num, q);
@@ -345,9 +353,8 @@ void showCargoWindow() {
   l.height = "70%";
   l.fontSize = 14;
   for (const auto& lot : hold())
-    l.rows.push_back({128 + int(frame::numField(lot, 1)),
-                      " " + frame::textField(lot, 3) + " :  " + n(frame::numField(lot, 5)),
-                      std::to_string(int(frame::numField(lot, 2)))});
+    l.rows.push_back({128 + lotCommodity(lot, 1), " " + frame::textField(lot, 3) + " :  " + n(lotQuantity(lot)),
+                      std::to_string(lotCommodity(lot, 2))});
   l.onSelect = [](const gui::Event& e) { chooseCargoLot(e.index); };
   gui::newList("LST_CARGO", "WIN_CARGO", l);
   gui::ButtonOptions b;

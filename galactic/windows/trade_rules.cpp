@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frame/records.h"
+#include "galactic/ship_figures.h"
 
 namespace galactic {
 
@@ -22,6 +23,11 @@ double buyableQuantity(double wanted, double freeRoom) {
   return std::max(0.0, std::min(std::floor(wanted), room));
 }
 
+int lotCommodity(const frame::Table& lot, int field) {
+  double v = frame::numField(lot, field, 0);
+  return v >= 1 && v <= 38 && v == std::floor(v) ? int(v) : 0;
+}
+
 frame::Table makeLot(int commodity, const std::string& name, double price, double quantity) {
   return frame::Table::array({commodity, commodity, name, frame::numberValue(price), frame::numberValue(quantity),
                               frame::numberValue(price * quantity)});
@@ -33,7 +39,7 @@ void mergeLot(frame::Table& hold, const frame::Table& lot) {
   bool merged = false;
   for (auto& row : hold)
     if (frame::textField(row, 3) == name) {
-      frame::setField(row, 5, frame::numberValue(frame::numField(row, 5) + frame::numField(lot, 5)));
+      frame::setField(row, 5, frame::numberValue(lotQuantity(row) + lotQuantity(lot)));
       merged = true;
     }
   if (!merged) hold.push_back(lot);
@@ -42,7 +48,7 @@ void mergeLot(frame::Table& hold, const frame::Table& lot) {
 void takeFromLot(frame::Table& hold, int place, double quantity) {
   if (!hold.is_array() || place < 1 || size_t(place) > hold.size()) return;
   auto& row = hold[size_t(place - 1)];
-  double left = frame::numField(row, 5) - quantity;
+  double left = lotQuantity(row) - quantity;
   if (left > 0) frame::setField(row, 5, frame::numberValue(left));
   else hold.erase(hold.begin() + (place - 1));
 }
@@ -50,7 +56,7 @@ void takeFromLot(frame::Table& hold, int place, double quantity) {
 double holdInUse(const frame::Table& hold) {
   double sum = 0;
   if (hold.is_array())
-    for (const auto& row : hold) sum += frame::numField(row, 5);
+    for (const auto& row : hold) sum += lotQuantity(row);
   return sum;
 }
 

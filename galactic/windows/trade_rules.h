@@ -23,6 +23,9 @@ double buyableQuantity(double wanted, double freeRoom);
 
 // A lot: icon commodity, commodity, name, first unit price, quantity, first value.
 frame::Table makeLot(int commodity, const std::string& name, double price, double quantity);
+// A lot's commodity (field 1 or 2) when it is a whole 1 to 38, else 0; its
+// quantity reads through lotQuantity.
+int lotCommodity(const frame::Table& lot, int field);
 // Adds to every held lot of that name, or appends the lot.
 void mergeLot(frame::Table& hold, const frame::Table& lot);
 // Takes quantity from lot `place` (from 1); the lot goes when none is left.

@@ -11,6 +11,7 @@
 #include "galactic/session.h"
 #include "galactic/status.h"
 #include "galactic/windows/upgrades_rules.h"
+#include "galactic/windows/notice.h"
 
 namespace galactic {
 
@@ -27,7 +28,7 @@ frame::Table* shipRow() {
   int i = currentShipIndex();
   return fleet.is_array() && fleet.size() >= size_t(i) ? &fleet[size_t(i - 1)] : nullptr;
 }
-int level(const frame::Table& row, int k) { return int(frame::numField(row, frame::gship::levelField(k))); }
+int level(const frame::Table& row, int k) { return upgradeLevel(row, k); }
 double price(const frame::Table& row, int k) {
   return upgradePrice(currentShipIndex(), level(row, k), frame::numField(row, frame::gship::priceFactorField(k)), k);
 }
@@ -109,7 +110,7 @@ void buyUpgrade(const std::string& button) {
   if (k < 1 || k > UPGRADE_KINDS || level(*row, k) >= UPGRADE_TOP_LEVEL) return;
   double p = price(*row, k);
   if (!upgradeAffordable(credits(), p)) {
-    updateStatus("Not enough credits.");
+    showMessage("Not enough credits.");
     return;
   }
   auto& settings = frame::app().mySettings;

@@ -27,7 +27,7 @@ double creditsAfterUpgrade(double credits, double price) { return std::floor(cre
 
 double upgradeFigure(const frame::Table& row, int kind) {
   return frame::numField(row, upgradeBaseField(kind)) +
-         frame::numField(row, frame::gship::levelField(kind)) * frame::numField(row, frame::gship::gainField(kind));
+         upgradeLevel(row, kind) * frame::numField(row, frame::gship::gainField(kind));
 }
 
 double shownFigure(const frame::Table& row, int kind) {

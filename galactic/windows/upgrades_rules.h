@@ -3,10 +3,11 @@
 #include <string>
 
 #include "frame/file.h"
+#include "galactic/ship_figures.h"
 
 namespace galactic {
 
-constexpr int UPGRADE_KINDS = 10, UPGRADE_TOP_LEVEL = 5;
+constexpr int UPGRADE_KINDS = 10;  // the top level is with the ship figures
 
 const std::string& upgradeText(int kind);
 int upgradeBaseField(int kind);

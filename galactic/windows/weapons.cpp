@@ -10,6 +10,7 @@
 #include "galactic/ship_figures.h"
 #include "galactic/status.h"
 #include "galactic/windows/weapons_rules.h"
+#include "galactic/windows/notice.h"
 
 namespace galactic {
 
@@ -226,7 +227,7 @@ void buyWeapon() {
   gui::setCaption(names[kind], toggleCaption(kind, true));
   gui::setCaption("lblCredit", "Credits $ " + n(credits()));
   gui::setCaption("lblWeaponCredits", "Credits $ " + n(credits()));
-  updateStatus("Weapon Purchased");
+  showMessage("Weapon Purchased");
   applyWeaponFigures();
   if (!frame::records().save(frame::Record::galacticFleet)) updateStatus("Your fleet could not be saved.");
   // The weapon just fitted is no longer on offer, and the one traded in is.

@@ -157,7 +157,7 @@ double brightnessSpread(SDL_Surface* s, int cellW, int cellH, int n) {
 
 TEST(UnitAssetsPictures, EveryNamedIconAndEverySpriteFrameHasADrawing) {
   std::vector<int> icons = {1, 14, 15, 16, 17, 18, 47, 48, 62, 63, 64, 65, 66, 67, 71, 72, 75, 76, 77, 79, 80, 81, 82,
-                            83, 84, 85, 87, 88, 89, 90, 97, 98, 99, 100, 101, 103, 108, 115, 116, 117, 119, 120, 121,
+                            83, 84, 85, 87, 88, 89, 90, 97, 98, 99, 100, 101, 103, 108, 115, 116, 117, 119, 120, 121, 125, 126, 127,
                             177, 178, 179, 180, 181};
   for (int b = 0; b <= 10; ++b) icons.push_back(49 + b);  // upgrade level bars
   for (int k = 129; k <= 166; ++k) icons.push_back(k);     // commodities

@@ -205,3 +205,32 @@ TEST_F(ScenarioGalacticPickupPods, GoodsOfAHeldNameRaiseThatLot) {
   ASSERT_EQ(frame::app().myCargo.size(), 1u);
   EXPECT_EQ(frame::numField(frame::app().myCargo[0], 5), 3);
 }
+
+TEST_F(ScenarioGalacticPickupHold, MiningAnOreAsteroidAndFlyingIntoTheChunkFillsTheHold) {
+  auto& s = gs();
+  s.maxcargo = 10;
+  setHold(frame::Table::array());
+  auto& rock = addObject("asteroid", [](galactic::SpawnRecord& r) {
+    r.name = "16~Gold";
+    r.strength = 200;
+    r.extra1 = 60;
+  }, -4000 + 1200, galactic::ListId::asteroids);
+  eng::TouchEvent e;
+  ASSERT_TRUE(galactic::onTapAsteroid(rock, e));
+  h->step(3);
+  ASSERT_TRUE(s.miningRecticle);
+  e.phase = eng::TouchPhase::Ended;
+  galactic::onTapAsteroid(rock, e);
+  EXPECT_FALSE(s.miningRecticle && s.miningRecticle->position()) << "lifting the finger takes the reticle away";
+  e.phase = eng::TouchPhase::Began;
+  galactic::onTapAsteroid(rock, e);
+  h->step(3);
+  ASSERT_TRUE(s.miningRecticle && s.miningRecticle->position()) << "and the next aim shows it again";
+  h->runUntil([&] { return !rock.alive(); }, 2000, "the asteroid to be mined");
+  ASSERT_FALSE(s.cargoes.empty());
+  auto& chunk = *s.cargoes.back();
+  auto at = *chunk.pos();
+  s.tileMap->glideTo(s.player, at.x, at.y, 1);
+  h->runUntil([&] { return !chunk.alive(); }, 1000, "the chunk to be picked up");
+  EXPECT_NEAR(galactic::holdInUse(frame::app().myCargo), 0.6, 1e-9);
+}

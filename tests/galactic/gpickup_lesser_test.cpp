@@ -2,6 +2,7 @@
 // escort of a mission civilian, traffic flying into gates and the map taps.
 #include <cmath>
 
+#include "galactic/fire.h"
 #include "galactic/warp.h"
 #include "galactic/windows/panels.h"
 #include "gpickup_fixture.h"
@@ -274,6 +275,9 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   civvyHit(c, dark.sprite);
   EXPECT_FLOAT_EQ(c.sprite->xScale, scale) << "only the mission's gate takes the civilian";
   auto& gate = addObject("wormhole", [](galactic::SpawnRecord& r) { r.image = 99; }, 1400);
+  s.missionIndex = 1;
+  s.missionID = s.content->mission(1)->id;
+  double credits = setting("credits");
   s.followTarget = c.index;
   civvyHit(c, gate.sprite);
   civvyHit(c, gate.sprite, 1);
@@ -286,6 +290,44 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   EXPECT_LT(c.sprite->xScale, 0.1);
   ASSERT_TRUE(c.pos());
   EXPECT_LT(std::hypot(c.pos()->x - gate.pos()->x, c.pos()->y - gate.pos()->y), 150);
+  EXPECT_EQ(s.missionID, gs().content->mission(1)->id);
+  h->advance(300);
+  EXPECT_EQ(s.missionID, 0) << "the gate completes the job";
+  EXPECT_GT(setting("credits"), credits);
+}
+
+TEST_F(ScenarioGalacticPickupEscort, DuringAnEscortJobABeaconTurnsTheCivilianTowardTheNextWaypoint) {
+  auto& s = gs();
+  auto& c = civilian();
+  auto& beacon = *galactic::at(s.starbases, c.index + 1);
+  // The object after the beacon, due south of the civilian: a bearing of 90.
+  auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.extra1 = 100; }, 3000);
+  s.tileMap->glideTo(next.sprite, c.pos()->x, c.pos()->y + 3000, 1);
+  auto& last = addObject("beacon", [](galactic::SpawnRecord& r) {
+    r.extra1 = 100;
+    r.image = 99;
+  }, 3200);
+  h->step(1);
+  const galactic::MissionRow* job = nullptr;
+  int row = 0;
+  for (int i = 1; s.content->mission(i); ++i)
+    if (s.content->mission(i)->type == "escort") job = s.content->mission(row = i);
+  ASSERT_TRUE(job);
+  s.missionIndex = row;
+  s.missionID = job->id;
+
+  civvyHit(c, s.player);
+  s.TvelX = 5;
+  civvyHit(c, beacon.sprite);
+  EXPECT_EQ(s.TvelX, 0);
+  EXPECT_EQ(s.nextObjective, next.index);
+  h->advance(1500);
+  EXPECT_NEAR(c.sprite->rotation, 90, 0.5);
+
+  s.TvelX = 5;
+  civvyHit(c, last.sprite);
+  EXPECT_EQ(s.TvelX, 0);
+  EXPECT_EQ(s.nextObjective, next.index) << "a frame 99 beacon only stops it";
 }
 
 // ---- taps ----
@@ -354,4 +396,38 @@ TEST_F(ScenarioGalacticPickupLesser, BaseAsteroidAndCivilianTaps) {
   auto& civ = addObject("civvy", {}, 900);
   EXPECT_FALSE(galactic::onTapCivilian(civ, tapPhase(eng::TouchPhase::Began))) << "never consumed";
   EXPECT_EQ(s.followTarget, civ.index);
+}
+
+TEST_F(ScenarioGalacticPickupLesser, TheShipsOwnTorpedoesSalvageAWreckAndItsCrystalsArePickedUp) {
+  auto& s = gs();
+  settings()["missiles"] = 20;
+  s.weapons = 2;
+  s.energy = s.maxenergy;
+  auto& w = addObject("wreck", [](galactic::SpawnRecord& r) {
+    r.strength = 300;
+    r.shields = 7;
+  }, -4000 + 300);
+  auto at = *w.pos();
+  for (int i = 0; i < 6 && crystalsWorth(7) == 0; ++i) {
+    galactic::shootPrimary(at.x, at.y);
+    h->advance(400);
+  }
+  ASSERT_EQ(crystalsWorth(7), 1);
+  EXPECT_EQ(wrecks(), 1);
+  double crystals = setting("crystals");
+  s.tileMap->glideTo(s.player, at.x, at.y, 1);
+  h->runUntil([&] { return setting("crystals") == crystals + 7; }, 1000, "the crystals to be picked up");
+}
+
+TEST_F(ScenarioGalacticPickupLesser, TappingANearPlanetOnScreenAsksToDock) {
+  auto& s = gs();
+  galactic::closeCharacterWindow();
+  auto& planet = addObject("planet", [](galactic::SpawnRecord& r) { r.friendly = 1; }, -4000 + 1300);
+  h->step(2);
+  s.docked = true;
+  int beeps = played("beep.mp3");
+  h->tapObject(planet.sprite->name);
+  h->step(2);
+  EXPECT_FALSE(s.docked);
+  EXPECT_EQ(played("beep.mp3"), beeps + 1);
 }

@@ -146,6 +146,16 @@ TEST_F(ScenarioGalacticPickupMission, AnyBaseOrPlanetTouchedWhileTheNavPointIsTh
   EXPECT_EQ(s.missionStep, 2) << "no nav point";
 }
 
+TEST_F(ScenarioGalacticPickupMission, ArrivalAtTheLastStepCompletesTheJob) {
+  auto& s = gs();
+  runMission(2, 2);
+  double credits = setting("credits");
+  touch(place("base", 1), 2);
+  EXPECT_EQ(s.missionID, 0);
+  h->advance(1000);
+  EXPECT_GT(setting("credits"), credits);
+}
+
 TEST_F(ScenarioGalacticPickupSelect, AnAmbushTriggerCallsWeakenedShipsOnceAndEndsTheEscort) {
   auto& s = gs();
   auto& t = addObject("collider", [](galactic::SpawnRecord& r) {

@@ -1,5 +1,6 @@
 // The galactic map: reachable sectors from the freed ones, the choice of a
 // destination, the energy notice, and the warp to the chosen sector.
+#include "engine/display.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "galactic/warp.h"
@@ -50,3 +51,74 @@ TEST_F(ScenarioGalacticMap, ReachableSectorWarpsAndShortEnergyIsTold) {
   EXPECT_EQ(galactic::currentSector(), next);
   EXPECT_DOUBLE_EQ(s.energy, 4000);
 }
+
+namespace {
+int countLines(const eng::DisplayObject& o, std::vector<const eng::Line*>& out) {
+  if (auto* l = dynamic_cast<const eng::Line*>(&o)) out.push_back(l);
+  if (o.isGroup())
+    for (auto& c : static_cast<const eng::Group&>(o).children()) countLines(*c, out);
+  return int(out.size());
+}
+}  // namespace
+
+// Routes join each reachable sector to the one before it; with nothing freed
+// there are none and nothing can be chosen.
+TEST_F(ScenarioGalacticMap, RoutesJoinTheReachableSectors) {
+  play();
+  struct Case {
+    std::vector<int> freed;
+    int lines;
+  };
+  for (const Case& c : {Case{{}, 0}, Case{{1}, 1}, Case{{1, 2}, 2}}) {
+    SCOPED_TRACE(c.lines);
+    auto freed = nlohmann::json::array();
+    for (int i = 0; i < 40; ++i) freed.push_back(0);
+    for (int f : c.freed) freed[size_t(f - 1)] = 1;
+    settings()["unlockedSystems"] = freed;
+    galactic::showGalacticMap();
+    auto ship = h->rt().stage().findByName("labelship");
+    ASSERT_TRUE(ship);
+    std::vector<const eng::Line*> lines;
+    EXPECT_EQ(countLines(*ship->parent(), lines), c.lines);
+    if (c.freed.empty()) {
+      for (int i = 1; i <= 39; ++i) EXPECT_EQ(gui::icon("s" + std::to_string(i)), 117) << i;
+      galactic::sectorLabelPressed(2);
+      EXPECT_FALSE(gui::isEnabled("CMD_WARP"));
+    } else {
+      // The first route runs from sector 1's icon to sector 2's.
+      auto a = galactic::routeJoint("s1"), b = galactic::routeJoint("s2");
+      auto s1 = gui::position("s1");
+      ASSERT_TRUE(a && b && s1 && !lines.empty());
+      EXPECT_GT(a->x, s1->x);
+      const eng::Line& l = *lines.front();
+      EXPECT_FLOAT_EQ(l.x, a->x);
+      EXPECT_FLOAT_EQ(l.y, a->y);
+      ASSERT_FALSE(l.points.empty());
+      EXPECT_FLOAT_EQ(l.x + l.points.back().x, b->x);
+      EXPECT_FLOAT_EQ(l.y + l.points.back().y, b->y);
+    }
+    galactic::closeWindowMap();
+    EXPECT_FALSE(h->rt().stage().findByName("labelship"));
+  }
+}
+
+class ScenarioGalacticMapShots : public ScenarioGalacticMap, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ScenarioGalacticMapShots, MapAtEachShape) {
+  auto [w, hgt] = GetParam();
+  harness::Options o;
+  o.pixelWidth = w;
+  o.pixelHeight = hgt;
+  boot(o);
+  play();
+  auto freed = nlohmann::json::array();
+  for (int i = 0; i < 40; ++i) freed.push_back(i < 6 ? 1 : 0);
+  settings()["unlockedSystems"] = freed;
+  galactic::showGalacticMap();
+  h->step();
+  h->screenshot("gwarp_map_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScenarioGalacticMapShots,
+                         ::testing::Values(std::pair{960, 540}, std::pair{1138, 640}, std::pair{1024, 768},
+                                           std::pair{1920, 1080}));

@@ -8,6 +8,7 @@
 #include "galactic/windows/docking.h"
 #include "galactic/windows/docking_rules.h"
 #include "gplay_fixture.h"
+#include "harness/widget_harness.h"
 
 using namespace galactic;
 
@@ -112,9 +113,34 @@ TEST_F(ScenarioDocking, CreditsEqualToThePriceAreRefused) {
   buyHullRepair();
   EXPECT_EQ(credits(), 150);
   EXPECT_EQ(frame::numKey(settings(), "hullrepairs"), 0);
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Not enough credits.") << "a notice, not the status line";
   settings()["credits"] = 200;  // charges cost 200 for ship 1
   buyCountermeasures();
   EXPECT_EQ(credits(), 200);
+}
+
+// A full rack takes no payment even when the purchase is reached another way
+// than its disabled button; a record already past the capacity is never raised.
+TEST_F(ScenarioDocking, FullRacksTakeNoPayment) {
+  struct Case {
+    const char* key;
+    double held;
+    void (*buy)();
+  };
+  for (const Case& c : {Case{"shieldrepairs", 2, buyShieldRepair}, Case{"hullrepairs", 2, buyHullRepair},
+                        Case{"countermeasures", 500, buyCountermeasures},
+                        Case{"countermeasures", 600, buyCountermeasures}}) {
+    if (!galactic::hasSession()) play();
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.held));
+    settings()["credits"] = 10000;
+    settings()[c.key] = c.held;
+    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    showWindowShipyard();
+    c.buy();
+    EXPECT_EQ(credits(), 10000);
+    EXPECT_EQ(frame::numKey(settings(), c.key), c.held);
+    closeWindowShipyard();
+  }
 }
 
 TEST_F(ScenarioDocking, ChargesFillToCapacityAndDisable) {
@@ -213,6 +239,31 @@ TEST_F(ScenarioDocking, RepairChargesTheQuoteOrRefusesAtEqualCredits) {
   EXPECT_EQ(gs().shiphull, gs().maxhull);
 }
 
+// The repair notice shows over the docking window and is answered there; only
+// its OK brings the docking window back to the front (raising it at once hid
+// the notice's button under the window).
+TEST_F(ScenarioDocking, TheRepairNoticeIsAnsweredBeforeTheDockingWindowReturns) {
+  play();
+  for (bool enough : {true, false}) {
+    SCOPED_TRACE(enough);
+    gs().damageArray[2] = 2;
+    settings()["shieldrepairs"] = 0;
+    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    settings()["credits"] = 100000;
+    showWindowShipyard();
+    ASSERT_TRUE(gui::exists("WIN_REPAIR"));
+    if (!enough) settings()["credits"] = repairQuoteTotal();
+    repairShip();
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"),
+              enough ? "Damage repaired, your ship is good as new!" : "Not enough credits to repair damage.");
+    harness::tapWidget(*h, "WIN_MESSAGE:1");
+    EXPECT_FALSE(gui::exists("WIN_MESSAGE"));
+    EXPECT_FALSE(gs().smessage);
+    harness::tapWidget(*h, "CMD_SHIELD_REPAIR");  // the docking window is in front and takes touches
+    closeWindowShipyard();
+  }
+}
+
 TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
   frame::SettingsKeys(settings()).setPerObject("unlockedSystems", 1, 0);
   dockAt(ObjectKind::planet, 'P');
@@ -221,7 +272,10 @@ TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
   ASSERT_TRUE(b);
   h->tap(b->x + b->w / 2, b->y + b->h / 2);
   h->step(2);
-  EXPECT_EQ(gui::names(), before);
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Destroy all enemies to unlock the Missions");
+  auto after = gui::names();
+  std::erase_if(after, [](const std::string& n) { return n.rfind("WIN_MESSAGE", 0) == 0; });
+  EXPECT_EQ(after, before) << "only the notice opens";
 }
 
 class ScenarioDockingShots : public ScenarioDocking, public ::testing::WithParamInterface<std::pair<int, int>> {};

@@ -7,6 +7,7 @@
 #include "frame/records.h"
 #include "galactic/windows/docking.h"
 #include "galactic/windows/trade.h"
+#include "galactic/ship_figures.h"
 #include "galactic/windows/trade_rules.h"
 #include "gplay_fixture.h"
 
@@ -57,6 +58,31 @@ TEST(UnitTradeRules, HoldMergesByNameAndSellsDown) {
   EXPECT_EQ(fillText(fillRatio(hold, 10)), "Cargo: 0%");
 }
 
+// A damaged hold record: a quantity below zero or not a number reads as 0,
+// so it never makes room that is not there; a commodity outside the tables
+// reads as 0.
+TEST(UnitTradeRules, MalformedLotsReadAsDefaults) {
+  struct Case {
+    Table quantity, commodity;
+    double reads;
+    int commodityReads;
+  };
+  const std::vector<Case> cases = {
+      {4, 3, 4, 3},           {0.5, 38, 0.5, 38}, {-6, 39, 0, 0},   {"7", 0, 0, 0},
+      {nullptr, -1, 0, 0},    {1e300, 2.5, 0, 0}, {true, "3", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quantity.dump() + " " + c.commodity.dump());
+    Table lot = makeLot(3, "Ore", 20, 1);
+    lot[4] = c.quantity;
+    lot[1] = c.commodity;
+    Table hold = Table::array({lot, makeLot(5, "Grain", 8, 2)});
+    EXPECT_EQ(holdInUse(hold), c.reads + 2);
+    EXPECT_EQ(galactic::cargoInUse(hold), c.reads + 2);
+    EXPECT_EQ(lotCommodity(lot, 2), c.commodityReads);
+  }
+}
+
 namespace {
 
 class ScenarioTrade : public gplaytest::GplayFixture {
@@ -104,9 +130,18 @@ TEST_F(ScenarioTrade, BuyingChargesTheShownTotalAndNeverOverfillsTheHold) {
   pressBuySell();
   EXPECT_EQ(eng::formatNumber(before - credits()), total);
   EXPECT_EQ(onDisk(), 5);
-  // A quantity chosen before the buy no longer fits: the rest of the room is taken.
+  // A quantity chosen before the buy no longer fits: its total is never
+  // charged for a smaller lot; the room that is left can be bought.
   setTradeQuantity(12);
+  EXPECT_FALSE(gui::isEnabled("CMD_BUYSELL"));
+  before = credits();
   pressBuySell();
+  EXPECT_EQ(credits(), before);
+  EXPECT_EQ(holdInUse(frame::app().myCargo), 5);
+  setTradeQuantity(7);
+  total = gui::caption("lblTotal");
+  pressBuySell();
+  EXPECT_EQ(eng::formatNumber(before - credits()), total);
   EXPECT_EQ(holdInUse(frame::app().myCargo), 12);
   EXPECT_EQ(frame::app().myCargo.size(), 1u);
   chooseGood(good);

@@ -26,6 +26,23 @@ TEST(UnitUpgradeRules, PriceAndCreditBoundary) {
   EXPECT_EQ(creditsAfterUpgrade(1000, 712.5), 287);
 }
 
+// A level the record cannot hold reads as 0, the fresh row's level, both for
+// the window's line and for the figures flown.
+TEST(UnitUpgradeRules, MalformedLevelsReadAsZero) {
+  frame::Table row = frame::defaultGalacticRow(1);
+  frame::setField(row, frame::gship::gainField(1), 100);
+  double base = frame::numField(row, upgradeBaseField(1));
+  const std::vector<std::pair<frame::Table, int>> cases = {
+      {3, 3}, {5, 5}, {6, 0}, {-1, 0}, {2.5, 0}, {"2", 0}, {nullptr, 0}, {1e300, 0}};
+  for (const auto& [stored, level] : cases) {
+    SCOPED_TRACE(stored.dump());
+    frame::setField(row, frame::gship::levelField(1), stored);
+    EXPECT_EQ(upgradeLevel(row, 1), level);
+    EXPECT_EQ(upgradeFigure(row, 1), base + 100 * level);
+    EXPECT_EQ(shipFigures(row, 1, nullptr, nullptr, "normal", 1).maxenergy, base + 100 * level);
+  }
+}
+
 namespace {
 
 class ScenarioUpgrades : public gplaytest::GplayFixture {
@@ -47,6 +64,7 @@ TEST_F(ScenarioUpgrades, LevelsChangeTheLinesAndTheFlownShip) {
   EXPECT_EQ(credits(), 287);
   EXPECT_EQ(frame::numField(ship(), frame::gship::levelField(7)), 1);
   buyUpgrade("b7");  // 862.5 now: refused
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Not enough credits.");
   EXPECT_EQ(credits(), 287);
   settings()["credits"] = 1e6;
   buyUpgrade("b5");

@@ -58,6 +58,7 @@ TEST_F(ScenarioWeapons, BuyingABeamFitsItSavesAndRefusesTheSameBeamAgain) {
   EXPECT_TRUE(gui::isEnabled("ship_CMD_BUY"));
   buyWeapon();
   EXPECT_EQ(fittedBeam(), n);
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Weapon Purchased");
   EXPECT_EQ(credits(), 1e7 - charge);
   EXPECT_EQ(gs().primaryWeapon, n);
   EXPECT_EQ(gui::caption("lblWeaponCredits"), "Credits $ " + std::to_string(int(1e7 - charge)));

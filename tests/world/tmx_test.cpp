@@ -274,7 +274,8 @@ TEST(UnitTmx, SizesOutsideTheEngineLimitsAreRefusedNamingTheFile) {
        okLayer, okData, "\"width\" is out of range"},
       {okMap, R"(tilewidth="8" tileheight="8" tilecount="-1")", okLayer, okData, "\"tilecount\" is out of range"},
       // Found by fuzzing: a height that reads as zero was taken as a tile set of no size.
-      {okMap, R"(tilewidth="8" tileheight="0p8")", okLayer, okData, "\"tileheight\" is out of range"},
+      {okMap, R"(tilewidth="8" tileheight="0p8")", okLayer, okData, "\"tileheight\" is not a number"},
+      {okMap, R"(tilewidth="16p8" tileheight="8")", okLayer, okData, "\"tilewidth\" is not a number"},
       {okMap, okSet, R"(width="65536" height="65536")", hugeZlib, "larger than 4194304 tiles"},
       {okMap, okSet, R"(width="2" height="0")", okData, "\"height\" is out of range"},
       {okMap, okSet, okLayer, R"(<data encoding="csv">1,1,1,1,1</data>)", "longer than the layer"},

@@ -372,6 +372,25 @@ bool drawIcon(Image& g, int n) {
     }
     case 120: ring(g, C, 40, 8, red); stroke(g, {{64, 10}, {64, 40}}, 6, red); stroke(g, {{64, 88}, {64, 118}}, 6, red); stroke(g, {{10, 64}, {40, 64}}, 6, red); stroke(g, {{88, 64}, {118, 64}}, 6, red); disc(g, C, 8, white); return true;
     case 121: ring(g, {50, 78}, 28, 6, red); disc(g, {50, 78}, 6, white); stroke(g, {{72, 56}, {110, 18}}, 8, green); stroke(g, {{88, 18}, {110, 18}, {110, 40}}, 8, green); return true;
+    case 125:  // trade: a crate with a coin on it
+      poly(g, {{18, 50}, {92, 50}, {92, 110}, {18, 110}}, hex(0xa0783c));
+      stroke(g, {{18, 50}, {92, 110}}, 6, hex(0x6a4a20));
+      stroke(g, {{92, 50}, {18, 110}}, 6, hex(0x6a4a20));
+      disc(g, {90, 40}, 26, gold);
+      ring(g, {90, 40}, 20, 4, hex(0xb08820));
+      return true;
+    case 126:  // diplomacy: two hands met in one grip
+      stroke(g, {{10, 56}, {44, 56}, {64, 72}}, 18, hex(0x3a80e0));
+      stroke(g, {{118, 56}, {84, 56}, {64, 72}}, 18, hex(0xd09a60));
+      disc(g, {64, 72}, 18, hex(0xd09a60));
+      stroke(g, {{50, 80}, {70, 96}}, 8, white);
+      stroke(g, {{62, 74}, {82, 90}}, 8, white);
+      return true;
+    case 127:  // missions: a flag on its pole
+      stroke(g, {{34, 16}, {34, 116}}, 10, white);
+      poly(g, {{38, 18}, {108, 36}, {38, 62}}, red);
+      disc(g, {34, 116}, 10, hex(0x8a9aac));
+      return true;
     case 177: shieldShape(g, hex(0x4a5a70), 0); return true;
     case 178: shieldShape(g, hex(0x50c8ff), 1.0f); return true;
     case 179: stroke(g, {{16, 100}, {112, 28}}, 16, withA(hex(0x40a0ff), 0.6f)); stroke(g, {{16, 100}, {112, 28}}, 6, white); glow(g, {112, 28}, 10, hex(0x80e0ff), 1); return true;
