@@ -183,10 +183,17 @@ void showWindowChart() {
   v.scrollBars = true;
   v.paged = false;
   v.border = gui::Border{"inset", 4, 1, {0, 0, 0, 0.6f}, {0.22f, 0.55f, 0.78f, 0.9f}};
+  // The view's drag surface lies over its content, so a tap on an icon
+  // arrives here with the icon's name rather than at the icon itself.
   v.onPress = [](const gui::Event& e) {
     if (!hasSession()) return;
     bool onIcon = std::find(fileState().icons.begin(), fileState().icons.end(), e.target) != fileState().icons.end();
-    if (!onIcon) session().navPoint = 0;
+    if (!onIcon) {
+      session().navPoint = 0;
+      return;
+    }
+    mapObjectPressed(e.target);
+    gui::setEnabled("CMD_WARP", true);
   };
   gui::newScrollView("MY_SCROLLVIEW", "WIN_CHART", v);
 

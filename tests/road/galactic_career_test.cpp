@@ -146,7 +146,11 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn)
   int slot = 0;
   for (size_t i = 0; i < s.starbases.size(); ++i)
     if (s.starbases[i].get() == station) slot = int(i);
-  harness::tapWidget(*h, "b" + std::to_string(slot));
+  // Chart icons name slots from 1 and sit under the chart's drag surface,
+  // which hands a tap to the icon below it.
+  auto icon = gui::bounds("b" + std::to_string(slot + 1));
+  ASSERT_TRUE(icon);
+  h->tap(icon->x + icon->w / 2, icon->y + icon->h / 2);
   h->screenshot("career-chart.png");
   harness::tapWidget(*h, "CMD_WARP");
   h->runUntil([] { return !galactic::warpUnderWay(); }, 20000, "the warp to end");
