@@ -438,6 +438,15 @@ bool TileMap::onTouch(const TouchEvent& e) {
 
 bool TileMap::onWheel(const WheelEvent& e) {
   if (!open_ || !pinch_) return false;
+  // As a pinch, which only the map's own touches make: a turn over a window
+  // or a control above the map is not the map's.
+  for (auto& o : rt().input().hitTest(e.x, e.y)) {
+    if (!o->hasTouchListeners()) continue;
+    const Group* g = o->parent();
+    while (g && g != group_.get()) g = g->parent();
+    if (!g) return false;
+    break;
+  }
   // A flung wheel reports many notches at once; a pinch never jumps that far.
   scale_ += std::clamp(e.notches, -4.f, 4.f) * WHEEL_ZOOM;
   applyView();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sector/combat_fixture.h"
+#include "sector/windows/chart.h"
 
 using sectortest::CombatFixture;
 using eng::TouchPhase;
@@ -195,6 +196,19 @@ TEST_F(ScenarioSectorCombatFlight, MouseWheelZoomsTheMapWithinItsLimitsAndStopsW
     EXPECT_TRUE(h->wheel(500, 300, c.notches));
     EXPECT_NEAR(map.scale(), c.expected, 1e-4f) << c.notches;
   }
+  // Over a control, or with a window open over the map, the wheel is not the map's.
+  auto menu = h->find("button1");
+  ASSERT_TRUE(menu);
+  auto b = menu->contentBounds();
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(h->wheel(b->x + b->w / 2, b->y + b->h / 2, 1));
+  sector::showWindowChart();
+  h->step();
+  EXPECT_FALSE(h->wheel(500, 300, 1));
+  EXPECT_NEAR(map.scale(), 0.5f, 1e-4f) << "the map zoomed under a control or the chart";
+  sector::closeWindowChart();
+  h->step();
+  EXPECT_TRUE(h->wheel(500, 300, 1));
   sector::removeScene();
   h->advance(200);
   EXPECT_FALSE(h->wheel(500, 300, 1)) << "a closed map still took the wheel";

@@ -2,8 +2,6 @@
 #include "art.h"
 #include "hull.h"
 
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace assetgen {
@@ -374,8 +372,9 @@ static const RGBA kNebulaTints[][2] = {
 class TileNoise {
  public:
   TileNoise(uint64_t seed, int px, int py) : seed_(seed), px_(px), py_(py) {}
-  float n(float x, float y, int px, int py, int oct) const {
-    const std::vector<V2>& grads = table(px, py, oct);
+  // `slot` keeps the gradients of a period apart from an octave's of the same number.
+  float n(float x, float y, int px, int py, int oct, int slot = -1) const {
+    const std::vector<V2>& grads = table(px, py, oct, slot < 0 ? oct : slot);
     float fx = std::floor(x), fy = std::floor(y);
     int X = int(fx), Y = int(fy);
     float u = x - fx, v = y - fy;
@@ -401,22 +400,23 @@ class TileNoise {
   }
 
  private:
-  // One gradient a lattice point, drawn once per period and octave.
-  const std::vector<V2>& table(int px, int py, int oct) const {
-    auto key = std::tuple{px, py, oct};
-    auto it = tables_.find(key);
-    if (it != tables_.end()) return it->second;
-    std::vector<V2> t(size_t(px) * size_t(py));
-    Rng r(seed_ ^ (uint64_t(oct) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(px) << 32) ^ uint64_t(py));
-    for (V2& d : t) {
-      float a = r.range(0, 2 * kPi);
-      d = {std::cos(a), std::sin(a)};
+  // One gradient a lattice point, drawn once per slot.
+  const std::vector<V2>& table(int px, int py, int oct, int slot) const {
+    if (size_t(slot) >= tables_.size()) tables_.resize(size_t(slot) + 1);
+    std::vector<V2>& t = tables_[size_t(slot)];
+    if (t.empty()) {
+      t.resize(size_t(px) * size_t(py));
+      Rng r(seed_ ^ (uint64_t(oct) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(px) << 32) ^ uint64_t(py));
+      for (V2& d : t) {
+        float a = r.range(0, 2 * kPi);
+        d = {std::cos(a), std::sin(a)};
+      }
     }
-    return tables_.emplace(key, std::move(t)).first->second;
+    return t;
   }
   uint64_t seed_;
   int px_, py_;
-  mutable std::map<std::tuple<int, int, int>, std::vector<V2>> tables_;
+  mutable std::vector<std::vector<V2>> tables_;
 };
 
 // The map repeats its background picture edge to edge, and the tile set
@@ -439,7 +439,7 @@ static Image tiledStarfield(int w, int h, uint64_t seed, float density, RGBA tin
       float wx = nz.fbm(px, py, 4, 1), wy = nz.fbm(px, py, 4, 2);
       float n = nz.fbm(px + 0.8f * wx, py + 0.8f * wy, 6, 3);
       // Regions of open space and of thick cloud, so one stretch never looks like the next.
-      float region = nz.n(float(x) / hw * 2, float(y) / hh * 2, 2, 2, 40);
+      float region = nz.n(float(x) / hw * 2, float(y) / hh * 2, 2, 2, 40, 63);
       float m2 = nz.fbm(px * 2, py * 2, 4, 4);
       float dens = smooth(-0.35f + 0.35f * region, 0.8f, n) * smooth(-0.9f, 0.3f, region);
       float dust = smooth(0.2f, 0.7f, nz.fbm(px * 3, py * 3, 5, 5));
