@@ -74,7 +74,8 @@ TEST(UnitSaveKill, EveryFileLoadsAsItsOldOrNewVersionAfterAKill) {
   const int total = rounds();
   long saves = 0, newKept = 0, tempsLeft = 0;
   for (int round = 0; round < total; ++round) {
-    const int64_t first = int64_t(round) * 1000000 + 1;
+    // Each round's versions start afresh, within what a record's number field holds (1e9).
+    const int64_t first = int64_t(round) * 10000 + 1;
     Child c = spawnSaver(h.documents(), first);
     ASSERT_GT(c.pid, 0) << "cannot start the saving process";
     // The first report means the loop is saving; the kill lands somewhere in

@@ -1,8 +1,10 @@
 // A galactic career played from the hub as a pilot plays it: into the start
 // sector, a trade run between two of its ports at a profit, a hop across the
-// sector by the chart's warp, a jump through a gate to the next sector and
-// back beside the gate, then save and exit from the orders window, the hub,
-// and the same sector, hold and credits found again.
+// sector by the chart's warp, a jump through a gate arriving beside the gate
+// back, a hostile planet's defences fought down until it surrenders and the
+// sector is free, a job from that sector's board flown to its reward, then
+// save and exit from the orders window, the hub, and the same sector, hold,
+// credits and freedom found again.
 #include "road/galactic_road.h"
 
 #include "engine/format.h"
@@ -54,7 +56,7 @@ protected:
   }
 };
 
-TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn) {
+TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobToSaveAndReturn) {
   toHub();
   // A new pilot picks the easy difficulty in the settings first.
   harness::tapCell(*h, "BAR1", 4);
@@ -187,6 +189,47 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpAndGateToSaveAndReturn)
   ASSERT_FALSE(s.theygotme) << "the ship was lost in the fight";
   EXPECT_EQ(frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", 4), 1) << "Tamsel is free";
   EXPECT_EQ(frame::SettingsView(*frame::loadTable2("st2.json")).perObject("unlockedSystems", 4), 1) << "and saved so";
+
+  // ---- a job from the board of a freed sector: the liner's pods, flown home for the reward ----
+  dockAt(*genael, "WIN_PLANET");
+  ASSERT_FALSE(HasFatalFailure());
+  harness::tapWidget(*h, "CMD_MISSIONS");
+  h->step();
+  ASSERT_TRUE(gui::exists("WIN_JOBS")) << "a freed sector offers jobs";
+  int job = 0, n = 0;
+  for (auto& m : s.content->tables().missions)
+    if (m.offered() && (++n, m.id == 1003)) job = n;
+  ASSERT_GT(job, 0);
+  harness::tapRow(*h, "LST_WEAPONS", job);
+  harness::tapWidget(*h, "CMD_ACCEPT");
+  h->advance(600);
+  ASSERT_EQ(s.missionID, 1003);
+  ASSERT_TRUE(gui::exists("WIN_MISSIONS"));
+  h->screenshot("career-briefing.png");
+  tapWindowClose("WIN_MISSIONS");
+  h->step();
+  answerNotices();
+  const double beforeJob = credits();
+  const double reward = s.content->missionById(1003)->reward;
+  auto nextPod = [&]() -> galactic::GalacticObject* {
+    for (auto& o : s.starbases)
+      if (o && o->alive() && o->type == "missionCargo") return o.get();
+    return nullptr;
+  };
+  flyUntil({ship().x + 400, ship().y}, [&] { return !s.docked; }, 5000);
+  while (auto* pod = nextPod()) {
+    if (HasFatalFailure() || s.missionStep != 1) break;
+    const auto where = *pod->pos();
+    flyUntil(where, [&] { return !pod->alive() || s.missionStep != 1; }, 180000);
+    ASSERT_FALSE(pod->alive() && s.missionStep == 1) << "a pod never came aboard: " << dist(ship(), where) << " items " << s.missionStepItems << " pod at " << where.x << "," << where.y << " dead " << pod->isdead << " step " << s.missionStep;
+  }
+  EXPECT_EQ(s.missionStep, 2) << "with every pod aboard the way home begins";
+  flyUntil(*genael->pos(), [&] { return s.missionID == 0; }, 240000);
+  answerNotices();
+  EXPECT_EQ(s.missionID, 0) << "the job is done";
+  h->advance(3000);
+  EXPECT_GE(credits(), beforeJob + reward) << "and paid";
+  h->screenshot("career-job-done.png");
 
   const auto at = ship();
   const double money = credits();

@@ -70,7 +70,10 @@ protected:
         h->step();
         continue;
       }
-      stick(to);
+      // Close in, the pilot eases off so the ship does not circle the point.
+      double near = dist(ship(), to), speed = std::abs(gs().playerVelX) + std::abs(gs().playerVelY);
+      if (near < 900 && speed > 2 + near / 100) letGo();
+      else stick(to);
       h->step(2);
     }
     letGo();
