@@ -156,7 +156,7 @@ inline std::vector<AssetSpec> manifest() {
     snd(s, Mix::Ambience, true);
   for (const char* s : {"klaxon", "warning"}) snd(s, Mix::Alert, true);
   // Jingles sit with the music: they play while it is stopped.
-  for (const char* s : {"victory", "win", "levelup", "dead", "death3"}) snd(s, Mix::Music);
+  for (const char* s : {"victory", "win", "levelup", "dead"}) snd(s, Mix::Music);
   for (const char* s : {"blackhole", "button", "buy", "chart", "commsbeep", "commsbeep2", "corsairdecloak", "corsairshot",
                         "crunch", "deathray", "engine", "explosion", "incoming_trans", "kexplode2", "klance",
                         "lanceshort", "quickwarp", "scan", "shields", "torpedo", "tractorbeam", "uikey",
@@ -169,6 +169,8 @@ inline std::vector<AssetSpec> manifest() {
                         "shieldsoffline", "stopshooting", "stopshooting2"})
     snd(s, Mix::Voice);
   for (char k = '1'; k <= '7'; ++k) snd(std::string{'k', k}, Mix::Voice);
+  // The cries of badly hurt hostile ships.
+  for (char k = '1'; k <= '6'; ++k) snd(std::string("death") + k, Mix::Voice);
   return m;
 }
 

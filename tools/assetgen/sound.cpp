@@ -378,7 +378,7 @@ Sound synthesize(const AssetSpec& spec) {
   } else if (name == "uitoggle") {
     b = tone(0.08f, [](float t, Osc& o) { return o.square(t < 0.03f ? 900 : 1350) * 0.5f * std::exp(-t * 45); });
   } else if (name == "buy" || name == "win" || name == "welcome" || name == "tolvi_recharged" || name == "victory" || name == "levelup" ||
-             name == "money" || name == "dead" || name == "death3") {
+             name == "money" || name == "dead") {
     std::vector<float> notes;
     float step = 0.12f;
     int kind = 1;
@@ -389,7 +389,6 @@ Sound synthesize(const AssetSpec& spec) {
     else if (name == "levelup") notes = {72, 76, 79, 84, 88}, step = 0.09f;
     else if (name == "money") notes = {95, 100}, step = 0.07f;
     else if (name == "dead") notes = {67, 63, 60, 55, 54}, step = 0.45f, kind = 0;
-    else if (name == "death3") notes = {58, 57, 56, 55}, step = 0.3f, kind = 3;
     else notes = {60, 60, 60, 65, 67, 72}, step = 0.28f, kind = 3;
     b.assign(samples(step * notes.size() + 1.5f), 0.f);
     for (size_t k = 0; k < notes.size(); ++k) {
@@ -502,6 +501,15 @@ Sound synthesize(const AssetSpec& spec) {
                                     "Your shields will fail you."};
     int k = name[1] - '0';
     b = said(alienVoice(taunts[k - 1], k));
+  } else if (name.size() == 6 && name.rfind("death", 0) == 0) {
+    // A hostile ship near its end: the commander's voice over the alarms of his bridge.
+    static const char* cries[6] = {"We are hit! Hull breach on every deck!", "Shields failing! Pull back!",
+                                   "Engines gone! We are drifting!", "Fire in the reactor! Abandon ship!",
+                                   "We cannot hold! Fall back!", "Everything is burning! Get us out of here!"};
+    int k = name[5] - '0';
+    b = said(alienVoice(cries[k - 1], k));
+    for (int n = 0; n < 3; ++n)
+      addAt(b, samples(0.05f + 0.3f * n), tone(0.16f, [](float t, Osc& o) { return o.square(880) * 0.4f * std::exp(-t * 12); }), 0.12f);
   } else if (name == "beamdry") {
     // the beam coughs and dies: a falling, sputtering buzz
     b = tone(0.6f, [](float t, Osc& o) {
