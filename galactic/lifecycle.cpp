@@ -405,6 +405,8 @@ void loadSector() {
   updateStatus("Entering " + sectorName(sector) + " Sector");
 
   eng::fadeOutSound(24, 5000);
+  // Decoded with the sector rather than in the frame of play the music starts in.
+  if (!s.space) s.space = eng::loadSound("sounds/bg1.mp3");
   after(5000, [] {
     auto& ss = session();
     eng::rt().audio().setVolume(1, 24);
