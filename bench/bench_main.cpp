@@ -150,9 +150,14 @@ void galacticCase(int frames, int sector) {
               count(s.enemy, "enemy"), count(s.enemy, "turret"), count(s.starbases, nullptr),
               count(s.asteroids, nullptr), count(s.traffic, nullptr));
   size_t most = 0;
+  auto inFlight = [&] {
+    size_t n = 0;
+    for (auto& p : s.torpedotable) n += !p.id.empty() && p.id != "done";
+    return n;
+  };
   measureFrames(h, frames, [&](int i) {
     bench::keepGalacticBattleGoing(i);
-    most = std::max(most, s.torpedotable.size());
+    most = std::max(most, inFlight());
   });
   std::printf("engagements %zu, most shots in flight %zu, frame budget 33.3 ms\n", s.contacts.size(), most);
 }
