@@ -235,6 +235,17 @@ TEST_F(ScenarioGalacticScene, ScreensAtFourShapesKeepTheirPartsApart) {
     }
     auto panel = gui::bounds("WIN_PANEL");
     EXPECT_LT(panel->y, float(h->rt().content().height)) << "the console shows at " << tag;
+    // The welcome panel keeps its portrait, square, and its text inside it.
+    auto welcome = gui::bounds("WIN_CHAR");
+    ASSERT_TRUE(welcome) << tag;
+    for (const char* box : {"IMG_HEAD", "TXT_MESSAGE"}) {
+      auto b = gui::bounds(box);
+      ASSERT_TRUE(b) << box;
+      EXPECT_TRUE(b->x >= welcome->x && b->y >= welcome->y && b->right() <= welcome->right() + 0.5f &&
+                  b->bottom() <= welcome->bottom() + 0.5f)
+          << box << " reaches out of the welcome panel at " << tag << ": " << b->bottom() << " below " << welcome->bottom();
+    }
+    EXPECT_NEAR(gui::bounds("IMG_HEAD")->w, gui::bounds("IMG_HEAD")->h, 1) << "the portrait is stretched at " << tag;
     auto ship = gs().player->contentBounds();
     ASSERT_TRUE(ship);
     auto& c = h->rt().content();
