@@ -1,10 +1,10 @@
 #pragma once
-// Collision rules, tap handlers and the contact list of galactic play, in
-// their first forms: each keeps the name and the hook the factory attaches
-// and does only what the sector's set-up and saving need (focus, escort
-// choice, contact rows); their play rules come with the combat, pick-up and
-// docking work. Collision events arrive after the world step, so a rule may
-// add or remove bodies.
+// Collision rules, tap handlers and the contact list of galactic play: the
+// names and hooks the factory attaches to each kind. The combat rules live
+// in combat_rules.cpp, the pick-ups in pickups.cpp and the lesser objects'
+// rules and map taps in lesser_rules.cpp. Collision events arrive after the
+// world step, yet bodies are still made or removed from a short timer so
+// that no rule changes the world while another reads it.
 #include "engine/physics/world.h"
 #include "galactic/world_objects.h"
 
