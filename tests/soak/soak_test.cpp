@@ -96,12 +96,31 @@ bool reachable(harness::Harness& h, const std::string& name, int cell = 0) {
 // is one button, No or Later where there are two; a window of a spoke
 // screen by its own way back; an open keyboard by its Done key. A box still
 // fading in or under another one waits for a later call.
+// A box may wait under another one for a moment (a fade, a window closing);
+// one that cannot be answered for longer is a player stuck behind it.
+constexpr double STUCK_BOX_MS = 5000;
+
 void closeBoxes(harness::Harness& h) {
+  static std::map<std::string, double> unreachableSince;
   if (!gui::focusedInput().empty()) harness::leaveInput(h);
   for (std::string box : {"NATIVE_DIALOG", "WIN_EXIT", "WIN_RESTORE", "WIN_RESPONSE2", "WIN_MESSAGE"}) {
-    if (!gui::exists(box)) continue;
+    if (!gui::exists(box)) {
+      unreachableSince.erase(box);
+      continue;
+    }
     if (reachable(h, box + ":2")) harness::tapWidget(h, box + ":2");
     else if (reachable(h, box + ":1")) harness::tapWidget(h, box + ":1");
+    else {
+      double now = h.rt().nowMs();
+      auto [it, fresh] = unreachableSince.try_emplace(box, now);
+      if (!fresh && now - it->second > STUCK_BOX_MS) {
+        ADD_FAILURE() << box << " has been open and out of reach for " << (now - it->second) << " ms in scene "
+                      << h.currentScene();
+        unreachableSince.erase(it);
+      }
+      continue;
+    }
+    unreachableSince.erase(box);
   }
   if (gui::exists("WIN_CONVERT") && reachable(h, "CBAR1", 1)) harness::tapCell(h, "CBAR1", 1);
   if (gui::exists("WIN_MOD") && h.currentScene() == "settings" && reachable(h, "MBAR1", 1)) harness::tapCell(h, "MBAR1", 1);
