@@ -147,11 +147,7 @@ class ScenarioGalacticJobsShots : public ScenarioGalacticJobs,
 
 TEST_P(ScenarioGalacticJobsShots, BoardBriefingAndStepAtEachShape) {
   auto [w, hgt] = GetParam();
-  harness::Options o;
-  o.pixelWidth = w;
-  o.pixelHeight = hgt;
-  boot(o);
-  play();
+  playAt(w, hgt);
   std::string shape = std::to_string(w) + "x" + std::to_string(hgt);
   dock();
   showWindowJobs();

@@ -47,6 +47,14 @@ protected:
     enter();
     h->runUntil([] { return galactic::hasSession() && galactic::session().listening; }, 4000, "play to start");
   }
+  // Boots at a screen of the given pixels and enters play.
+  void playAt(int w, int hgt) {
+    harness::Options o;
+    o.pixelWidth = w;
+    o.pixelHeight = hgt;
+    boot(o);
+    play();
+  }
   galactic::GalacticSession& gs() { return galactic::session(); }
 
   std::unique_ptr<harness::Harness> h;

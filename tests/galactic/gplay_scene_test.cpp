@@ -215,11 +215,7 @@ TEST_F(ScenarioGalacticScene, ScreensAtFourShapesKeepTheirPartsApart) {
     int w, h;
   };
   for (Shape sh : {Shape{960, 540}, Shape{1138, 640}, Shape{1024, 768}, Shape{1920, 1080}}) {
-    harness::Options o;
-    o.pixelWidth = sh.w;
-    o.pixelHeight = sh.h;
-    boot(o);
-    play();
+    playAt(sh.w, sh.h);
     h->advance(500);
     std::string tag = std::to_string(sh.w) + "x" + std::to_string(sh.h);
     auto radar = h->find("radar")->contentBounds();

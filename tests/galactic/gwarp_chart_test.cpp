@@ -159,11 +159,7 @@ class ScenarioGalacticChartShots : public ScenarioGalacticChart,
 
 TEST_P(ScenarioGalacticChartShots, ChartAtEachShape) {
   auto [w, hgt] = GetParam();
-  harness::Options o;
-  o.pixelWidth = w;
-  o.pixelHeight = hgt;
-  boot(o);
-  play();
+  playAt(w, hgt);
   gs().energy = 8000;
   galactic::chartButtonTouched({});
   ASSERT_TRUE(gui::exists("WIN_CHART"));

@@ -106,11 +106,7 @@ class ScenarioGalacticMapShots : public ScenarioGalacticMap, public ::testing::W
 
 TEST_P(ScenarioGalacticMapShots, MapAtEachShape) {
   auto [w, hgt] = GetParam();
-  harness::Options o;
-  o.pixelWidth = w;
-  o.pixelHeight = hgt;
-  boot(o);
-  play();
+  playAt(w, hgt);
   auto freed = nlohmann::json::array();
   for (int i = 0; i < 40; ++i) freed.push_back(i < 6 ? 1 : 0);
   settings()["unlockedSystems"] = freed;

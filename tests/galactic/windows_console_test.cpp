@@ -14,11 +14,7 @@ class ScenarioConsoleShapes : public gplaytest::GplayFixture,
 
 TEST_P(ScenarioConsoleShapes, LettersSitLevelWithTheirBars) {
   auto [w, hgt] = GetParam();
-  harness::Options o;
-  o.pixelWidth = w;
-  o.pixelHeight = hgt;
-  boot(o);
-  play();
+  playAt(w, hgt);
   for (auto [letter, bar] : {std::pair{"lblE", "energybar"}, {"lblS", "shieldbar"}, {"lblH", "hullbar"}}) {
     auto lb = gui::bounds(letter), bb = gui::bounds(bar);
     ASSERT_TRUE(lb && bb) << letter;

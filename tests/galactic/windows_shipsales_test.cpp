@@ -155,11 +155,7 @@ class ScenarioShipSalesShots : public ScenarioShipSales,
 
 TEST_P(ScenarioShipSalesShots, SalesAtEachShape) {
   auto [w, hgt] = GetParam();
-  harness::Options o;
-  o.pixelWidth = w;
-  o.pixelHeight = hgt;
-  boot(o);
-  play();
+  playAt(w, hgt);
   showWindowShipSales();
   browseShips(1);
   h->advance(800);

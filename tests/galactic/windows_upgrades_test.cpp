@@ -102,11 +102,7 @@ class ScenarioUpgradesShots : public ScenarioUpgrades,
 
 TEST_P(ScenarioUpgradesShots, UpgradesAtEachShape) {
   auto [w, hgt] = GetParam();
-  harness::Options o;
-  o.pixelWidth = w;
-  o.pixelHeight = hgt;
-  boot(o);
-  play();
+  playAt(w, hgt);
   frame::setField(ship(), frame::gship::levelField(3), 5);
   frame::setField(ship(), frame::gship::levelField(1), 2);
   showWindowShipUpgrades();

@@ -88,11 +88,7 @@ class ScenarioWeaponsShots : public ScenarioWeapons, public ::testing::WithParam
 
 TEST_P(ScenarioWeaponsShots, ShopAtEachShape) {
   auto [w, hgt] = GetParam();
-  harness::Options o;
-  o.pixelWidth = w;
-  o.pixelHeight = hgt;
-  boot(o);
-  play();
+  playAt(w, hgt);
   showWindowShipWeapons();
   if (auto row = gui::row("ship_LST_WEAPONS", 1)) chooseWeapon(std::stoi(row->data));
   h->step(2);
