@@ -8,6 +8,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/translations.h"
 #include "galactic/session.h"
+#include "galactic/windows/centred_content.h"
 #include "galactic/warp.h"
 #include "galactic/world_objects.h"
 
@@ -141,18 +142,7 @@ void showWindowChart() {
   st.icons.clear();
   st.chosen.clear();
   st.content = eng::newGroup(nullptr);
-  // A view wider than the chart shows it in the middle rather than at one side.
-  float viewW = CHART_W, left = 0;
-  if (auto wb = gui::bounds("WIN_CHART")) viewW = std::max(CHART_W, wb->w * 0.98f - 10);
-  if (viewW > CHART_W) {
-    left = (viewW - CHART_W) / 2;
-    auto spacer = eng::newRect(st.content.get(), 0, 0, viewW, CHART_H);
-    spacer->anchorX = spacer->anchorY = 0;
-    spacer->setFillColor(0, 0, 0, 0);
-  }
-  auto inner = eng::newGroup(st.content.get());
-  inner->x = left;
-  eng::Group* g = inner.get();
+  auto [g, left, viewW] = centredContent(st.content.get(), "WIN_CHART", CHART_W, CHART_H, 0.98f);
   picture(g, "images/" + std::to_string(currentSector()) + ".jpg");
   picture(g, "images/grid.png");
   drawStarbases(s, g);

@@ -11,6 +11,7 @@
 #include "frame/player_records.h"
 #include "frame/translations.h"
 #include "galactic/session.h"
+#include "galactic/windows/centred_content.h"
 #include "galactic/warp.h"
 #include "galactic/windows/notice.h"
 
@@ -68,18 +69,7 @@ void showGalacticMap() {
   gui::newWindow("WIN_MAP", {}, w);
   auto& st = fileState();
   st.content = eng::newGroup(nullptr);
-  // A view wider than the map shows it in the middle rather than at one side.
-  float viewW = MAP_SIZE, left = 0;
-  if (auto wb = gui::bounds("WIN_MAP")) viewW = std::max(MAP_SIZE, wb->w * 0.99f - 10);
-  if (viewW > MAP_SIZE) {
-    left = (viewW - MAP_SIZE) / 2;
-    auto spacer = eng::newRect(st.content.get(), 0, 0, viewW, MAP_SIZE);
-    spacer->anchorX = spacer->anchorY = 0;
-    spacer->setFillColor(0, 0, 0, 0);
-  }
-  auto inner = eng::newGroup(st.content.get());
-  inner->x = left;
-  eng::Group* g = inner.get();
+  auto [g, left, viewW] = centredContent(st.content.get(), "WIN_MAP", MAP_SIZE, MAP_SIZE, 0.99f);
   auto pic = eng::newImageRect(g, "images/galacticmap.jpg", MAP_SIZE, MAP_SIZE);
   pic->anchorX = pic->anchorY = 0;
   pic->x = pic->y = 0;
