@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/storage.h"
 
 namespace gui {
@@ -108,6 +109,11 @@ const Theme& theme() {
 
 void setGUIScale(float s) { kit().scale = s > 0 ? s : 1; }
 float GUIScale() { return kit().scale; }
+
+eng::Vec2 shareInUnits(float widthShare, float heightShare) {
+  const eng::ContentArea& c = eng::rt().content();
+  return {widthShare * float(c.width) / GUIScale(), heightShare * float(c.height) / GUIScale()};
+}
 
 eng::ImagePtr newIcon(eng::Group* parent, int icon, float size) {
   theme();

@@ -299,6 +299,9 @@ class Widget;
 // ---- kit-wide settings ----
 void setGUIScale(float s);
 float GUIScale();
+// The size, in units, of a share of the content area ("70%" wide is 0.7):
+// what a box sized in units must stay within to fit a window sized in %.
+eng::Vec2 shareInUnits(float widthShare, float heightShare);
 // Loads assets/theme (colours, fonts, sounds, the icon sheet when present).
 // Called by start-up; the kit loads it on first use otherwise.
 void loadTheme(const std::string& folder = "theme");

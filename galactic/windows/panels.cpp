@@ -36,16 +36,15 @@ void build(int second, int head, const std::string& text, const std::string& voi
     if (hasSession()) second ? closeCharacterWindow2() : closeCharacterWindow();
   };
   gui::newWindow(win, s.GuiGroup, w);
-  // Sizes in units grow with GUIScale while the panel's height is a share of
-  // the screen: the boxes are kept inside it, the portrait square.
-  const eng::ContentArea& c = eng::rt().content();
-  float unit = gui::GUIScale(), panelW = 0.70f * float(c.width), panelH = 0.17f * float(c.height);
-  float side = std::min({100.f * unit, 0.17f * panelW, 0.8f * panelH});
+  // Sizes in units grow with GUIScale while the panel is a share of the
+  // screen: the boxes are kept inside it, the portrait square.
+  eng::Vec2 panel = gui::shareInUnits(0.70f, 0.17f);
+  float side = std::min({100.f, 0.17f * panel.x, 0.8f * panel.y});
   gui::ImageOptions img;
   img.x = "2%";
   img.y = "10%";
-  img.width = side / unit;
-  img.height = side / unit;
+  img.width = side;
+  img.height = side;
   img.sheet = eng::newImageSheet("sprites/heads.jpg", 128, 128, 64);
   img.frame = std::clamp(head, 1, 64);
   gui::newImage(second ? "IMG_HEAD2" : "IMG_HEAD", win, img);
@@ -53,7 +52,7 @@ void build(int second, int head, const std::string& text, const std::string& voi
   t.x = "20%";
   t.y = "13%";
   t.width = "79%";
-  t.height = std::min(100.f, 0.76f * panelH / unit);
+  t.height = std::min(100.f, 0.76f * panel.y);
   t.text = text;
   t.fontSize = 14;
   t.opacity = 0.75f;

@@ -109,16 +109,15 @@ void showCharacterWindow(int head, const std::string& text, double time) {
   gui::newWindow("WIN_CHAR", r.MapGroup, w);
   if (head == 0) head = int(eng::rt().random().range(1, 2));
   if (head < 1 || head > 64) head = 1;
-  // Sizes in units grow with GUIScale while the panel's height is a share of
-  // the screen: the boxes are kept inside it, the portrait square.
-  const eng::ContentArea& c = eng::rt().content();
-  float unit = gui::GUIScale(), panelW = 0.70f * float(c.width), panelH = 0.17f * float(c.height);
-  float side = std::min({95.f * unit, 0.17f * panelW, 0.8f * panelH});
+  // Sizes in units grow with GUIScale while the panel is a share of the
+  // screen: the boxes are kept inside it, the portrait square.
+  eng::Vec2 panel = gui::shareInUnits(0.70f, 0.17f);
+  float side = std::min({95.f, 0.17f * panel.x, 0.8f * panel.y});
   gui::ImageOptions img;
   img.x = "2%";
   img.y = "14%";
-  img.width = side / unit;
-  img.height = side / unit;
+  img.width = side;
+  img.height = side;
   img.sheet = eng::newImageSheet("sprites/heads.jpg", 128, 128, 64);
   img.frame = head;
   img.onPress = [](const gui::Event&) { closeCharacterWindow(); };
@@ -127,7 +126,7 @@ void showCharacterWindow(int head, const std::string& text, double time) {
   t.x = "19%";
   t.y = "8%";
   t.width = "80%";
-  t.height = std::min(100.f, 0.86f * panelH / unit);
+  t.height = std::min(100.f, 0.86f * panel.y);
   t.text = text;
   t.fontSize = 20;
   t.color = eng::Color{1, 1, 1, 0.75f};
