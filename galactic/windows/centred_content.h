@@ -4,6 +4,7 @@
 // middle rather than at one side.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/display.h"
 #include "engine/widgets/widgets.h"
@@ -29,6 +30,23 @@ inline CentredContent centredContent(eng::Group* content, const std::string& win
   auto inner = eng::newGroup(content);
   inner->x = left;
   return {inner.get(), left, viewW};
+}
+
+// The view both pictures scroll in: clear of the warp button along the
+// window's foot, which takes the lowest fifth.
+inline gui::ScrollViewOptions pictureView(eng::GroupPtr content, const char* width) {
+  gui::ScrollViewOptions v;
+  v.x = "center";
+  v.y = "top";
+  v.width = width;
+  v.height = "79%";
+  v.margin = 1;
+  v.content = std::move(content);
+  v.direction = "both";
+  v.scrollBars = true;
+  v.paged = false;
+  v.border = gui::Border{"inset", 4, 1, {0, 0, 0, 0.6f}, {0.22f, 0.55f, 0.78f, 0.9f}};
+  return v;
 }
 
 }  // namespace galactic

@@ -158,18 +158,7 @@ void showWindowChart() {
   gui::newImage("mapTarget", g, mark);
   blip->toFront();
 
-  gui::ScrollViewOptions v;
-  v.x = "center";
-  v.y = "top";
-  v.width = "98%";
-  // Clear of the warp button along the foot, which takes the lowest fifth.
-  v.height = "79%";
-  v.margin = 1;
-  v.content = st.content;
-  v.direction = "both";
-  v.scrollBars = true;
-  v.paged = false;
-  v.border = gui::Border{"inset", 4, 1, {0, 0, 0, 0.6f}, {0.22f, 0.55f, 0.78f, 0.9f}};
+  gui::ScrollViewOptions v = pictureView(st.content, "98%");
   // The view takes every touch on the chart and names what lies under it:
   // an icon is chosen, the marker stands for the icon it covers, and
   // anything else clears the navigation target only.

@@ -115,18 +115,7 @@ void showGalacticMap() {
     ship->y = float((hereRow->mapY - 50) / 2.05 + 14);
   }
 
-  gui::ScrollViewOptions v;
-  v.x = "center";
-  v.y = "top";
-  v.width = "99%";
-  // Clear of the warp button along the foot, which takes the lowest fifth.
-  v.height = "79%";
-  v.margin = 1;
-  v.content = st.content;
-  v.direction = "both";
-  v.scrollBars = true;
-  v.paged = false;
-  v.border = gui::Border{"inset", 4, 1, {0, 0, 0, 0.6f}, {0.22f, 0.55f, 0.78f, 0.9f}};
+  gui::ScrollViewOptions v = pictureView(st.content, "99%");
   gui::newScrollView("MY_SCROLLVIEW", "WIN_MAP", v);
   if (hereRow)
     if (auto vb = gui::bounds("MY_SCROLLVIEW"))
