@@ -72,6 +72,13 @@ std::string backupFileName(const std::string& name, const std::string& password)
   return name + "~" + password + ".json";
 }
 
+CredentialFault credentialFault(const std::string& storedName, const std::string& storedPassword) {
+  if (storedName.empty() || storedPassword.empty()) return CredentialFault::missing;
+  if (usableName(storedName).empty()) return CredentialFault::name;
+  if (usablePassword(storedPassword).empty()) return CredentialFault::password;
+  return CredentialFault::none;
+}
+
 Table makeBackup(const Table& settings, const Table& ships, const Table& missions,
                  const std::optional<Table>& upgrades) {
   Table b = Table::object();

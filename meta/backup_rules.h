@@ -17,6 +17,13 @@ using frame::Table;
 // "<name>~<password>.json"; "" when either is empty or breaks the name rule.
 std::string backupFileName(const std::string& name, const std::string& password);
 
+// Why the record's name and password cannot name a backup: one is empty, or
+// holds a character the rule leaves out (a server file name cannot carry
+// "/", "%" or "&"). A name or password longer than its limit is not a fault:
+// it is cut to the limit, as the settings screen cuts it.
+enum class CredentialFault { none, missing, name, password };
+CredentialFault credentialFault(const std::string& storedName, const std::string& storedPassword);
+
 // The PlayerBackup record: version 1 and copies of the records; upgrades
 // left out when no catalogue is held.
 Table makeBackup(const Table& settings, const Table& ships, const Table& missions,

@@ -8,6 +8,7 @@
 #include "engine/storage.h"
 #include "frame/translations.h"
 #include "meta/backup.h"
+#include "meta/settings_rules.h"
 #include "meta/settings_fixture.h"
 #include "meta/upgrade_catalogue.h"
 
@@ -134,6 +135,39 @@ TEST_F(ScenarioMetaBackup, WithoutANameOrPasswordNothingIsSent) {
             "To restore your data, enter the name and password used to save your data.");
   h->advance(200);
   EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A name or password the server's file names cannot carry is refused with
+// the rule it breaks, by backup and restore alike, and nothing goes out; one
+// only longer than its limit is cut, as the settings screen cuts it.
+TEST_F(ScenarioMetaBackup, ANameOrPasswordBreakingTheRuleIsNamedAndNothingIsSent) {
+  const std::string nameRule = "A player name may hold only the letters A to Z, the digits 0 to 9, spaces and hyphens.";
+  const std::string passwordRule = "A password may hold only the letters A to Z, the digits 0 to 9, spaces and hyphens.";
+  struct Case {
+    std::string name, password, notice;
+  } cases[] = {
+      {"../up", "pw 1", nameRule},          {"Jo%20Ann", "pw 1", nameRule},  {"Jo&x=1", "pw 1", nameRule},
+      {"Jo Ann", "../pw", passwordRule},    {"Jo Ann", "p%41", passwordRule}, {"Jo Ann", "a&b", passwordRule},
+      {"J\xc3\xb6rg", "pw 1", nameRule},    {"Jo/Ann", "p&w", nameRule},
+  };
+  for (auto& c : cases) {
+    startAs(c.name, c.password);
+    openSettings();
+    tapBackup();
+    EXPECT_EQ(noticeText(), c.notice) << c.name << " / " << c.password;
+    tapWidget("WIN_MESSAGE:1");
+    tapRestore();
+    EXPECT_EQ(noticeText(), c.notice) << c.name << " / " << c.password << ", restore";
+    h->advance(200);
+    EXPECT_EQ(server.requestCount(), 0u) << c.name << " / " << c.password;
+    h.reset();
+  }
+  std::string longName(meta::NAME_LIMIT + 5, 'a');
+  startAs(longName, "pw 1");
+  openSettings();
+  tapBackup();
+  EXPECT_EQ(noticeText(), "Backup Complete.");
+  EXPECT_EQ(server.backupNames(), std::vector<std::string>{std::string(meta::NAME_LIMIT, 'a') + "~pw 1.json"});
 }
 
 TEST_F(ScenarioMetaBackup, AReplyAfterTheScreenHasGoneChangesNothing) {
