@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "engine/net/http.h"
 #include "engine/storage.h"
+#include "frame/migrations.h"
+#include "frame/player_records.h"
 #include "frame/translations.h"
 #include "meta/backup.h"
 #include "meta/settings_rules.h"
@@ -168,6 +170,33 @@ TEST_F(ScenarioMetaBackup, ANameOrPasswordBreakingTheRuleIsNamedAndNothingIsSent
   tapBackup();
   EXPECT_EQ(noticeText(), "Backup Complete.");
   EXPECT_EQ(server.backupNames(), std::vector<std::string>{std::string(meta::NAME_LIMIT, 'a') + "~pw 1.json"});
+}
+
+// A backup of a 13-row fleet: the restore grows it once, to 20 rows, and
+// the hub loads after it leave it as it is.
+TEST_F(ScenarioMetaBackup, AShortFleetIsGrownOnceAndTheHubLoadsAfterTheRestoreAddNothing) {
+  startAs("Jo Ann", "pw 1");
+  auto& a = frame::app();
+  Table fleet = Table::array();
+  for (int k = 1; k <= frame::FLEET_OLDEST; ++k) fleet.push_back(frame::defaultFleetRow(k));
+  ASSERT_TRUE(frame::saveTable2(meta::makeBackup(a.mySettings, fleet, a.myMissions, std::nullopt), "b.json"));
+  server.putBackup("Jo Ann~pw 1.json", *eng::readFile(eng::documentPath("b.json")));
+  frame::deleteSave("b.json");
+  openSettings();
+  tapRestore();
+  ASSERT_TRUE(netUntil([] { return gui::exists("WIN_RESTORE"); }, "the restore question"));
+  tapWidget("WIN_RESTORE:1");
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Data files restored!");
+  Table restored = stored("sh.json");
+  EXPECT_EQ(restored.size(), size_t(frame::FLEET_COUNT));
+  tapWidget("WIN_MESSAGE:1");
+  for (int visit = 1; visit <= 2; ++visit) {
+    tapCell("SBAR1", 1);
+    settle("shipselect");
+    EXPECT_EQ(stored("sh.json"), restored) << "hub load " << visit;
+    EXPECT_EQ(a.myShips, restored) << "hub load " << visit;
+    openSettings();
+  }
 }
 
 TEST_F(ScenarioMetaBackup, AReplyAfterTheScreenHasGoneChangesNothing) {
