@@ -6,10 +6,10 @@
 #include "engine/runtime.h"
 #include "galactic/content/content_loader.h"
 #include "galactic/content/content_rules.h"
-#include "galactic/fire.h"
-#include "galactic/rules.h"
+#include "galactic/combat/fire.h"
+#include "galactic/world/rules.h"
 #include "galactic/session.h"
-#include "galactic/spawners.h"
+#include "galactic/world/spawners.h"
 
 namespace bench {
 

@@ -7,7 +7,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "fuzz/support.h"
-#include "galactic/ship_figures.h"
+#include "galactic/world/ship_figures.h"
 #include "galactic/windows/trade_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "fuzz/support.h"
-#include "galactic/sector_save.h"
+#include "galactic/save/sector_save.h"
 
 namespace {
 

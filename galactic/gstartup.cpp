@@ -1,5 +1,5 @@
 #include "galactic/gstartup.h"
-#include "galactic/docking.h"
+#include "galactic/services/console.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,12 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "galactic/content/content_loader.h"
-#include "galactic/factory.h"
-#include "galactic/lifecycle.h"
-#include "galactic/listeners.h"
+#include "galactic/world/factory.h"
+#include "galactic/world/lifecycle.h"
+#include "galactic/flight/listeners.h"
 #include "galactic/session.h"
 #include "galactic/windows/galaxy_map.h"
-#include "galactic/status.h"
+#include "galactic/services/status.h"
 #include "galactic/windows/orders.h"
 #include "galactic/windows/stats.h"
 #include "galactic/windows/trade.h"
@@ -55,7 +55,7 @@ const char* const WIDGETS[] = {"shieldbar", "energybar", "hullbar", "WIN_PANEL",
                                "lblCredit", "lblXP", "lblCrystal", "CARGO", "lblShipName", "lblShipClass",
                                // Windows a lost ship or a leaving scene may find open.
                                "WIN_MAP", "WIN_TRADE", "WIN_CARGO", "WIN_REPAIR", "WIN_SHIP", "WIN_SHIP_SALES",
-                               "WIN_SHIP_UPGRADES", "WIN_DIPLOMACY", "WIN_DIP_RESPONSE", "WIN_RESPONSE", "WIN_DOCK",
+                               "WIN_SHIP_UPGRADES", "WIN_DIPLOMACY", "WIN_DIP_RESPONSE", "WIN_RESPONSE",
                                "WIN_PLANET", "WIN_SHIPYARD", "WIN_FUNYARD"};
 
 eng::SpriteSequence seq(const std::string& name, int start, int count, double time = 0, int loopCount = 0) {

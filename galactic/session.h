@@ -24,7 +24,7 @@
 #include "engine/tilemap/tilemap.h"
 #include "frame/file.h"
 #include "galactic/content/galaxy_content.h"
-#include "galactic/world_objects.h"
+#include "galactic/world/objects.h"
 
 namespace galactic {
 

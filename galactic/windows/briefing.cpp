@@ -7,10 +7,10 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "frame/translations.h"
-#include "galactic/factory.h"
-#include "galactic/missions.h"
+#include "galactic/world/factory.h"
+#include "galactic/missions/running.h"
 #include "galactic/session.h"
-#include "galactic/status.h"
+#include "galactic/services/status.h"
 
 namespace galactic {
 

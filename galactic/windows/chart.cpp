@@ -9,8 +9,8 @@
 #include "frame/translations.h"
 #include "galactic/session.h"
 #include "galactic/windows/centred_content.h"
-#include "galactic/warp.h"
-#include "galactic/world_objects.h"
+#include "galactic/travel/warp.h"
+#include "galactic/world/objects.h"
 
 namespace galactic {
 

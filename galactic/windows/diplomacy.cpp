@@ -10,7 +10,7 @@
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "galactic/session.h"
-#include "galactic/status.h"
+#include "galactic/services/status.h"
 #include "galactic/windows/diplomacy_rules.h"
 #include "galactic/windows/notice.h"
 

@@ -11,7 +11,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "galactic/session.h"
-#include "galactic/status.h"
+#include "galactic/services/status.h"
 #include "galactic/windows/diplomacy.h"
 #include "galactic/windows/docking_rules.h"
 #include "galactic/windows/jobs.h"

@@ -12,7 +12,7 @@
 #include "frame/translations.h"
 #include "galactic/session.h"
 #include "galactic/windows/centred_content.h"
-#include "galactic/warp.h"
+#include "galactic/travel/warp.h"
 #include "galactic/windows/notice.h"
 
 namespace galactic {

@@ -6,7 +6,7 @@
 #include "engine/format.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
-#include "galactic/missions.h"
+#include "galactic/missions/running.h"
 #include "galactic/session.h"
 #include "galactic/windows/briefing.h"
 #include "galactic/windows/notice.h"

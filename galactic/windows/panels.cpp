@@ -5,7 +5,7 @@
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "galactic/session.h"
-#include "galactic/status.h"
+#include "galactic/services/status.h"
 
 namespace galactic {
 

@@ -9,11 +9,11 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
-#include "galactic/factory.h"
-#include "galactic/lifecycle.h"
-#include "galactic/rules.h"
+#include "galactic/world/factory.h"
+#include "galactic/world/lifecycle.h"
+#include "galactic/world/rules.h"
 #include "galactic/session.h"
-#include "galactic/status.h"
+#include "galactic/services/status.h"
 #include "galactic/windows/shipsales_rules.h"
 
 namespace galactic {

@@ -11,8 +11,8 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "galactic/session.h"
-#include "galactic/status.h"
-#include "galactic/ship_figures.h"
+#include "galactic/services/status.h"
+#include "galactic/world/ship_figures.h"
 #include "galactic/windows/trade_rules.h"
 
 namespace galactic {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "frame/records.h"
-#include "galactic/ship_figures.h"
+#include "galactic/world/ship_figures.h"
 
 namespace galactic {
 

@@ -7,9 +7,9 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
-#include "galactic/lifecycle.h"
+#include "galactic/world/lifecycle.h"
 #include "galactic/session.h"
-#include "galactic/status.h"
+#include "galactic/services/status.h"
 #include "galactic/windows/upgrades_rules.h"
 #include "galactic/windows/notice.h"
 

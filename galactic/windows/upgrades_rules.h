@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/file.h"
-#include "galactic/ship_figures.h"
+#include "galactic/world/ship_figures.h"
 
 namespace galactic {
 

@@ -7,8 +7,8 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "galactic/session.h"
-#include "galactic/ship_figures.h"
-#include "galactic/status.h"
+#include "galactic/world/ship_figures.h"
+#include "galactic/services/status.h"
 #include "galactic/windows/weapons_rules.h"
 #include "galactic/windows/notice.h"
 

@@ -7,13 +7,13 @@
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/player_records.h"
-#include "galactic/combat.h"
-#include "galactic/factory.h"
-#include "galactic/lifecycle.h"
-#include "galactic/rules.h"
+#include "galactic/combat/engagement.h"
+#include "galactic/world/factory.h"
+#include "galactic/world/lifecycle.h"
+#include "galactic/world/rules.h"
 #include "galactic/session.h"
-#include "galactic/spawners.h"
-#include "galactic/status.h"
+#include "galactic/world/spawners.h"
+#include "galactic/services/status.h"
 
 namespace galactic {
 

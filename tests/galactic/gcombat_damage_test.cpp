@@ -5,8 +5,8 @@
 #include "engine/tilemap/tilemap.h"
 #include "engine/widgets/widgets.h"
 #include "frame/player_records.h"
-#include "galactic/listeners.h"
-#include "galactic/docking.h"
+#include "galactic/flight/listeners.h"
+#include "galactic/services/console.h"
 #include "gcombat_fixture.h"
 
 using gplaytest::CombatFixture;

@@ -2,10 +2,10 @@
 // Galactic play with a small world beside the sector's own: a hostile planet
 // with one platform, one turret and one defender, far from the ship so no
 // ring touches it unless a test moves it there.
-#include "galactic/combat.h"
-#include "galactic/factory.h"
-#include "galactic/rules.h"
-#include "galactic/spawners.h"
+#include "galactic/combat/engagement.h"
+#include "galactic/world/factory.h"
+#include "galactic/world/rules.h"
+#include "galactic/world/spawners.h"
 #include "gplay_fixture.h"
 
 namespace gplaytest {

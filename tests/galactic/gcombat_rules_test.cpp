@@ -4,7 +4,7 @@
 #include "engine/tilemap/tilemap.h"
 #include "engine/widgets/widgets.h"
 #include "frame/player_records.h"
-#include "galactic/docking.h"
+#include "galactic/services/console.h"
 #include "gcombat_fixture.h"
 
 using gplaytest::CombatFixture;

@@ -5,7 +5,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/file.h"
 #include "frame/player_records.h"
-#include "galactic/lifecycle.h"
+#include "galactic/world/lifecycle.h"
 #include "galactic/world/upkeep.h"
 #include "gcombat_fixture.h"
 

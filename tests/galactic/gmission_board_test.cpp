@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "galactic/radar.h"
+#include "galactic/flight/radar.h"
 #include "galactic/windows/docking.h"
 #include "galactic/windows/panels.h"
 #include "gmission_fixture.h"

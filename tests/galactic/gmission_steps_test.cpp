@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/records.h"
-#include "galactic/docking.h"
-#include "galactic/factory.h"
-#include "galactic/score.h"
+#include "galactic/services/console.h"
+#include "galactic/world/factory.h"
+#include "galactic/missions/score.h"
 #include "galactic/windows/panels.h"
 #include "gmission_fixture.h"
 

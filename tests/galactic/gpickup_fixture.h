@@ -9,7 +9,7 @@
 #include "engine/tilemap/tilemap.h"
 #include "engine/widgets/widgets.h"
 #include "frame/player_records.h"
-#include "galactic/pickups.h"
+#include "galactic/pickups/pickups.h"
 #include "gcombat_fixture.h"
 
 namespace gplaytest {

@@ -2,8 +2,8 @@
 // escort of a mission civilian, traffic flying into gates and the map taps.
 #include <cmath>
 
-#include "galactic/fire.h"
-#include "galactic/warp.h"
+#include "galactic/combat/fire.h"
+#include "galactic/travel/warp.h"
 #include "galactic/windows/panels.h"
 #include "gpickup_fixture.h"
 

@@ -3,9 +3,9 @@
 // launches of the spawners.
 #include <cmath>
 
-#include "galactic/factory.h"
-#include "galactic/lifecycle.h"
-#include "galactic/spawners.h"
+#include "galactic/world/factory.h"
+#include "galactic/world/lifecycle.h"
+#include "galactic/world/spawners.h"
 #include "gplay_fixture.h"
 
 using gplaytest::GplayFixture;

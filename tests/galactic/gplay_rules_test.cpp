@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "frame/records.h"
-#include "galactic/lifecycle.h"
-#include "galactic/sector_save.h"
+#include "galactic/world/lifecycle.h"
+#include "galactic/save/sector_save.h"
 #include "galactic/session.h"
-#include "galactic/ship_figures.h"
-#include "galactic/spawners.h"
+#include "galactic/world/ship_figures.h"
+#include "galactic/world/spawners.h"
 
 using frame::Table;
 

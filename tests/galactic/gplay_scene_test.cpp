@@ -8,7 +8,7 @@
 #include "engine/storage.h"
 #include "engine/tilemap/tilemap.h"
 #include "frame/records.h"
-#include "galactic/lifecycle.h"
+#include "galactic/world/lifecycle.h"
 #include "gplay_fixture.h"
 #include "harness/widget_harness.h"
 

@@ -7,11 +7,11 @@
 
 #include "engine/storage.h"
 #include "frame/file.h"
-#include "galactic/listeners.h"
-#include "galactic/factory.h"
-#include "galactic/lifecycle.h"
-#include "galactic/sector_save.h"
-#include "galactic/spawners.h"
+#include "galactic/flight/listeners.h"
+#include "galactic/world/factory.h"
+#include "galactic/world/lifecycle.h"
+#include "galactic/save/sector_save.h"
+#include "galactic/world/spawners.h"
 #include "gplay_fixture.h"
 
 using gplaytest::GplayFixture;

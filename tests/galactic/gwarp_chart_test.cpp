@@ -5,10 +5,10 @@
 
 #include "engine/display.h"
 #include "engine/widgets/widgets.h"
-#include "galactic/radar.h"
-#include "galactic/warp.h"
+#include "galactic/flight/radar.h"
+#include "galactic/travel/warp.h"
 #include "galactic/windows/chart.h"
-#include "galactic/world_objects.h"
+#include "galactic/world/objects.h"
 #include "gplay_fixture.h"
 #include "harness/widget_harness.h"
 

@@ -3,7 +3,7 @@
 #include "engine/display.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
-#include "galactic/warp.h"
+#include "galactic/travel/warp.h"
 #include "galactic/windows/galaxy_map.h"
 #include "gplay_fixture.h"
 #include "harness/widget_harness.h"

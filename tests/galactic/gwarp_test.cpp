@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "engine/widgets/widgets.h"
-#include "galactic/lifecycle.h"
-#include "galactic/rules.h"
-#include "galactic/warp.h"
-#include "galactic/world_objects.h"
+#include "galactic/world/lifecycle.h"
+#include "galactic/world/rules.h"
+#include "galactic/travel/warp.h"
+#include "galactic/world/objects.h"
 #include "gplay_fixture.h"
 
 using gplaytest::GplayFixture;

@@ -1,7 +1,7 @@
 // Saved sectors and holds the loaders' fuzzing found faults with, kept as cases.
 #include <gtest/gtest.h>
 
-#include "galactic/sector_save.h"
+#include "galactic/save/sector_save.h"
 #include "galactic/windows/trade_rules.h"
 
 namespace {

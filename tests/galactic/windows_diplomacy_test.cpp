@@ -4,7 +4,7 @@
 
 #include "engine/widgets/widgets.h"
 #include "frame/records.h"
-#include "galactic/status.h"
+#include "galactic/services/status.h"
 #include "galactic/windows/diplomacy.h"
 #include "galactic/windows/diplomacy_rules.h"
 #include "gplay_fixture.h"

@@ -7,7 +7,7 @@
 #include "frame/records.h"
 #include "galactic/windows/docking.h"
 #include "galactic/windows/trade.h"
-#include "galactic/ship_figures.h"
+#include "galactic/world/ship_figures.h"
 #include "galactic/windows/trade_rules.h"
 #include "gplay_fixture.h"
 

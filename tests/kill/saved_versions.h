@@ -12,7 +12,7 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
-#include "galactic/sector_save.h"
+#include "galactic/save/sector_save.h"
 #include "galactic/windows/trade_rules.h"
 
 namespace killtest {

@@ -8,7 +8,7 @@
 #include "road/galactic_road.h"
 
 #include "engine/format.h"
-#include "galactic/warp.h"
+#include "galactic/travel/warp.h"
 #include "galactic/windows/trade_rules.h"
 
 using roadtest::GalacticRoad;

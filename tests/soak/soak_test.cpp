@@ -25,7 +25,7 @@
 #include "frame/hub_load.h"
 #include "frame/main.h"
 #include "galactic/gstartup.h"
-#include "galactic/listeners.h"
+#include "galactic/flight/listeners.h"
 #include "galactic/session.h"
 #include "galactic/windows/orders.h"
 #include "harness/harness.h"

@@ -1,0 +1,561 @@
+// The collision rules of the player's ship, enemy ships, turrets, planets and
+// bases, the contact list and the focus.
+#include <cmath>
+
+#include "engine/input.h"
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/player_records.h"
+#include "frame/translations.h"
+#include "galactic/combat/engagement.h"
+#include "galactic/world/factory.h"
+#include "galactic/missions/running.h"
+#include "galactic/pickups/pickups.h"
+#include "galactic/world/rules.h"
+#include "galactic/session.h"
+#include "galactic/world/spawners.h"
+#include "galactic/services/status.h"
+
+namespace galactic {
+
+namespace {
+
+double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
+frame::Table& settingsT() { return frame::app().mySettings; }
+bool musicOn() { return frame::checkedInt(settingsT(), "music", 1) == 1; }
+double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
+
+std::optional<eng::Vec2> shipPos() {
+  auto& s = session();
+  if (!s.player) return std::nullopt;
+  return s.player->position();
+}
+
+// The current focus lies beyond reach, so a nearer threat may take it.
+bool focusIsFar() {
+  auto& s = session();
+  if (s.enemywithfocus == 0) return true;
+  GalacticObject* f = at(s.enemy, s.enemywithfocus);
+  auto me = shipPos();
+  if (!f || !f->alive() || !me) return true;
+  return dist(*f->pos(), *me) > 1.5 * s.playerRange;
+}
+
+void takeOffMap(const eng::DisplayPtr& d) {
+  auto& s = session();
+  if (!d || !d->position()) return;
+  if (s.world) s.world->setCollisionListener(d, {});
+  if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
+  else d->removeSelf();
+}
+
+void showBar(GalacticObject& o) {
+  if (o.healthBar1 && o.healthBar1->position() && o.originalstrength > 0 && o.strength > 0)
+    o.healthBar1->xScale = float(o.strength / o.originalstrength);
+}
+
+void cancelFire(GalacticObject& o) {
+  if (o.timer) eng::cancelTimer(o.timer);
+  o.timer = 0;
+}
+
+void panel(int head, const std::string& text) { showCharacterWindow(head, text, "", 8000); }
+
+int defenceClass() { return currentSector() == 40 ? 1 : currentSector(); }
+
+// Damage of one hit by kind, per target row; -1 passes through.
+double hitDamage(const std::string& target, const std::string& kind) {
+  auto& s = session();
+  double shot = s.shotStrength, missile = s.missileStrength;
+  if (target == "enemy") {
+    if (kind == "torpedo" || kind == "ttorpedo") return shot;
+    if (kind == "torpedo2") return missile;
+    if (kind == "turrettorpedo") return shot / 6;
+  } else if (target == "turret") {
+    if (kind == "torpedo" || kind == "utorpedo" || kind == "ktorpedo") return shot;
+    if (kind == "torpedo2") return missile;
+    if (kind == "turrettorpedo") return shot / 5;
+  } else if (target == "pirate") {
+    if (kind == "torpedo" || kind == "ttorpedo") return shot;
+    if (kind == "torpedo2") return missile;
+    if (kind == "turrettorpedo") return shot / 4;
+  }
+  return -1;
+}
+
+// The part of a ship's death every kill path shares.
+void shipKilled(GalacticObject& o) {
+  if (o.inMission.value_or(0) > 0) {
+    missionEnemyLost(o);
+  } else if (o.planetID > 0) {
+    killedPlanetaryDefender(o.planetID);
+  }
+}
+
+void startFire(int slot) {
+  int d = 140 - 2 * currentSector();
+  double base = rnd(d, 8 * d);
+  afterInSector(rnd(d, 8 * d), [slot, base](const eng::TimerEvent&) { repeatfire(slot, base); });
+  if (frame::checkedNumber(settingsT(), "countermeasures", 0, -1e9, 1e9) > 0)
+    afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
+}
+
+void showEnemyMessage() {
+  updateStatus(frame::tr("Incoming Message") + "!!!");
+  int k = int(rnd(1, 7));
+  eng::PlayOptions opt;
+  // Built apart from the call: GCC 12 warns falsely on "k" + std::to_string in place.
+  std::string taunt = "k";
+  taunt += std::to_string(k);
+  opt.onComplete = [taunt](const eng::AudioCompletion&) { playNamed(taunt); };
+  playNamed("commsbeep", opt);
+}
+
+void blackHole(GalacticObject& hole) {
+  auto& s = session();
+  if (!s.holeSound) s.holeSound = std::max(1, playNamed("blackhole"));
+  s.holecollision = true;
+  s.docked = false;
+  if (s.tileMap) s.tileMap->stopGlide(s.player);
+  s.playerVelX = s.playerVelY = 0;
+  if (auto p = hole.pos(); p && s.tileMap) s.tileMap->glideTo(s.player, p->x, p->y, 400);
+  s.player->xScale = s.player->yScale = 0.1f;
+  updateStatus(frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .");
+  after(1500, [] {
+    auto& ss = session();
+    if (!ss.player) return;
+    auto to = generatemapcoords("player");
+    if (ss.tileMap) {
+      ss.tileMap->stopGlide(ss.player);
+      ss.tileMap->followWithView(ss.player);
+      ss.tileMap->glideTo(ss.player, to.x, to.y, 1);
+    }
+    ss.player->xScale = ss.player->yScale = 0.75f;
+    ss.holeSound = 0;
+    after(1000, [] {
+      session().holecollision = false;
+      updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
+    });
+  });
+}
+
+}  // namespace
+
+// ---- contacts and focus ----
+
+void addEnemyContact(int enemySlot) {
+  auto& s = session();
+  GalacticObject* o = at(s.enemy, enemySlot);
+  if (!o) return;
+  o->isdead = false;
+  for (auto& c : s.contacts)
+    if (c.slot == enemySlot && c.kind != "asteroid") return;
+  s.contacts.push_back({enemySlot, 0, 0, 0, "enemy", "hostile"});
+}
+
+void removeEnemyContact(int enemySlot) {
+  auto& s = session();
+  if (GalacticObject* o = at(s.enemy, enemySlot)) cancelFire(*o);
+  for (auto& c : s.contacts)
+    if (c.slot == enemySlot && c.kind != "asteroid") c.slot = 0;
+}
+
+void setNewEnemyFocus() {
+  auto& s = session();
+  auto me = shipPos();
+  if (s.pausemap || s.enemy.empty() || !me) return;
+  double best = 16000;
+  int slot = 0;
+  for (int i = int(s.enemy.size()); i >= 1; --i) {
+    GalacticObject* o = at(s.enemy, i);
+    if (!o || o->isdead || !o->alive()) continue;
+    if (!(o->type == "enemy" || (o->type == "turret" && o->friendly == 3))) continue;
+    double d = dist(*o->pos(), *me);
+    if (d < best) best = d, slot = i;
+  }
+  s.enemywithfocus = slot;
+}
+
+bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
+  auto& s = session();
+  if (s.showchart || s.theygotme) return false;
+  // The shot itself is the primary weapon's, which comes with the flight work.
+  if (e.phase == eng::TouchPhase::Began) s.enemywithfocus = self.index;
+  return true;
+}
+
+// ---- the player's ship ----
+
+void onPlayerCollision(const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (s.pausemap || s.docked || !e.other) return;
+  playerPickups(e);  // selection, triggers and pick-ups; their kinds meet nothing below
+  const std::string kind = kindOf(e.other);
+  std::string shot = projectileKind(*e.other);
+  GalacticObject* o = objectOf(e.other);
+  auto me = shipPos();
+  if (e.phase != "began") {
+    if (kind == "enemy" && e.otherElement == 2 && o) {
+      if (s.playerTimer) eng::cancelTimer(s.playerTimer);
+      s.playerTimer = 0;
+      cancelFire(*o);
+    } else if (kind == "turret" && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
+      cancelFire(*o);
+      int slot = o->index;
+      afterInSector(5000, [slot](const eng::TimerEvent&) {
+        removeEnemyContact(slot);
+        if (GalacticObject* t = at(session().enemy, slot)) {
+          t->run = t->rotateOnce = false;
+          if (t->strength < 200) t->strength = t->originalstrength - 100;
+        }
+      });
+    } else if (kind == "sun") {
+      if (s.radfun) eng::stopSound(s.radfun);
+      s.radfun = 0;
+      if (s.novadamagetimer) eng::cancelTimer(s.novadamagetimer);
+      s.novadamagetimer = 0;
+      s.sunCollision = false;
+    }
+    return;
+  }
+  int shipselect = currentShipIndex();
+  if (kind == "enemy") {
+    if (!o || e.otherElement != 2) return;
+    if (!o->accelerate) {
+      addEnemyContact(o->index);
+      startFire(o->index);
+    } else if (rnd(1, 3) < 3) {
+      o->accelerate = false;
+      s.contacts.push_back({o->index, 0, 0, 0, "enemy", "hostile"});
+      startFire(o->index);
+    }
+    if (focusIsFar()) s.enemywithfocus = o->index;
+    if (rnd(1, 4) < 2 && !o->spoke) {
+      showEnemyMessage();
+      o->spoke = true;
+    }
+  } else if (shot == "ktorpedo" || shot == "ttorpedo" || shot == "utorpedo") {
+    spendProjectile(e.other, false);
+    addDamage(60 + 15.0 * shipselect + 5.0 * rank());
+  } else if (kind == "turret") {
+    if (!o || o->isdead || o->friendly != 3) return;
+    if (focusIsFar()) s.enemywithfocus = o->index;
+    s.contacts.push_back({o->index, 0, 0, 0, "turret", "hostile"});
+    int t = 300 - currentSector();
+    double d = rnd(t, 8 * t) + 200 + (currentSector() <= 3 ? 300 : 0);
+    int slot = o->index;
+    afterInSector(d, [slot, d](const eng::TimerEvent&) { repeatfire(slot, d); });
+    if (s.playerTurret > 0) afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
+  } else if (kind == "hole") {
+    if (o) blackHole(*o);
+  } else if (kind == "sun") {
+    s.sunCollision = true;
+    if (!s.radfun) {
+      eng::PlayOptions loop;
+      loop.loops = -1;
+      s.radfun = playNamed("radiation", loop);
+    }
+    updateStatus("INTENSE RADIATION READINGS..");
+    if (!s.novadamagetimer)
+      s.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
+                                                eng::Owners(s.visit));
+  } else if (kind == "mine") {
+    if (o) takeOffMap(o->sprite);
+    addDamage(500 + 100.0 * shipselect);
+    playNamed("warpstop");
+    updateStatus(frame::tr("We just collided with a mine") + "!");
+  } else if (kind == "asteroid") {
+    if (!o) return;
+    bool held = false;
+    for (auto& c : s.contacts) held = held || c.slot == o->index;
+    if (!held) s.contacts.push_back({o->index, 0, 0, 0, "asteroid", ""});
+    o->velX = s.playerVelX / 3;
+    o->velY = s.playerVelY / 3;
+    s.playerVelX = s.playerVelY = 0;
+    addDamage(100 + 50.0 * shipselect);
+    playNamed("asteroidcrunch");
+    updateStatus("We collided with an asteroid!");
+  }
+}
+
+// ---- enemy ships ----
+
+void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (s.pausemap || e.phase != "began" || !e.other || e.selfElement == 2) return;
+  if (!at(s.enemy, self.index)) return;
+  const std::string kind = kindOf(e.other);
+  GalacticObject* o = objectOf(e.other);
+  std::string shot = projectileKind(*e.other);
+  if (kind == "turret") {
+    if (!o || o->isdead || o->friendly == 3) return;
+    s.contacts.push_back({o->index, double(self.index), 0, 0, "turret", "friendly"});
+    self.destination = 0;
+    int t = o->index, target = self.index;
+    afterInSector(rnd(100, 1200), [t, target](const eng::TimerEvent&) { repeatfireatenemy(t, target); });
+    return;
+  }
+  bool mine = kind == "mine";
+  bool hit = shot == "torpedo" || shot == "ttorpedo" || shot == "torpedo2" || shot == "turrettorpedo";
+  if (!mine && !hit) return;
+  if (mine) {
+    if (o) takeOffMap(o->sprite);
+    self.strength -= 1000;
+    showBar(self);
+    if (self.originalstrength > 0 && self.strength / self.originalstrength < 0.5 && self.sprite)
+      for (auto& q : s.sequenceData)
+        if (q.name == "enemies") self.sprite->setFrame(q.frameCount());
+    if (self.strength > 0) return;
+    awardScore(self.xp, self.reward);
+    if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+    removeEnemyContact(self.index);
+    countUp("enemiesKilled");
+    --s.totalenemy;
+    cancelFire(self);
+    shipKilled(self);
+    updateStatus("Enemy ship destroyed!");
+    self.isdead = true;
+    takeOffMap(self.healthBar1);
+    takeOffMap(self.shield);
+    takeOffMap(self.sprite);
+    return;
+  }
+  if (shot != "ttorpedo") {
+    self.accelerate = false;
+    addEnemyContact(self.index);
+    if (!self.timer && !self.isdead) {
+      int slot = self.index;
+      afterInSector(200, [slot](const eng::TimerEvent&) { repeatfire(slot, 600.0); });
+    }
+    if (s.enemywithfocus == 0) s.enemywithfocus = self.index;
+  }
+  if (self.strength > 0 && s.enemywithfocus == 0) s.enemywithfocus = self.index;
+  if (self.strength > 0.7 * self.originalstrength) {
+    playNamed("shieldhit");
+    if (self.shield) {
+      self.shield->isVisible = true;
+      std::weak_ptr<eng::DisplayObject> w = self.shield;
+      after(50, [w] {
+        if (auto sh = w.lock()) sh->isVisible = false;
+      });
+    }
+  }
+  if (shot == "torpedo2") countUp("missilesHit");
+  countUp("shotsHit");
+  self.strength -= hitDamage("enemy", shot);
+  self.contact = true;
+  if (self.agression == "chicken" && self.strength < self.originalstrength / 3) {
+    self.run = true;
+    self.rotateOnce = false;
+  }
+  spendProjectile(e.other, true);
+  showBar(self);
+  if (self.strength <= 0 && !self.isdead) {
+    self.isdead = true;
+    countUp("enemiesKilled");
+    --s.totalenemy;
+    updateStatus("");
+    awardScore(self.xp, self.reward);
+    if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+    setNewEnemyFocus();
+    shipKilled(self);
+    removeEnemyContact(self.index);
+    cancelFire(self);
+    takeOffMap(self.healthBar1);
+    takeOffMap(self.shield);
+    updateStatus("Enemy ship destroyed!");
+    if (auto p = self.pos()) {
+      setNewEnemyFocus();
+      if (self.inMission.value_or(0) == 0 && self.planetID == 0 && rnd(1, 12) < 6) {
+        double x = p->x, y = p->y;
+        afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
+      }
+      takeOffMap(self.sprite);
+    }
+  } else if (self.strength <= 100 && !self.spoke && rnd(1, 3) == 3) {
+    eng::playSound(eng::loadSound("sounds/death" + std::to_string(int(rnd(1, 6))) + ".mp3"), {},
+                   eng::Owners(s.visit));
+    self.spoke = true;
+  }
+}
+
+// ---- turrets ----
+
+void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (s.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == "enemy") return;
+  std::string shot = projectileKind(*e.other);
+  double dmg = hitDamage("turret", shot);
+  if (dmg < 0 || self.isdead) return;
+  self.strength -= dmg;
+  self.contact = true;
+  spendProjectile(e.other, true);
+  showBar(self);
+  if (self.strength > 0) return;
+  countUp("enemiesKilled");
+  self.isdead = true;
+  takeOffMap(self.sprite);
+  updateStatus("Turret Destroyed!!");
+  if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+  setNewEnemyFocus();
+  auto where = self.sprite ? std::optional<eng::Vec2>() : std::nullopt;
+  for (auto& o : s.enemy)
+    if (o && o.get() != &self && o->type == "platform" && o->planetID == self.planetID && !o->isdead) {
+      // The platform stands on the turret's own point.
+      if (o->pos() && self.sprite && std::abs(o->sprite->x - self.sprite->x) < 0.5f &&
+          std::abs(o->sprite->y - self.sprite->y) < 0.5f) {
+        o->isdead = true;
+        takeOffMap(o->sprite);
+        break;
+      }
+    }
+  (void)where;
+  removeEnemyContact(self.index);
+  takeOffMap(self.healthBar1);
+  cancelFire(self);
+  GalacticObject* home = at(s.starbases, self.planetID);
+  if (!home) return;
+  int p = self.planetID;
+  if (self.friendly < 3) {
+    if (shot != "torpedo") return;
+    for (auto& o : s.enemy)
+      if (o && o->planetID == p) o->friendly = 3;
+    if (home->type != "shipyard") {
+      home->friendly = 3;
+      // Kept with the player's records, so the planet is still hostile after a reload.
+      if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 3);
+      ++s.hostilePlanets;
+      updateStatus("");
+      panel(rank() + 5,
+            "Warning! You have destroyed one of our defensive platforms.  We consider this an act of war!");
+      countUp("EnemiesMade");
+    } else {
+      panel(rank() + 5, "Destroying your support facility won't help your reputation any..");
+      frame::SettingsKeys k(settingsT());
+      double rep = frame::checkedNumber(settingsT(), "reputation", 1, -1e9, 1e9);
+      settingsT()["reputation"] = std::max(1.0, rep - 1);
+    }
+    return;
+  }
+  --home->platforms;
+  if (p > 0 && home->platforms > 0) {
+    int live = 0;
+    for (auto& o : s.enemy)
+      if (o && o->planetID == p && o->type == "turret" && !o->isdead) ++live;
+    if (live == 0) home->platforms = 0;
+  }
+  if (home->defenders < 1 && home->platforms < 1 && home->type != "pirate") {
+    if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 2);
+    home->friendly = 2;
+    --s.hostilePlanets;
+    victoryFanfare();
+    panel(currentSector() + 5, "You have destroyed our defenses, we have no choice but to surrender.  You are free to "
+                               "dock, trade and obtain supplies with us!");
+    countUp("PlanetsDefeated");
+    double r = 500.0 * currentSector() + rnd(100, 500);
+    awardScore(r / 5, r);
+    s.eventTime = eng::rt().systemTimeSeconds();
+  }
+}
+
+// ---- planets and bases ----
+
+namespace {
+
+void provoke(GalacticObject& self, int enemyClass, bool stopAll) {
+  auto& s = session();
+  self.friendly = 4;
+  if (self.defenders <= 0) return;
+  s.cancelEnemySpawn = false;
+  if (musicOn() && currentSector() != 40) {
+    if (stopAll) eng::stopSound(0);
+    eng::playSound(eng::loadSound("sounds/attackplanet.mp3"), {}, eng::Owners(s.visit));
+  }
+  spawnPlanetaryDefense(self.index, self.defenders, enemyClass);
+}
+
+void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
+  if (t.leaving) return;
+  std::weak_ptr<GalacticObject> wt;
+  for (auto& o : session().traffic)
+    if (o.get() == &t) wt = o;
+  auto c = self.pos();
+  if (!c) return;
+  afterInSector(delay, [wt, c](const eng::TimerEvent&) {
+    auto tr = wt.lock();
+    auto& ss = session();
+    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.pausemap) return;
+    if (ss.tileMap) ss.tileMap->glideTo(tr->sprite, c->x, c->y, 1500, eng::easing::linear, [wt] {
+      if (auto t2 = wt.lock()) {
+        t2->accelerate = false;
+        takeOffMap(t2->sprite);
+      }
+    });
+  });
+}
+
+}  // namespace
+
+void onPlanetCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (s.pausemap || e.phase != "began" || !e.other) return;
+  if (kindOf(e.other) == "traffic" && e.selfElement == 1) {
+    if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 100);
+  } else if (e.other.get() == s.player.get() && self.friendly == 3) {
+    provoke(self, defenceClass(), true);
+  }
+}
+
+void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (s.pausemap || !e.other) return;
+  if (e.phase != "began") {
+    s.planetName.clear();
+    return;
+  }
+  if (!at(s.starbases, self.index) || !self.alive()) return;
+  std::string shot = projectileKind(*e.other);
+  double dmg = hitDamage("pirate", shot);
+  if (self.type == "pirate" && dmg >= 0) {
+    if (e.selfElement == 2) return;
+    if (self.strength > 0) {
+      self.strength -= dmg;
+      playNamed("shieldhit");
+      showBar(self);
+      if (self.defenders == 0) {
+        self.defenders = 2;
+        s.cancelEnemySpawn = false;
+        spawnPlanetaryDefense(self.index, 2, defenceClass());
+      }
+    } else {
+      bool story = s.missionID == 0 && currentSector() != 40;
+      if (story) {
+        victoryFanfare();
+        updateStatus("We just destroyed a pirate base!");
+        panel(63, "Enjoy your temporary victory, you may think you've gained the upper hand, in reality you have no "
+                  "idea who you just attacked.  A word of warning... watch your back!");
+        s.planetName.clear();
+      }
+      if (s.spawnEnemyTimer) eng::cancelTimer(s.spawnEnemyTimer);
+      s.spawnEnemyTimer = 0;
+      countUp("enemybasesDestroyed");
+      awardScore(self.xp, self.reward);
+      takeOffMap(self.healthBar1);
+      takeOffMap(self.sprite);
+      if (s.tileMap)
+        for (auto& d : s.tileMap->listMapSprites("target")) s.tileMap->removeFromMap(d, true);
+      s.enemywithfocus = 0;
+      if (s.missionID > 0) missionBaseDestroyed();
+    }
+    spendProjectile(e.other, true);
+    return;
+  }
+  if (kindOf(e.other) == "traffic") {
+    if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 50);
+  } else if (e.other.get() == s.player.get() && e.selfElement == 2 && self.friendly == 3) {
+    int c = int(rnd(1, currentSector()));
+    provoke(self, currentSector() == 40 ? 1 : c, false);
+  }
+}
+
+}  // namespace galactic

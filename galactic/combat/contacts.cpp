@@ -1,0 +1,9 @@
+#include "galactic/world/rules.h"
+
+#include "galactic/session.h"
+
+namespace galactic {
+
+void removeAllEnemyContacts() { session().contacts.clear(); }
+
+}  // namespace galactic

@@ -1,0 +1,99 @@
+#include "galactic/flight/radar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/runtime.h"
+#include "galactic/session.h"
+#include "galactic/windows/briefing.h"
+#include "galactic/windows/chart.h"
+
+namespace galactic {
+
+double radarRange(double playerRange) { return std::min(10 * playerRange, 7700.0); }
+
+namespace {
+
+void blip(eng::Group* g, const std::string& kind, float x, float y) {
+  auto ring = [&](float r, eng::Color c, float w) {
+    auto d = eng::newCircle(g, x, y, r);
+    d->setFillColor(0, 0, 0, 0);
+    d->setStrokeColor(c.r, c.g, c.b, c.a);
+    d->strokeWidth = w;
+  };
+  auto dot = [&](float r, eng::Color c) {
+    auto d = eng::newCircle(g, x, y, r);
+    d->setFillColor(c.r, c.g, c.b, c.a);
+  };
+  auto box = [&](float w, float h, eng::Color c) {
+    auto d = eng::newRect(g, x, y, w, h);
+    d->setFillColor(0, 0, 0, 0);
+    d->setStrokeColor(c.r, c.g, c.b, c.a);
+    d->strokeWidth = 2;
+  };
+  const eng::Color green{0, 1, 0, 0.6f};
+  if (kind == "asteroid" || kind == "cargo") {
+    auto d = eng::newCircle(g, x, y, 0.8f);
+    d->setFillColor(0, 1, 0, 0.6f);
+    d->setStrokeColor(0, 1, 0, 0.6f);
+    d->strokeWidth = 1;
+  } else if (kind == "planet") ring(4, green, 2);
+  else if (kind == "ship") box(6, 4, {0, 1, 0, 1});
+  else if (kind == "wreck") box(6, 4, {0, 0, 1, 0.4f});
+  else if (kind == "sun") {
+    auto d = eng::newCircle(g, x, y, 5);
+    d->setFillColor(1, 1, 1, 1);
+    d->setStrokeColor(1, 1, 1, 1);
+    d->strokeWidth = 2;
+  } else if (kind == "jumpgate") box(6, 6, {0.5f, 0.8f, 0.9f, 1});
+  else if (kind == "enemy") dot(3, {1, 0, 0, 1});
+  else if (kind == "civvy" || kind == "traffic") dot(3, {0, 1, 0, 1});
+  else if (kind == "pirate") box(6, 6, {1, 0, 0, 0.6f});
+  else if (kind == "base" || kind == "shipyard" || kind == "funbase" || kind == "sgate" || kind == "gate")
+    box(6, 6, green);
+}
+
+}  // namespace
+
+bool updateRadar() {
+  auto& s = session();
+  if (s.pausemap || !s.radarGroup) return true;
+  s.radarGroup->clear();
+  if (!s.player || !s.player->position() || !s.tileMap || !s.tileMap->isOpen() || !s.radar) return true;
+  float cx = s.radar->x, cy = s.radar->y;
+  double range = radarRange(s.playerRange);
+  float px = s.player->x, py = s.player->y;
+  // Map names are made unique ("planet1"), so the kind comes from the object.
+  std::map<const eng::DisplayObject*, std::string> kinds;
+  for (ObjList* l : {&s.starbases, &s.enemy, &s.asteroids, &s.mines, &s.cargoes, &s.traffic})
+    for (auto& o : *l)
+      if (o && o->sprite) kinds[o->sprite.get()] = o->type;
+  for (auto& d : s.tileMap->listMapSprites()) {
+    if (d == s.player || !d->position()) continue;
+    auto k = kinds.find(d.get());
+    if (k == kinds.end()) continue;
+    double dx = d->x - px, dy = d->y - py;
+    if (std::hypot(dx, dy) >= range) continue;
+    blip(s.radarGroup.get(), k->second, cx + float(dx / 100), cy + float(dy / 100));
+  }
+  auto me = eng::newPolygon(s.radarGroup.get(), cx, cy, {{0, 0}, {6, 0}, {3, -7}});
+  me->setFillColor(0, 0, 0, 0);
+  me->setStrokeColor(0, 1, 0, 0.6f);
+  me->strokeWidth = 2;
+  me->rotation = s.player->rotation + 90;
+  return true;
+}
+
+bool chartButtonTouched(const eng::TouchEvent&) {
+  auto& s = session();
+  if (s.docked) return false;
+  if (s.missionID <= 0) {
+    showWindowChart();
+    return true;
+  }
+  showWindowMission();
+  return true;
+}
+
+}  // namespace galactic

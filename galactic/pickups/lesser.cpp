@@ -1,0 +1,331 @@
+#include "galactic/pickups/lesser.h"
+
+#include "engine/audio.h"
+#include "engine/runtime.h"
+#include "frame/app_state.h"
+#include "frame/geometry.h"
+#include "frame/player_records.h"
+#include "galactic/combat/engagement.h"
+#include "galactic/effects/effects.h"
+#include "galactic/world/factory.h"
+#include "galactic/gstartup.h"
+#include "galactic/missions/running.h"
+#include "galactic/pickups/pickups.h"
+#include "galactic/session.h"
+#include "galactic/world/spawners.h"
+#include "galactic/services/status.h"
+#include "galactic/travel/warp.h"
+#include "galactic/windows/panels.h"
+
+namespace galactic {
+
+namespace {
+
+int64_t rnd(int64_t lo, int64_t hi) { return eng::rt().random().range(lo, hi); }
+
+std::weak_ptr<GalacticObject> weakOf(const GalacticObject& o) {
+  for (auto& p : session().list(o.objTable))
+    if (p.get() == &o) return p;
+  return {};
+}
+
+void bangAt(const eng::DisplayPtr& d) {
+  if (auto p = d ? d->position() : std::nullopt) tinyexplosion(p->x, p->y);
+}
+void bangAt(const GalacticObject& o) {
+  if (auto p = o.pos()) tinyexplosion(p->x, p->y);
+}
+
+const ProjectileEntry* projectileOf(const eng::DisplayPtr& d) {
+  for (auto& p : session().torpedotable)
+    if (p.obj == d) return &p;
+  return nullptr;
+}
+
+// The kind word of whatever touched: a shot's kind, "player", or an object's type.
+std::string kindWord(const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (e.other == s.player) return "player";
+  std::string shot = projectileKind(*e.other);
+  return shot.empty() ? kindOf(e.other) : shot;
+}
+
+GalacticObject* escorted() {
+  auto& s = session();
+  GalacticObject* c = s.playercontact > 0 ? at(s.starbases, s.playercontact) : nullptr;
+  return c && c->alive() ? c : nullptr;
+}
+
+void turnTo(const eng::DisplayPtr& d, float rotation) {
+  eng::TransitionParams t;
+  t.rotation = rotation;
+  t.time = 1300;
+  eng::transitionTo(d, t, eng::Owners(session().visit).add(session().sectorOwner));
+}
+
+void escortStarts(GalacticObject& civ) {
+  auto& s = session();
+  s.playercontact = civ.index;
+  showCharacterWindow(8, civ.comms);
+  s.nextObjective = civ.index + 1;
+  s.TvelX = s.TvelY = 0;
+  std::weak_ptr<GalacticObject> w = weakOf(civ);
+  afterInSector(50, [w](const eng::TimerEvent&) {
+    auto c = w.lock();
+    GalacticObject* next = at(session().starbases, session().nextObjective);
+    if (!c || !c->alive() || !next || !next->alive()) return;
+    auto a = *c->pos(), b = *next->pos();
+    c->sprite->rotation = float(frame::angleBetweenPoints(a.x, a.y, b.x, b.y));
+  });
+}
+
+void escortAtGate(GalacticObject& gate) {
+  auto& s = session();
+  GalacticObject* c = escorted();
+  auto g = gate.pos();
+  // A civilian's hull and ring both reach the gate; it enters once.
+  if (!c || !g || c->leaving) return;
+  c->leaving = true;
+  eng::TransitionParams lit;
+  lit.alpha = 1;
+  lit.time = 300;
+  eng::transitionTo(gate.sprite, lit, eng::Owners(s.visit).add(s.sectorOwner));
+  s.TvelX = s.TvelY = 0;
+  for (auto& row : s.contacts)
+    if (row.escorted == s.playercontact) row.escorted = 0;
+  s.followTarget = 0;
+  if (s.tileMap) {
+    s.tileMap->followWithView(s.player);
+    s.tileMap->stopGlide(c->sprite);
+    s.tileMap->glideTo(c->sprite, g->x, g->y, 2000);
+  }
+  eng::TransitionParams shrink;
+  shrink.xScale = shrink.yScale = 0.01f;
+  shrink.time = 2000;
+  shrink.onComplete = [](eng::DisplayObject&) {
+    if (hasSession()) missionComplete();
+  };
+  eng::transitionTo(c->sprite, shrink, eng::Owners(s.visit).add(s.sectorOwner));
+}
+
+void escortAtBeacon(GalacticObject& beacon) {
+  auto& s = session();
+  s.TvelX = s.TvelY = 0;
+  if (beacon.image == 99) return;
+  s.nextObjective = beacon.index + 1;
+  GalacticObject* c = escorted();
+  GalacticObject* next = at(s.starbases, s.nextObjective);
+  if (!c || !next || !next->alive()) return;
+  auto a = *c->pos(), b = *next->pos();
+  double bearing = frame::angleBetweenPoints(a.x, a.y, b.x, b.y);
+  double d = frame::smallestAngleDiff(c->sprite->rotation, bearing).value_or(0);
+  float to = float(c->sprite->rotation - d);
+  std::weak_ptr<GalacticObject> w = weakOf(*c);
+  afterInSector(50, [w, to](const eng::TimerEvent&) {
+    if (auto cc = w.lock(); cc && cc->alive()) turnTo(cc->sprite, to);
+  });
+  if (s.followTarget > 0)
+    afterInSector(50, [to](const eng::TimerEvent&) {
+      if (session().player) turnTo(session().player, to);
+    });
+}
+
+void escortAtCollider(GalacticObject& trigger) {
+  GalacticObject* c = escorted();
+  if (trigger.collided) return;
+  trigger.collided = true;
+  if (trigger.enemy <= 0) return;
+  int count = trigger.enemy, cls = trigger.enemyType;
+  double heading = c ? c->sprite->rotation : 0;
+  afterInSector(50, [count, cls, heading](const eng::TimerEvent&) { createEnemy(count, cls, heading); });
+}
+
+void enemyNearCivilian(GalacticObject& civ, GalacticObject& ship, int shipFixture) {
+  auto& s = session();
+  if (shipFixture == 2) {
+    bool held = false;
+    for (auto& row : s.contacts) held = held || (row.slot == ship.index && row.kind != "asteroid");
+    if (!held) {
+      auto p = ship.pos().value_or(eng::Vec2{});
+      s.contacts.push_back({ship.index, p.x, p.y, civ.index, "enemy", "hostile"});
+    }
+  }
+  if (ship.isdead) return;
+  int from = ship.index, to = civ.index;
+  afterInSector(double(rnd(400, 1500)), [from, to](const eng::TimerEvent&) { repeatfireTarget(from, to); });
+}
+
+}  // namespace
+
+// ---- wrecks ----
+
+void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (s.pausemap || e.phase != "began" || !e.other) return;
+  std::string shot = projectileKind(*e.other);
+  if ((shot != "torpedo" && shot != "torpedo2") || !at(s.starbases, self.index) || self.isdead) return;
+  playNamed("shieldhit");
+  bangAt(e.other);
+  spendProjectile(e.other, true);
+  self.strength -= 150;
+  if (self.strength > 0) return;
+  int sector = currentSector();
+  frame::SettingsKeys keys(frame::app().mySettings);
+  double salvaged = keys.perObject("wrecks", sector);
+  if (salvaged >= 2) {
+    updateStatus("Nothing of interest here.");
+    return;
+  }
+  keys.setPerObject("wrecks", sector, salvaged + 1);
+  // Salvaged once: shots still in flight must not count it again.
+  self.isdead = true;
+  std::weak_ptr<GalacticObject> w = weakOf(self);
+  afterInSector(50, [w](const eng::TimerEvent&) {
+    auto o = w.lock();
+    auto& ss = session();
+    if (!o || !o->alive()) return;
+    if (ss.world) ss.world->removeBody(*o->sprite);
+    auto p = *o->pos();
+    spawnCrystal(p.x, p.y, int(o->shields));
+  });
+}
+
+// ---- transports ----
+
+void onTrafficCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  if (e.phase != "began" || !e.other) return;
+  std::string shot = projectileKind(*e.other);
+  if (shot == "torpedo" || shot == "torpedo2") {
+    bangAt(e.other);
+    self.strength -= rank() * 20 + 100;
+    spendProjectile(e.other, true);
+    if (!self.warining) {
+      playNamed(rnd(1, 2) == 1 ? "stopshooting1" : "stopshooting2");
+      updateStatus("Civilian Transport Under Fire!");
+      self.warining = true;
+    }
+  } else if (shot == "ktorpedo") {
+    bangAt(e.other);
+    spendProjectile(e.other, true);
+  }
+}
+
+// ---- the escorted civilian ----
+
+void onCivvyCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (e.phase != "began" || !e.other) return;
+  std::string kind = kindWord(e);
+  GalacticObject* o = objectOf(e.other);
+  if (kind == "ktorpedo") {
+    spendProjectile(e.other, true);
+  } else if (kind == "enemy" && o) {
+    enemyNearCivilian(self, *o, e.otherElement);
+  } else if (kind == "player") {
+    if (s.playercontact == 0) escortStarts(self);
+  } else if (s.playercontact == 0 || !o) {
+    return;
+  } else if (kind == "wormhole") {
+    if (o->image == 99) escortAtGate(*o);
+  } else if (kind == "beacon") {
+    if (escortMissionRunning()) escortAtBeacon(*o);
+  } else if (kind == "collider") {
+    escortAtCollider(*o);
+  }
+}
+
+// ---- asteroids, pods and mines ----
+
+void onAsteroidCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (e.phase != "began" || !e.other || !at(s.asteroids, self.index) || self.isdead) return;
+  const ProjectileEntry* p = projectileOf(e.other);
+  if (!p || (p->id != "torpedo" && p->id != "utorpedo")) return;
+  self.velX = p->CvelX / 100;
+  self.velY = p->CvelY / 100;
+  bangAt(self);
+  spendProjectile(e.other, false);
+  self.strength -= 500;
+  if (self.strength <= 0) {
+    takeOffMapLater(self);
+    return;
+  }
+  for (auto& row : s.contacts)
+    if (row.slot == self.index && row.kind == "asteroid") return;
+  s.contacts.push_back({self.index, 0, 0, 0, "asteroid", ""});
+}
+
+void oncargoCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (e.phase != "began" || !e.other || projectileKind(*e.other) != "torpedo") return;
+  bangAt(self);
+  if (self.type == "missionCargo") {
+    eng::playSound(eng::loadSound("sounds/death3.mp3"), {}, eng::Owners(s.visit));
+    updateStatus("Oops.. we just destroyed our mission goal.");
+    afterInSector(2000, [](const eng::TimerEvent&) { missionFailed(); });
+  } else {
+    updateStatus("I like my cargo crispy.");
+    if (self.alive() && !self.isdead) takeOffMapLater(self);
+  }
+  spendProjectile(e.other, true);
+}
+
+void onmineCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
+  if (e.phase != "began" || !e.other || projectileKind(*e.other) != "torpedo" || self.isdead) return;
+  bangAt(self);
+  spendProjectile(e.other, true);
+  takeOffMapLater(self);
+}
+
+// Crystal pods, beacons and colliders are the player's ship's to handle.
+void oncrystalCollision(GalacticObject&, const eng::physics::CollisionEvent&) {}
+void onBeaconCollision(GalacticObject&, const eng::physics::CollisionEvent&) {}
+void onCollider(GalacticObject&, const eng::physics::CollisionEvent&) {}
+
+// ---- taps ----
+
+bool onTapBase(GalacticObject&, const eng::TouchEvent& e) {
+  closeCharacterWindow();
+  if (e.phase == eng::TouchPhase::Began) {
+    repairMenuPress(22);
+    playNamed("beep");
+  }
+  return true;
+}
+
+bool onTapPlanet(GalacticObject& self, const eng::TouchEvent& e) {
+  auto& s = session();
+  if (s.showchart || warpUnderWay() || s.pausemap || s.energy < 50) return false;
+  s.docked = false;
+  auto p = self.pos();
+  auto me = s.player ? s.player->position() : std::nullopt;
+  if (!p || !me || frame::lengthOf(p->x, p->y, me->x, me->y) > 1500) return false;
+  closeCharacterWindow();
+  if (e.phase == eng::TouchPhase::Began) {
+    repairMenuPress(22);
+    playNamed("beep");
+  }
+  return true;
+}
+
+bool onTapAsteroid(GalacticObject& self, const eng::TouchEvent& e) {
+  auto& s = session();
+  if (s.showchart || s.theygotme) return false;
+  if (e.phase == eng::TouchPhase::Began) {
+    s.mining = self.index;
+  } else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
+    // The frame loop makes a fresh reticle at the next aim.
+    if (s.miningRecticle && s.tileMap && s.tileMap->isPlaced(*s.miningRecticle))
+      s.tileMap->removeFromMap(s.miningRecticle, true);
+    s.miningRecticle.reset();
+    s.mining = 0;
+  }
+  return true;
+}
+
+bool onTapCivilian(GalacticObject& self, const eng::TouchEvent& e) {
+  if (e.phase == eng::TouchPhase::Began && self.objTable == ListId::starbases) session().followTarget = self.index;
+  return false;
+}
+
+}  // namespace galactic

@@ -1,9 +1,0 @@
-#include "galactic/rules.h"
-
-#include "galactic/session.h"
-
-namespace galactic {
-
-void removeAllEnemyContacts() { session().contacts.clear(); }
-
-}  // namespace galactic

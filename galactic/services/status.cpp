@@ -1,0 +1,61 @@
+#include "galactic/services/status.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/format.h"
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/player_records.h"
+#include "frame/records.h"
+#include "galactic/session.h"
+#include "galactic/world/ship_figures.h"
+
+namespace galactic {
+
+void updateEnemies() {
+  auto& s = session();
+  int live = 0;
+  for (auto& o : s.enemy)
+    if (o && o->type == "enemy" && !o->isdead && o->alive()) ++live;
+  std::string line;
+  if (live > 0) line += "Enemies: " + std::to_string(live) + " ships  ";
+  if (s.hostilePlanets > 0) {
+    if (line.empty()) line = "Enemies: ";
+    line += std::to_string(s.hostilePlanets) + " planets/bases";
+  }
+  if (line.empty() && s.missionIndex > 0 && s.content)
+    if (auto* m = s.content->mission(s.missionIndex)) line = "Mission: " + m->title;
+  gui::setCaption("cmd", line);
+}
+
+void updateStatus(const std::string& text) {
+  auto& s = session();
+  if (s.energy < 1) return;
+  if (text.empty()) {
+    updateEnemies();
+    return;
+  }
+  if (gui::caption("cmd") == text) return;
+  gui::setCaption("cmd", text);
+  gui::setOpacity("cmd", 0.95f);
+  playNamed("typingsound");
+  // Every shown text has its own revert; an earlier one may end a later text.
+  s.updatetimer = after(7500, [] {
+    if (!hasSession()) return;
+    session().updatetimer = 0;
+    updateEnemies();
+  });
+}
+
+void updateCargo() {
+  auto& s = session();
+  auto& a = frame::app();
+  if (auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo)) a.myCargo = *fresh;
+  double sum = cargoInUse(a.myCargo);
+  gui::setValue("CARGO", sum == 0 || s.maxcargo <= 0 ? 0 : sum / s.maxcargo);
+}
+
+
+
+}  // namespace galactic

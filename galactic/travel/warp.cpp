@@ -1,0 +1,251 @@
+#include "galactic/travel/warp.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/widgets/widgets.h"
+#include "frame/app_state.h"
+#include "frame/geometry.h"
+#include "frame/translations.h"
+#include "frame/player_records.h"
+#include "galactic/combat/engagement.h"
+#include "galactic/world/factory.h"
+#include "galactic/world/lifecycle.h"
+#include "galactic/flight/listeners.h"
+#include "galactic/world/rules.h"
+#include "galactic/session.h"
+#include "galactic/services/status.h"
+#include "galactic/windows/notice.h"
+#include "galactic/windows/orders.h"
+#include "galactic/windows/panels.h"
+#include "galactic/world/objects.h"
+
+namespace galactic {
+
+namespace {
+
+constexpr std::array<double, 20> TRAVEL = {1200, 1150, 1050, 950, 850, 750, 650, 550, 450, 350,
+                                           250,  225,  200,  175, 150, 125, 100, 75,  50,  10};
+
+void giveShipBody(GalacticSession& s) {
+  if (!s.world || !s.player) return;
+  eng::physics::BodyDef def;
+  auto b = s.player->contentBounds().value_or(s.player->localBounds());
+  float r = std::max(1.f, std::max(b.w, b.h) * 0.5f);
+  def.fixtures = {eng::physics::FixtureDef::circle(r, 5, 5, 0)};
+  s.world->addBody(s.player, def);
+  s.world->setCollisionListener(s.player, [](const eng::physics::CollisionEvent& e) {
+    if (hasSession()) onPlayerCollision(e);
+  });
+}
+
+void endGlide(std::optional<int> destination) {
+  if (!hasSession()) return;
+  auto& s = session();
+  if (s.player) s.player->alpha = 1;
+  if (!destination && s.tileMap && s.player) s.tileMap->followWithView(s.player);
+  s.enablejoystick = true;
+  giveShipBody(s);
+  s.warpdrive = false;
+  if (gui::exists("cmd")) gui::setCaption("cmd", "");
+  if (destination) {
+    int to = *destination;
+    after(50, [to] { warpToNewSector(to); });
+  }
+}
+
+}  // namespace
+
+double warpTravelMs(int ship) {
+  if (ship < 1) ship = 1;
+  return TRAVEL[size_t(std::min<int>(ship, int(TRAVEL.size()))) - 1];
+}
+
+double warpCost(int current, std::optional<int> destination, double maxenergy) {
+  if (!destination) return maxenergy / 4;
+  return 1000.0 * std::abs(current - *destination);
+}
+
+bool warpUnderWay() { return hasSession() && session().warpdrive.value_or(false); }
+
+bool engageWarp(double cx, double cy, std::optional<int> destination) {
+  auto& s = session();
+  if (s.theygotme || !s.player) return false;
+  // A second order mid-warp would stack glides and spend the energy twice.
+  if (warpUnderWay()) return false;
+  if (s.docked) {
+    showMessage(frame::tr("Engaging the Warp Drive while docked would destroy the starbase") + "!!");
+    return false;
+  }
+  after(500, [] {
+    if (hasSession()) session().tapfirst = false;
+  });
+  double cost = warpCost(currentSector(), destination, s.maxenergy);
+  if (s.energy <= cost - 400) {
+    updateStatus(frame::tr("NOT ENOUGH ENERGY TO ENGAGE WARP DRIVE"));
+    return false;
+  }
+  s.docked = false;
+  s.warpdrive = true;
+  saveGameData();
+  updateStatus(frame::tr("ENGAGING WARP DRIVE"));
+  playNamed("warpsound");
+  s.energy -= cost;
+  if (gui::exists("WIN_CHART")) gui::destroy("WIN_CHART");
+  s.showchart = false;
+  if (gui::exists("WIN_COMMANDS")) closeWindowCommand();
+  double travel = warpTravelMs(currentShipIndex());
+
+  if (s.world) s.world->removeBody(*s.player);
+  if (s.mode <= 1) s.enablejoystick = false;
+  if (s.tileMap) s.tileMap->followWithView(nullptr);
+  eng::Vec2 target{8000, 8000};
+  if (!destination) {
+    auto& r = eng::rt().random();
+    target = {float(r.range(int64_t(cx) - 1024, int64_t(cx))), float(r.range(int64_t(cy) - 1024, int64_t(cy)))};
+  }
+
+  auto sp = s.player;
+  double heading = frame::getImageRotation(sp->x, sp->y, target.x, target.y);
+  eng::TransitionParams turn;
+  turn.rotation = float(sp->rotation + frame::smallestAngleDiff(heading, sp->rotation).value_or(0));
+  turn.time = 1000;
+  turn.onComplete = [target, travel, destination](eng::DisplayObject&) {
+    if (!hasSession()) return;
+    auto& ss = session();
+    ss.showchart = false;
+    eng::TransitionParams stretch;
+    stretch.xScale = 3;
+    stretch.yScale = 0.75f;
+    stretch.time = 600;
+    stretch.onComplete = [target, travel, destination](eng::DisplayObject&) {
+      if (!hasSession()) return;
+      auto& s3 = session();
+      eng::TransitionParams back;
+      back.xScale = back.yScale = 0.75f;
+      back.alpha = 0.8f;
+      back.time = 250;
+      back.onComplete = [target, travel, destination](eng::DisplayObject&) {
+        if (!hasSession()) return;
+        auto& s4 = session();
+        if (!s4.tileMap || !s4.player) return endGlide(destination);
+        s4.tileMap->glideTo(s4.player, target.x, target.y, travel, eng::easing::inOutSine,
+                            [destination] { endGlide(destination); });
+      };
+      eng::transitionTo(s3.player, back, eng::Owners(s3.visit));
+    };
+    eng::transitionTo(ss.player, stretch, eng::Owners(ss.visit));
+  };
+  eng::transitionTo(sp, turn, eng::Owners(s.visit));
+  return true;
+}
+
+bool onTapWormhole(GalacticObject& gate, const eng::TouchEvent& e) {
+  auto& s = session();
+  if (s.pausemap) return true;
+  closeCharacterWindow();
+  if (e.phase != eng::TouchPhase::Began) return true;
+  if (gui::icon("lblStatus") != 65) {
+    updateStatus("Jumpgate disabled under enemy threat.");
+    return true;
+  }
+  int selected = s.objectSelect.size() > 2 ? std::atoi(s.objectSelect.c_str() + 2) : 0;
+  if (selected == 0 || !gate.sprite || gate.sprite->alpha < 0.2f) {
+    updateStatus("Jumpgate is Offline!");
+    return true;
+  }
+  int to = gate.id;
+  s.objectSelect = "W~" + std::to_string(to);
+  after(50, [to] {
+    if (hasSession()) saveGameData(to);
+  });
+  return true;
+}
+
+void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEvent& e) {
+  auto& s = session();
+  if (e.phase != "began" || !e.other || !gate.sprite) return;
+  GalacticObject* t = objectOf(e.other);
+  if (!t || t->type != "traffic" || t->CvelX == 0 || t->leaving || !t->alive()) return;
+  // The traffic step leaves a ship marked as exiting alone, so the glide below is the only motion.
+  if (t->sprite->num.count("exiting")) return;
+  t->sprite->num["exiting"] = 1;
+  bool dark = gate.sprite->alpha < 0.5f;
+  eng::Owners owners = eng::Owners(s.visit).add(s.sectorOwner);
+  if (dark) {
+    eng::TransitionParams light;
+    light.alpha = 1;
+    light.time = 500;
+    eng::transitionTo(gate.sprite, light, owners);
+  }
+  std::weak_ptr<GalacticObject> ship;
+  for (auto& o : s.traffic)
+    if (o.get() == t) ship = o;
+  auto g = *gate.pos();
+  eng::TransitionParams shrink;
+  shrink.xScale = shrink.yScale = 0.01f;
+  shrink.time = 2000;
+  shrink.onComplete = [ship, dark](eng::DisplayObject&) {
+    auto o = ship.lock();
+    if (!o || !hasSession()) return;
+    o->accelerate = false;
+    afterInSector(dark ? 50 : 10, [ship](const eng::TimerEvent&) {
+      if (auto gone = ship.lock()) removeObject(*gone);
+    });
+  };
+  if (s.tileMap) {
+    s.tileMap->stopGlide(t->sprite);
+    s.tileMap->glideTo(t->sprite, g.x, g.y, 2000);
+  }
+  eng::transitionTo(t->sprite, shrink, owners);
+  bool unlocked = frame::SettingsView(frame::app().mySettings).perObject("unlockedJumpgates", gate.id) != 0;
+  if (unlocked) return;
+  std::weak_ptr<eng::DisplayObject> w = gate.sprite;
+  afterInSector(2000, [w](const eng::TimerEvent&) {
+    auto d = w.lock();
+    if (!d || !hasSession()) return;
+    eng::TransitionParams fade;
+    fade.alpha = 0.1f;
+    fade.time = 500;
+    eng::transitionTo(d, fade, eng::Owners(session().visit).add(session().sectorOwner));
+  });
+}
+
+void warpToNewSector(int sector) {
+  auto& s = session();
+  if (sector < 1 || sector > 40) {
+    eng::logLine("galactic: no sector " + std::to_string(sector) + " to warp to");
+    return;
+  }
+  s.navPoint = 0;
+  s.enemywithfocus = 0;
+  s.pausemap = true;
+  s.docked = true;
+  s.enablejoystick = false;
+  s.contacts.clear();
+  stopListeners();
+  s.planetName = "";
+  s.warpdrive = false;
+  int leaving = currentSector();
+  clearSector();
+  auto arrive = [] {
+    if (!hasSession()) return;
+    auto& ss = session();
+    loadSector();
+    startListeners();
+    ss.docked = false;
+    ss.enablejoystick = true;
+  };
+  frame::app().mySettings["sector"] = sector;
+  if (sector == 40) {
+    after(50, arrive);
+    return;
+  }
+  s.jumpedFrom = leaving;
+  arrive();
+}
+
+}  // namespace galactic

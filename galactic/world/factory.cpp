@@ -1,0 +1,371 @@
+#include "galactic/world/factory.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/app_state.h"
+#include "frame/player_records.h"
+#include "galactic/world/rules.h"
+
+namespace galactic {
+
+namespace {
+
+using eng::physics::BodyDef;
+using eng::physics::BodyType;
+using eng::physics::FixtureDef;
+
+FixtureDef sensor(float r) { return FixtureDef::circle(r, 1, 0, 0, true); }
+
+// How a kind is drawn and what body it gets. Radii and sizes in map units.
+struct KindTraits {
+  const char* kind;
+  eng::SheetPtr GalacticSession::*sheet;
+  std::vector<eng::SpriteSequence> GalacticSession::*seqs;
+  const char* sequence;
+  float size;  // square map size; 0: per kind below
+  int level;
+  bool offscreen;
+  std::optional<BodyType> body;
+  float hull, ring;  // sensor radii, 0 none
+  CollisionRule rule;
+  TapHandler tap;
+};
+
+const KindTraits KINDS[] = {
+    {"planet", &GalacticSession::planetSheet, &GalacticSession::planetSequence, "planets", 640, 3, false,
+     BodyType::Static, 256, 900, onPlanetCollision, onTapPlanet},
+    {"base", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true, BodyType::Static,
+     200, 800, onStarbaseCollision, onTapBase},
+    {"shipyard", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true,
+     BodyType::Static, 200, 800, onStarbaseCollision, onTapBase},
+    {"funbase", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true,
+     BodyType::Static, 200, 800, onStarbaseCollision, onTapBase},
+    {"pirate", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true, BodyType::Static,
+     200, 1000, onStarbaseCollision, onTapBase},
+    {"wormhole", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, false,
+     BodyType::Dynamic, 210, 0, onJumpgateCollision, onTapWormhole},
+    {"hole", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, false, BodyType::Static,
+     250, 0, nullptr, nullptr},
+    {"sun", &GalacticSession::sunSheet, &GalacticSession::sunSequence, "suns", 2048, 3, false, BodyType::Static, 500,
+     0, nullptr, nullptr},
+    {"asteroid", &GalacticSession::asteroidSheet, &GalacticSession::asteroidSequence, "asteroids", 0, 3, false,
+     BodyType::Static, 0, 0, onAsteroidCollision, onTapAsteroid},
+    {"metal", &GalacticSession::asteroidSheet, &GalacticSession::asteroidSequence, "asteroids", 24, 3, false,
+     BodyType::Static, 24, 0, nullptr, nullptr},
+    {"wreck", &GalacticSession::wreckSheet, &GalacticSession::wreckSequence, "wrecks", 0, 3, false, BodyType::Static,
+     50, 0, onWreckCollision, nullptr},
+    {"missionWreck", &GalacticSession::wreckSheet, &GalacticSession::wreckSequence, "wrecks", 0, 3, false,
+     BodyType::Static, 50, 0, onWreckCollision, nullptr},
+    {"civvy", &GalacticSession::civvySheet, &GalacticSession::civvyData, "civilian", 0, 3, true, BodyType::Dynamic,
+     60, 300, onCivvyCollision, onTapCivilian},
+    {"traffic", &GalacticSession::civvySheet, &GalacticSession::civvyData, "civilian", 0, 3, true,
+     BodyType::Dynamic, 60, 0, onTrafficCollision, nullptr},
+    {"platform", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "platforms", 96, 3, false,
+     std::nullopt, 0, 0, nullptr, nullptr},
+    {"turret", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "turrets", 80, 3, true,
+     BodyType::Dynamic, 48, 900, onTurretCollision, nullptr},
+    {"mine", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "mine", 64, 3, false, BodyType::Dynamic,
+     256, 0, onmineCollision, nullptr},
+    {"crystal", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "crystal", 96, 3, false,
+     BodyType::Dynamic, 24, 0, oncrystalCollision, nullptr},
+    {"cargo", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "cargo", 48, 3, false, BodyType::Dynamic,
+     24, 0, oncargoCollision, nullptr},
+    {"missionCargo", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "cargo", 48, 3, false,
+     BodyType::Dynamic, 24, 0, oncargoCollision, nullptr},
+    {"beacon", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "beacon", 96, 3, true,
+     BodyType::Dynamic, -1, 0, onBeaconCollision, nullptr},
+    {"collider", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "collider", 1, 1, true,
+     BodyType::Dynamic, -1, 0, onCollider, nullptr},
+};
+
+const KindTraits* traitsOf(const std::string& kind) {
+  for (auto& k : KINDS)
+    if (kind == k.kind) return &k;
+  return nullptr;
+}
+
+double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
+
+int seqLength(const std::vector<eng::SpriteSequence>& seqs, const std::string& name) {
+  for (auto& q : seqs)
+    if (q.name == name) return q.frameCount();
+  return 1;
+}
+
+eng::SpritePtr makeSprite(GalacticSession& s, const eng::SheetPtr& sheet,
+                          const std::vector<eng::SpriteSequence>& seqs) {
+  return eng::newSprite(s.MapGroup.get(), sheet, seqs);
+}
+
+void showFrame(eng::Sprite& sp, const std::vector<eng::SpriteSequence>& seqs, const std::string& sequence,
+               int frame) {
+  sp.setSequence(sequence);
+  // Frames come from content rows and saved sectors: keep them on the sheet.
+  sp.setFrame(std::clamp(frame, 1, seqLength(seqs, sequence)));
+}
+
+void attachHandlers(GalacticSession& s, const ObjPtr& o, CollisionRule rule, TapHandler tap) {
+  std::weak_ptr<GalacticObject> weak = o;
+  if (rule && s.world)
+    s.world->setCollisionListener(o->sprite, [weak, rule](const eng::physics::CollisionEvent& e) {
+      if (auto obj = weak.lock(); obj && hasSession()) rule(*obj, e);
+    });
+  if (tap)
+    o->sprite->addTouchListener([weak, tap](const eng::TouchEvent& e) {
+      auto obj = weak.lock();
+      return obj && hasSession() && tap(*obj, e);
+    });
+}
+
+eng::RectPtr healthBar(GalacticSession& s, double x, double y, float width, float above) {
+  auto bar = eng::newRect(s.MapGroup.get(), 0, 0, width, 3);
+  bar->setFillColor(0.1f, 0.85f, 0.2f, 1);
+  bar->anchorX = 0;
+  s.tileMap->placeOnMap(bar, levelLayer(1), float(x), float(y - above), width, 3);
+  return bar;
+}
+
+}  // namespace
+
+int levelLayer(int level) {
+  auto& s = session();
+  return s.tileMap ? s.tileMap->spriteLayerOfLevel(level) : 0;
+}
+
+void removeObject(GalacticObject& o) {
+  auto& s = session();
+  if (o.timer) eng::cancelTimer(o.timer);
+  o.timer = 0;
+  for (eng::DisplayPtr d : {eng::DisplayPtr(o.healthBar1), eng::DisplayPtr(o.shield), eng::DisplayPtr(o.sprite)}) {
+    if (!d || !d->position()) continue;
+    if (s.world) s.world->setCollisionListener(d, {});
+    if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
+    else d->removeSelf();
+  }
+}
+
+bool spawn(const SpawnRecord& r) {
+  auto& s = session();
+  int sector = currentSector();
+  ListId listId = r.type == "enemy" ? ListId::enemy : r.objTable;
+  ObjList& list = s.list(listId);
+  auto o = std::make_shared<GalacticObject>();
+  o->objTable = listId;
+  o->index = int(list.size()) + 1;
+  o->type = o->enemytype = r.type;
+  o->realname = r.name;
+  o->id = r.index;
+  o->strength = o->originalstrength = r.strength;
+  o->shields = r.shields;
+  o->firepower = r.firepower;
+  o->image = r.image;
+  o->missionStep = r.missionStep;
+  o->friendly = r.friendly;
+  o->enemy = r.enemy;
+  o->enemyType = r.enemyType;
+  list.push_back(o);
+
+  const KindTraits* k = traitsOf(r.type);
+  if (!k) {
+    // A kind without a drawing (a capital ship) keeps its slot, off the map.
+    o->sprite = r.type == "ship" ? makeSprite(s, s.shipSheet, s.shipSequence) : makeSprite(s, s.miscSheet, s.miscSequence);
+    o->sprite->removeSelf();
+    return true;
+  }
+  o->sprite = makeSprite(s, s.*(k->sheet), s.*(k->seqs));
+  auto& sp = *o->sprite;
+  sp.name = r.type;
+  sp.num["slot"] = o->index;
+  float w = k->size, h = k->size;
+  std::string sequence = k->sequence;
+  int frame = r.image;
+  double heading = 0;
+  const std::string& t = r.type;
+  if (t == "asteroid") {
+    w = h = float(rnd(36, 100));
+    o->metalPercent = r.extra1;
+    heading = rnd(-180, 180);
+  } else if (t == "metal") {
+    frame = r.image + 48;
+  } else if (t == "wreck" || t == "missionWreck") {
+    w = 256, h = 128;
+    heading = rnd(1, 350);
+  } else if (t == "civvy" || t == "traffic") {
+    w = 240, h = 120;
+    if (t == "traffic") frame = int(rnd(1, 13));
+    o->destination = int(r.extra1);
+  } else if (t == "wormhole") {
+    frame = 60;
+  } else if (t == "hole") {
+    frame = 61;
+  } else if (t == "sun" || t == "mine") {
+    frame = 1;
+  } else if (t == "crystal") {
+    frame = 3;
+  } else if (t == "cargo" || t == "missionCargo") {
+    if (r.image == 0) frame = 1;
+    else sequence = "astronuts", frame = int(rnd(1, 3)), heading = rnd(1, 180);
+  } else if (t == "beacon" || t == "collider") {
+    frame = 1;
+  }
+  sp.rotation = float(heading);
+  eng::PlaceOptions opt;
+  opt.name = t;
+  opt.keepPhysicsOffscreen = k->offscreen;
+  s.tileMap->placeOnMap(o->sprite, levelLayer(k->level), float(r.itemx), float(r.itemy), w, h, opt);
+  showFrame(sp, s.*(k->seqs), sequence, frame);
+  if (t == "beacon") sp.play();
+  o->mapSize = w;
+
+  if (t == "planet") {
+    o->defenders = r.defenders;
+    o->platforms = int(r.extra1);
+  } else if (t == "base" || t == "shipyard" || t == "pirate" || t == "funbase") {
+    o->defenders = r.defenders;
+    o->platforms = int(r.extra1);
+    o->strength = o->originalstrength = 10000 + 100.0 * sector;
+    o->xp = 50 + 10.0 * sector;
+    o->reward = 300 + 100.0 * sector;
+    if (t == "pirate") o->friendly = 3, o->strength = 10000 + 500.0 * sector;
+    if (t == "shipyard") o->friendly = 1;
+  } else if (t == "wormhole") {
+    bool lit = sector == 40 || frame::SettingsView(frame::app().mySettings).perObject("unlockedJumpgates", r.index) > 0;
+    sp.alpha = lit ? 1.f : 0.1f;
+  } else if (t == "hole") {
+    sp.alpha = 0.2f;
+  } else if (t == "platform" || t == "turret") {
+    o->planetID = int(r.extra1);
+    o->xp = 10;
+    o->reward = 100;
+    o->inMission = 0;
+    o->agression = "";
+  }
+
+  if (k->body && s.world) {
+    BodyDef def;
+    def.type = *k->body;
+    if (t == "asteroid") {
+      def.fixtures.push_back(FixtureDef::circle(w / 1.75f, 1, 0.1f, 0.3f));
+    } else {
+      float hull = k->hull < 0 ? float(std::max(1.0, r.extra1)) : k->hull;
+      def.fixtures.push_back(sensor(hull));
+      if (k->ring > 0) def.fixtures.push_back(sensor(k->ring));
+    }
+    s.world->addBody(o->sprite, def);
+  }
+  attachHandlers(s, o, k->rule, k->tap);
+  if (t == "base" || t == "shipyard" || t == "pirate" || t == "funbase")
+    o->healthBar1 = healthBar(s, r.itemx, r.itemy, 200, 220);
+  else if (t == "turret")
+    o->healthBar1 = healthBar(s, r.itemx, r.itemy, 60, 64);
+  return true;
+}
+
+GalacticObject& spawnEnemy(const EnemyRecord& r) {
+  auto& s = session();
+  auto o = std::make_shared<GalacticObject>();
+  o->objTable = ListId::enemy;
+  o->index = int(s.enemy.size()) + 1;
+  s.enemy.push_back(o);
+  o->type = o->enemytype = "enemy";
+  o->strength = o->originalstrength = r.strength;
+  o->shields = r.shields;
+  o->firepower = r.firepower;
+  o->xp = r.xp;
+  o->reward = r.reward;
+  o->image = r.image;
+  o->inMission = r.missionStatus;
+  o->agression = r.agression;
+  o->friendly = r.friendly;
+  o->planetID = r.planetID;
+  o->destination = r.extra1;
+  o->sprite = makeSprite(s, s.spriteSheet, s.sequenceData);
+  auto& sp = *o->sprite;
+  sp.name = "enemy";
+  sp.num["slot"] = o->index;
+  sp.rotation = float(r.rotation);
+  eng::PlaceOptions opt;
+  opt.name = "enemy";
+  opt.keepPhysicsOffscreen = true;
+  s.tileMap->placeOnMap(o->sprite, levelLayer(1), float(r.itemx), float(r.itemy), 100, 96, opt);
+  showFrame(sp, s.sequenceData, "enemies", r.image);
+  o->velX = o->velY = 0;
+  o->mapSize = 100;
+  if (s.world) {
+    BodyDef def;
+    def.fixtures = {sensor(36), sensor(1400.f + 10.f * float(currentSector()))};
+    s.world->addBody(o->sprite, def);
+  }
+  attachHandlers(s, o, onenemyCollision, onTapEnemy);
+  o->healthBar1 = healthBar(s, r.itemx, r.itemy, 30, 68);
+  o->shield = eng::newImageRect(s.MapGroup.get(), "images/enemyshield.png", 128, 128);
+  eng::PlaceOptions so;
+  so.name = "shield";
+  s.tileMap->placeOnMap(o->shield, levelLayer(1), float(r.itemx), float(r.itemy), 128, 128, so);
+  o->shield->isVisible = false;
+  if (!(r.extra1 > 0 && currentSector() == 40)) ++s.totalenemy;
+  return *o;
+}
+
+eng::Vec2 generatemapcoords(const std::string& kind) {
+  auto& s = session();
+  bool keepOut = kind == "enemy" || kind == "player" || kind == "mine" || kind == "hole";
+  std::vector<eng::Vec2> taken;
+  if (keepOut && s.tileMap)
+    for (auto& d : s.tileMap->listMapSprites())
+      if (auto p = d->position()) taken.push_back(*p);
+  eng::Vec2 c{};
+  // The sector is vast beside the objects in it; the cap only guards a
+  // crowded map from a hang.
+  for (int tries = 0; tries < 20000; ++tries) {
+    double a = rnd(1, 359), r = rnd(800, 24000);
+    c = {float(32000 + r * std::cos(a)), float(32000 + r * std::sin(a))};
+    bool clear = true;
+    for (auto& p : taken)
+      if (std::abs(p.x - c.x) < 350 && std::abs(p.y - c.y) < 350) {
+        clear = false;
+        break;
+      }
+    if (clear) break;
+  }
+  return c;
+}
+
+eng::Vec2 generateMissionCoords() {
+  auto& s = session();
+  eng::Vec2 me{32000, 32000};
+  if (s.player && s.player->position()) me = *s.player->position();
+  for (;;) {
+    double x = rnd(6000, 58000), y = rnd(6000, 58000);
+    double d = std::hypot(x - me.x, y - me.y);
+    if (d > 20000 && d < 50000) return {float(x), float(y)};
+  }
+}
+
+eng::Vec2 generateWreckCoords() {
+  for (;;) {
+    double x = rnd(2000, 62000), y = rnd(2000, 62000);
+    if (std::hypot(x - 32000, y - 32000) > 20000) return {float(x), float(y)};
+  }
+}
+
+void spawncargo(double x, double y) {
+  SpawnRecord r;
+  r.type = "cargo";
+  r.itemx = x;
+  r.itemy = y;
+  spawn(r);
+}
+
+void spawnCrystal(double x, double y, int count) {
+  SpawnRecord r;
+  r.type = "crystal";
+  r.itemx = x;
+  r.itemy = y;
+  r.shields = count;
+  r.image = 59;
+  spawn(r);
+}
+
+}  // namespace galactic
