@@ -58,37 +58,37 @@ void blip(eng::Group* g, const std::string& kind, float x, float y) {
 
 bool updateRadar() {
   auto& s = session();
-  if (s.pausemap || !s.radarGroup) return true;
-  s.radarGroup->clear();
-  if (!s.player || !s.player->position() || !s.tileMap || !s.tileMap->isOpen() || !s.radar) return true;
-  float cx = s.radar->x, cy = s.radar->y;
-  double range = radarRange(s.playerRange);
-  float px = s.player->x, py = s.player->y;
+  if (s.play.pausemap || !s.sector.radarGroup) return true;
+  s.sector.radarGroup->clear();
+  if (!s.ship.player || !s.ship.player->position() || !s.sector.tileMap || !s.sector.tileMap->isOpen() || !s.play.radar) return true;
+  float cx = s.play.radar->x, cy = s.play.radar->y;
+  double range = radarRange(s.ship.playerRange);
+  float px = s.ship.player->x, py = s.ship.player->y;
   // Map names are made unique ("planet1"), so the kind comes from the object.
   std::map<const eng::DisplayObject*, std::string> kinds;
-  for (ObjList* l : {&s.starbases, &s.enemy, &s.asteroids, &s.mines, &s.cargoes, &s.traffic})
+  for (ObjList* l : {&s.sector.starbases, &s.sector.enemy, &s.sector.asteroids, &s.sector.mines, &s.sector.cargoes, &s.sector.traffic})
     for (auto& o : *l)
       if (o && o->sprite) kinds[o->sprite.get()] = o->type;
-  for (auto& d : s.tileMap->listMapSprites()) {
-    if (d == s.player || !d->position()) continue;
+  for (auto& d : s.sector.tileMap->listMapSprites()) {
+    if (d == s.ship.player || !d->position()) continue;
     auto k = kinds.find(d.get());
     if (k == kinds.end()) continue;
     double dx = d->x - px, dy = d->y - py;
     if (std::hypot(dx, dy) >= range) continue;
-    blip(s.radarGroup.get(), k->second, cx + float(dx / 100), cy + float(dy / 100));
+    blip(s.sector.radarGroup.get(), k->second, cx + float(dx / 100), cy + float(dy / 100));
   }
-  auto me = eng::newPolygon(s.radarGroup.get(), cx, cy, {{0, 0}, {6, 0}, {3, -7}});
+  auto me = eng::newPolygon(s.sector.radarGroup.get(), cx, cy, {{0, 0}, {6, 0}, {3, -7}});
   me->setFillColor(0, 0, 0, 0);
   me->setStrokeColor(0, 1, 0, 0.6f);
   me->strokeWidth = 2;
-  me->rotation = s.player->rotation + 90;
+  me->rotation = s.ship.player->rotation + 90;
   return true;
 }
 
 bool chartButtonTouched(const eng::TouchEvent&) {
   auto& s = session();
-  if (s.docked) return false;
-  if (s.missionID <= 0) {
+  if (s.ship.docked) return false;
+  if (s.mission.missionID <= 0) {
     showWindowChart();
     return true;
   }

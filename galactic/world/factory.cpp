@@ -5,6 +5,7 @@
 
 #include "frame/app_state.h"
 #include "frame/player_records.h"
+#include "galactic/common.h"
 #include "galactic/world/rules.h"
 
 namespace galactic {
@@ -20,8 +21,8 @@ FixtureDef sensor(float r) { return FixtureDef::circle(r, 1, 0, 0, true); }
 // How a kind is drawn and what body it gets. Radii and sizes in map units.
 struct KindTraits {
   const char* kind;
-  eng::SheetPtr GalacticSession::*sheet;
-  std::vector<eng::SpriteSequence> GalacticSession::*seqs;
+  eng::SheetPtr SectorPart::*sheet;
+  std::vector<eng::SpriteSequence> SectorPart::*seqs;
   const char* sequence;
   float size;  // square map size; 0: per kind below
   int level;
@@ -33,49 +34,49 @@ struct KindTraits {
 };
 
 const KindTraits KINDS[] = {
-    {"planet", &GalacticSession::planetSheet, &GalacticSession::planetSequence, "planets", 640, 3, false,
+    {"planet", &SectorPart::planetSheet, &SectorPart::planetSequence, "planets", 640, 3, false,
      BodyType::Static, 256, 900, onPlanetCollision, onTapPlanet},
-    {"base", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true, BodyType::Static,
+    {"base", &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, true, BodyType::Static,
      200, 800, onStarbaseCollision, onTapBase},
-    {"shipyard", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true,
+    {"shipyard", &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, true,
      BodyType::Static, 200, 800, onStarbaseCollision, onTapBase},
-    {"funbase", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true,
+    {"funbase", &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, true,
      BodyType::Static, 200, 800, onStarbaseCollision, onTapBase},
-    {"pirate", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true, BodyType::Static,
+    {"pirate", &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, true, BodyType::Static,
      200, 1000, onStarbaseCollision, onTapBase},
-    {"wormhole", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, false,
+    {"wormhole", &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, false,
      BodyType::Dynamic, 210, 0, onJumpgateCollision, onTapWormhole},
-    {"hole", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, false, BodyType::Static,
+    {"hole", &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, false, BodyType::Static,
      250, 0, nullptr, nullptr},
-    {"sun", &GalacticSession::sunSheet, &GalacticSession::sunSequence, "suns", 2048, 3, false, BodyType::Static, 500,
+    {"sun", &SectorPart::sunSheet, &SectorPart::sunSequence, "suns", 2048, 3, false, BodyType::Static, 500,
      0, nullptr, nullptr},
-    {"asteroid", &GalacticSession::asteroidSheet, &GalacticSession::asteroidSequence, "asteroids", 0, 3, false,
+    {"asteroid", &SectorPart::asteroidSheet, &SectorPart::asteroidSequence, "asteroids", 0, 3, false,
      BodyType::Static, 0, 0, onAsteroidCollision, onTapAsteroid},
-    {"metal", &GalacticSession::asteroidSheet, &GalacticSession::asteroidSequence, "asteroids", 24, 3, false,
+    {"metal", &SectorPart::asteroidSheet, &SectorPart::asteroidSequence, "asteroids", 24, 3, false,
      BodyType::Static, 24, 0, nullptr, nullptr},
-    {"wreck", &GalacticSession::wreckSheet, &GalacticSession::wreckSequence, "wrecks", 0, 3, false, BodyType::Static,
+    {"wreck", &SectorPart::wreckSheet, &SectorPart::wreckSequence, "wrecks", 0, 3, false, BodyType::Static,
      50, 0, onWreckCollision, nullptr},
-    {"missionWreck", &GalacticSession::wreckSheet, &GalacticSession::wreckSequence, "wrecks", 0, 3, false,
+    {"missionWreck", &SectorPart::wreckSheet, &SectorPart::wreckSequence, "wrecks", 0, 3, false,
      BodyType::Static, 50, 0, onWreckCollision, nullptr},
-    {"civvy", &GalacticSession::civvySheet, &GalacticSession::civvyData, "civilian", 0, 3, true, BodyType::Dynamic,
+    {"civvy", &SectorPart::civvySheet, &SectorPart::civvyData, "civilian", 0, 3, true, BodyType::Dynamic,
      60, 300, onCivvyCollision, onTapCivilian},
-    {"traffic", &GalacticSession::civvySheet, &GalacticSession::civvyData, "civilian", 0, 3, true,
+    {"traffic", &SectorPart::civvySheet, &SectorPart::civvyData, "civilian", 0, 3, true,
      BodyType::Dynamic, 60, 0, onTrafficCollision, nullptr},
-    {"platform", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "platforms", 96, 3, false,
+    {"platform", &SectorPart::miscSheet, &SectorPart::miscSequence, "platforms", 96, 3, false,
      std::nullopt, 0, 0, nullptr, nullptr},
-    {"turret", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "turrets", 80, 3, true,
+    {"turret", &SectorPart::miscSheet, &SectorPart::miscSequence, "turrets", 80, 3, true,
      BodyType::Dynamic, 48, 900, onTurretCollision, nullptr},
-    {"mine", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "mine", 64, 3, false, BodyType::Dynamic,
+    {"mine", &SectorPart::miscSheet, &SectorPart::miscSequence, "mine", 64, 3, false, BodyType::Dynamic,
      256, 0, onmineCollision, nullptr},
-    {"crystal", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "crystal", 96, 3, false,
+    {"crystal", &SectorPart::miscSheet, &SectorPart::miscSequence, "crystal", 96, 3, false,
      BodyType::Dynamic, 24, 0, oncrystalCollision, nullptr},
-    {"cargo", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "cargo", 48, 3, false, BodyType::Dynamic,
+    {"cargo", &SectorPart::miscSheet, &SectorPart::miscSequence, "cargo", 48, 3, false, BodyType::Dynamic,
      24, 0, oncargoCollision, nullptr},
-    {"missionCargo", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "cargo", 48, 3, false,
+    {"missionCargo", &SectorPart::miscSheet, &SectorPart::miscSequence, "cargo", 48, 3, false,
      BodyType::Dynamic, 24, 0, oncargoCollision, nullptr},
-    {"beacon", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "beacon", 96, 3, true,
+    {"beacon", &SectorPart::miscSheet, &SectorPart::miscSequence, "beacon", 96, 3, true,
      BodyType::Dynamic, -1, 0, onBeaconCollision, nullptr},
-    {"collider", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "collider", 1, 1, true,
+    {"collider", &SectorPart::miscSheet, &SectorPart::miscSequence, "collider", 1, 1, true,
      BodyType::Dynamic, -1, 0, onCollider, nullptr},
 };
 
@@ -85,8 +86,6 @@ const KindTraits* traitsOf(const std::string& kind) {
   return nullptr;
 }
 
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
-
 int seqLength(const std::vector<eng::SpriteSequence>& seqs, const std::string& name) {
   for (auto& q : seqs)
     if (q.name == name) return q.frameCount();
@@ -95,7 +94,7 @@ int seqLength(const std::vector<eng::SpriteSequence>& seqs, const std::string& n
 
 eng::SpritePtr makeSprite(GalacticSession& s, const eng::SheetPtr& sheet,
                           const std::vector<eng::SpriteSequence>& seqs) {
-  return eng::newSprite(s.MapGroup.get(), sheet, seqs);
+  return eng::newSprite(s.sector.MapGroup.get(), sheet, seqs);
 }
 
 void showFrame(eng::Sprite& sp, const std::vector<eng::SpriteSequence>& seqs, const std::string& sequence,
@@ -107,8 +106,8 @@ void showFrame(eng::Sprite& sp, const std::vector<eng::SpriteSequence>& seqs, co
 
 void attachHandlers(GalacticSession& s, const ObjPtr& o, CollisionRule rule, TapHandler tap) {
   std::weak_ptr<GalacticObject> weak = o;
-  if (rule && s.world)
-    s.world->setCollisionListener(o->sprite, [weak, rule](const eng::physics::CollisionEvent& e) {
+  if (rule && s.sector.world)
+    s.sector.world->setCollisionListener(o->sprite, [weak, rule](const eng::physics::CollisionEvent& e) {
       if (auto obj = weak.lock(); obj && hasSession()) rule(*obj, e);
     });
   if (tap)
@@ -119,10 +118,10 @@ void attachHandlers(GalacticSession& s, const ObjPtr& o, CollisionRule rule, Tap
 }
 
 eng::RectPtr healthBar(GalacticSession& s, double x, double y, float width, float above) {
-  auto bar = eng::newRect(s.MapGroup.get(), 0, 0, width, 3);
+  auto bar = eng::newRect(s.sector.MapGroup.get(), 0, 0, width, 3);
   bar->setFillColor(0.1f, 0.85f, 0.2f, 1);
   bar->anchorX = 0;
-  s.tileMap->placeOnMap(bar, levelLayer(1), float(x), float(y - above), width, 3);
+  s.sector.tileMap->placeOnMap(bar, levelLayer(1), float(x), float(y - above), width, 3);
   return bar;
 }
 
@@ -130,7 +129,7 @@ eng::RectPtr healthBar(GalacticSession& s, double x, double y, float width, floa
 
 int levelLayer(int level) {
   auto& s = session();
-  return s.tileMap ? s.tileMap->spriteLayerOfLevel(level) : 0;
+  return s.sector.tileMap ? s.sector.tileMap->spriteLayerOfLevel(level) : 0;
 }
 
 void removeObject(GalacticObject& o) {
@@ -139,8 +138,8 @@ void removeObject(GalacticObject& o) {
   o.timer = 0;
   for (eng::DisplayPtr d : {eng::DisplayPtr(o.healthBar1), eng::DisplayPtr(o.shield), eng::DisplayPtr(o.sprite)}) {
     if (!d || !d->position()) continue;
-    if (s.world) s.world->setCollisionListener(d, {});
-    if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
+    if (s.sector.world) s.sector.world->setCollisionListener(d, {});
+    if (s.sector.tileMap && s.sector.tileMap->isPlaced(*d)) s.sector.tileMap->removeFromMap(d, true);
     else d->removeSelf();
   }
 }
@@ -169,11 +168,11 @@ bool spawn(const SpawnRecord& r) {
   const KindTraits* k = traitsOf(r.type);
   if (!k) {
     // A kind without a drawing (a capital ship) keeps its slot, off the map.
-    o->sprite = r.type == "ship" ? makeSprite(s, s.shipSheet, s.shipSequence) : makeSprite(s, s.miscSheet, s.miscSequence);
+    o->sprite = r.type == "ship" ? makeSprite(s, s.sector.shipSheet, s.sector.shipSequence) : makeSprite(s, s.sector.miscSheet, s.sector.miscSequence);
     o->sprite->removeSelf();
     return true;
   }
-  o->sprite = makeSprite(s, s.*(k->sheet), s.*(k->seqs));
+  o->sprite = makeSprite(s, s.sector.*(k->sheet), s.sector.*(k->seqs));
   auto& sp = *o->sprite;
   sp.name = r.type;
   sp.num["slot"] = o->index;
@@ -213,8 +212,8 @@ bool spawn(const SpawnRecord& r) {
   eng::PlaceOptions opt;
   opt.name = t;
   opt.keepPhysicsOffscreen = k->offscreen;
-  s.tileMap->placeOnMap(o->sprite, levelLayer(k->level), float(r.itemx), float(r.itemy), w, h, opt);
-  showFrame(sp, s.*(k->seqs), sequence, frame);
+  s.sector.tileMap->placeOnMap(o->sprite, levelLayer(k->level), float(r.itemx), float(r.itemy), w, h, opt);
+  showFrame(sp, s.sector.*(k->seqs), sequence, frame);
   if (t == "beacon") sp.play();
   o->mapSize = w;
 
@@ -242,7 +241,7 @@ bool spawn(const SpawnRecord& r) {
     o->agression = "";
   }
 
-  if (k->body && s.world) {
+  if (k->body && s.sector.world) {
     BodyDef def;
     def.type = *k->body;
     if (t == "asteroid") {
@@ -252,7 +251,7 @@ bool spawn(const SpawnRecord& r) {
       def.fixtures.push_back(sensor(hull));
       if (k->ring > 0) def.fixtures.push_back(sensor(k->ring));
     }
-    s.world->addBody(o->sprite, def);
+    s.sector.world->addBody(o->sprite, def);
   }
   attachHandlers(s, o, k->rule, k->tap);
   if (t == "base" || t == "shipyard" || t == "pirate" || t == "funbase")
@@ -266,8 +265,8 @@ GalacticObject& spawnEnemy(const EnemyRecord& r) {
   auto& s = session();
   auto o = std::make_shared<GalacticObject>();
   o->objTable = ListId::enemy;
-  o->index = int(s.enemy.size()) + 1;
-  s.enemy.push_back(o);
+  o->index = int(s.sector.enemy.size()) + 1;
+  s.sector.enemy.push_back(o);
   o->type = o->enemytype = "enemy";
   o->strength = o->originalstrength = r.strength;
   o->shields = r.shields;
@@ -280,7 +279,7 @@ GalacticObject& spawnEnemy(const EnemyRecord& r) {
   o->friendly = r.friendly;
   o->planetID = r.planetID;
   o->destination = r.extra1;
-  o->sprite = makeSprite(s, s.spriteSheet, s.sequenceData);
+  o->sprite = makeSprite(s, s.sector.spriteSheet, s.sector.sequenceData);
   auto& sp = *o->sprite;
   sp.name = "enemy";
   sp.num["slot"] = o->index;
@@ -288,23 +287,23 @@ GalacticObject& spawnEnemy(const EnemyRecord& r) {
   eng::PlaceOptions opt;
   opt.name = "enemy";
   opt.keepPhysicsOffscreen = true;
-  s.tileMap->placeOnMap(o->sprite, levelLayer(1), float(r.itemx), float(r.itemy), 100, 96, opt);
-  showFrame(sp, s.sequenceData, "enemies", r.image);
+  s.sector.tileMap->placeOnMap(o->sprite, levelLayer(1), float(r.itemx), float(r.itemy), 100, 96, opt);
+  showFrame(sp, s.sector.sequenceData, "enemies", r.image);
   o->velX = o->velY = 0;
   o->mapSize = 100;
-  if (s.world) {
+  if (s.sector.world) {
     BodyDef def;
     def.fixtures = {sensor(36), sensor(1400.f + 10.f * float(currentSector()))};
-    s.world->addBody(o->sprite, def);
+    s.sector.world->addBody(o->sprite, def);
   }
   attachHandlers(s, o, onenemyCollision, onTapEnemy);
   o->healthBar1 = healthBar(s, r.itemx, r.itemy, 30, 68);
-  o->shield = eng::newImageRect(s.MapGroup.get(), "images/enemyshield.png", 128, 128);
+  o->shield = eng::newImageRect(s.sector.MapGroup.get(), "images/enemyshield.png", 128, 128);
   eng::PlaceOptions so;
   so.name = "shield";
-  s.tileMap->placeOnMap(o->shield, levelLayer(1), float(r.itemx), float(r.itemy), 128, 128, so);
+  s.sector.tileMap->placeOnMap(o->shield, levelLayer(1), float(r.itemx), float(r.itemy), 128, 128, so);
   o->shield->isVisible = false;
-  if (!(r.extra1 > 0 && currentSector() == 40)) ++s.totalenemy;
+  if (!(r.extra1 > 0 && currentSector() == 40)) ++s.sector.totalenemy;
   return *o;
 }
 
@@ -312,8 +311,8 @@ eng::Vec2 generatemapcoords(const std::string& kind) {
   auto& s = session();
   bool keepOut = kind == "enemy" || kind == "player" || kind == "mine" || kind == "hole";
   std::vector<eng::Vec2> taken;
-  if (keepOut && s.tileMap)
-    for (auto& d : s.tileMap->listMapSprites())
+  if (keepOut && s.sector.tileMap)
+    for (auto& d : s.sector.tileMap->listMapSprites())
       if (auto p = d->position()) taken.push_back(*p);
   eng::Vec2 c{};
   // The sector is vast beside the objects in it; the cap only guards a
@@ -335,7 +334,7 @@ eng::Vec2 generatemapcoords(const std::string& kind) {
 eng::Vec2 generateMissionCoords() {
   auto& s = session();
   eng::Vec2 me{32000, 32000};
-  if (s.player && s.player->position()) me = *s.player->position();
+  if (s.ship.player && s.ship.player->position()) me = *s.ship.player->position();
   for (;;) {
     double x = rnd(6000, 58000), y = rnd(6000, 58000);
     double d = std::hypot(x - me.x, y - me.y);

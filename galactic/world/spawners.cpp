@@ -6,6 +6,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/geometry.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/rules.h"
 #include "galactic/services/status.h"
@@ -19,15 +20,13 @@ namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180;
 
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
-
 bool freed() {
   return frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", currentSector()) >= 1;
 }
 
 bool stopped() {
   auto& s = session();
-  return s.pausemap || s.theend;
+  return s.play.pausemap || s.play.theend;
 }
 
 bool isDestination(const GalacticObject& o) {
@@ -50,28 +49,28 @@ void grow(GalacticObject& o, float from, float to, std::optional<eng::Vec2> move
   p.xScale = p.yScale = to;
   p.time = 2500;
   if (moveTo) p.x = moveTo->x, p.y = moveTo->y;
-  eng::transitionTo(o.sprite, p, eng::Owners(s.visit).add(s.sectorOwner));
+  eng::transitionTo(o.sprite, p, eng::Owners(s.visit).add(s.sector.sectorOwner));
   if (moveTo) {
     if (o.healthBar1) {
       eng::TransitionParams b;
       b.x = moveTo->x;
       b.y = moveTo->y - 68;
       b.time = 2500;
-      eng::transitionTo(o.healthBar1, b, eng::Owners(s.visit).add(s.sectorOwner));
+      eng::transitionTo(o.healthBar1, b, eng::Owners(s.visit).add(s.sector.sectorOwner));
     }
     if (o.shield) {
       eng::TransitionParams b;
       b.x = moveTo->x;
       b.y = moveTo->y;
       b.time = 2500;
-      eng::transitionTo(o.shield, b, eng::Owners(s.visit).add(s.sectorOwner));
+      eng::transitionTo(o.shield, b, eng::Owners(s.visit).add(s.sector.sectorOwner));
     }
   }
 }
 
 void playerToFront() {
   auto& s = session();
-  if (s.player && s.player->position()) s.player->toFront();
+  if (s.ship.player && s.ship.player->position()) s.ship.player->toFront();
 }
 
 }  // namespace
@@ -105,13 +104,13 @@ std::vector<eng::Vec2> makeLine(double x1, double y1, double x2, double y2, int 
 void createEnemy(int count, int enemyClass, double, bool weak) {
   auto& s = session();
   const EnemyClassRow* c = classRow(enemyClass);
-  if (count < 1 || !c || !s.player || !s.player->position()) return;
-  auto me = *s.player->position();
+  if (count < 1 || !c || !s.ship.player || !s.ship.player->position()) return;
+  auto me = *s.ship.player->position();
   double radius = count > 3 ? 800 + 75.0 * count : 800;
   auto ring = makeCircle(me.x, me.y, 0, 360, radius, count);
   double f = weak ? 0.4 : 1;
   static const eng::Vec2 ESCORT[6] = {{-500, 300}, {-300, 300}, {-600, 400}, {-200, 400}, {-700, 500}, {-100, 500}};
-  GalacticObject* escorted = s.playercontact > 0 ? at(s.starbases, s.playercontact) : nullptr;
+  GalacticObject* escorted = s.play.playercontact > 0 ? at(s.sector.starbases, s.play.playercontact) : nullptr;
   if (escorted && !escorted->alive()) escorted = nullptr;
   for (int i = 1; i <= count; ++i) {
     EnemyRecord r;
@@ -122,10 +121,10 @@ void createEnemy(int count, int enemyClass, double, bool weak) {
     r.reward = c->reward;
     r.image = c->frame;
     static const char* const AGG[3] = {"chicken", "normal", "agressive"};
-    r.agression = s.missionID > 0 ? "agressive" : AGG[size_t(rnd(1, 3)) - 1];
-    r.missionStatus = s.missionID;
+    r.agression = s.mission.missionID > 0 ? "agressive" : AGG[size_t(rnd(1, 3)) - 1];
+    r.missionStatus = s.mission.missionID;
     r.friendly = 1;
-    r.rotation = s.player->rotation;
+    r.rotation = s.ship.player->rotation;
     if (escorted) {
       auto e = *escorted->pos();
       auto off = ESCORT[std::min(i, 6) - 1];
@@ -137,10 +136,10 @@ void createEnemy(int count, int enemyClass, double, bool weak) {
       r.itemy = p.y;
     }
     auto& o = spawnEnemy(r);
-    if (escorted) s.contacts.push_back({o.index, r.itemx, r.itemy, s.playercontact, "enemy", "hostile"});
+    if (escorted) s.sector.contacts.push_back({o.index, r.itemx, r.itemy, s.play.playercontact, "enemy", "hostile"});
     else addEnemyContact(o.index);
-    o.velX = s.playerVelX;
-    o.velY = s.playerVelY;
+    o.velX = s.ship.playerVelX;
+    o.velY = s.ship.playerVelY;
   }
 }
 
@@ -165,7 +164,7 @@ void createTraffic(int count) {
   auto& s = session();
   if (!freed()) return;
   std::vector<int> origins;
-  for (auto& o : s.starbases)
+  for (auto& o : s.sector.starbases)
     if (o && isDestination(*o)) origins.push_back(o->index);
   if (origins.empty()) return;
   for (int i = 0; i < count; ++i) spawnCivvy(origins[size_t(rnd(1, int64_t(origins.size())) - 1)]);
@@ -174,12 +173,12 @@ void createTraffic(int count) {
 void spawnCivvy(int originSlot) {
   auto& s = session();
   if (stopped()) return;
-  GalacticObject* origin = at(s.starbases, originSlot);
+  GalacticObject* origin = at(s.sector.starbases, originSlot);
   if (!origin || !origin->alive()) return;
   auto o = *origin->pos();
   eng::Vec2 start{float(o.x + rnd(-200, 200)), float(o.y + rnd(-200, 200))};
   std::vector<int> dest;
-  for (auto& d : s.starbases)
+  for (auto& d : s.sector.starbases)
     if (d && d->index != originSlot && isDestination(*d)) dest.push_back(d->index);
   if (dest.empty()) return;
   int to = dest[size_t(rnd(1, int64_t(dest.size())) - 1)];
@@ -194,8 +193,8 @@ void spawnCivvy(int originSlot) {
   r.extra1 = to;
   r.objTable = ListId::traffic;
   spawn(r);
-  auto t = s.traffic.back();
-  double heading = angleBetween(start, *at(s.starbases, to)->pos());
+  auto t = s.sector.traffic.back();
+  double heading = angleBetween(start, *at(s.sector.starbases, to)->pos());
   t->sprite->rotation = float(heading);
   t->leaving = true;
   double speed = rnd(5, 8);
@@ -212,13 +211,13 @@ void spawnCivvy(int originSlot) {
 
 void createPirateTraffic(int count) {
   auto& s = session();
-  if (stopped() || !freed() || s.missionIndex > 0 || count < 1) return;
-  bool any = std::any_of(s.starbases.begin(), s.starbases.end(), [](const ObjPtr& o) { return o && o->type == "pirate"; });
+  if (stopped() || !freed() || s.mission.missionIndex > 0 || count < 1) return;
+  bool any = std::any_of(s.sector.starbases.begin(), s.sector.starbases.end(), [](const ObjPtr& o) { return o && o->type == "pirate"; });
   if (!any) return;
   afterInSector(500, [](const eng::TimerEvent&) {
     auto& ss = session();
     std::vector<int> bases;
-    for (auto& o : ss.starbases)
+    for (auto& o : ss.sector.starbases)
       if (o && o->type == "pirate") bases.push_back(o->index);
     if (!bases.empty()) spawnEnemyTraffic(bases[size_t(rnd(1, int64_t(bases.size())) - 1)]);
   }, count);
@@ -226,13 +225,13 @@ void createPirateTraffic(int count) {
 
 void spawnEnemyTraffic(int baseSlot) {
   auto& s = session();
-  if (stopped() || s.missionIndex > 0) return;
-  GalacticObject* base = at(s.starbases, baseSlot);
+  if (stopped() || s.mission.missionIndex > 0) return;
+  GalacticObject* base = at(s.sector.starbases, baseSlot);
   if (!base || !base->alive()) return;
   auto b = *base->pos();
   eng::Vec2 start{float(b.x + rnd(-200, 200)), float(b.y + rnd(-200, 200))};
   std::vector<int> dest;
-  for (auto& d : s.starbases)
+  for (auto& d : s.sector.starbases)
     if (d && d->index != baseSlot && isDestination(*d)) dest.push_back(d->index);
   if (dest.empty()) return;
   int to = dest[size_t(rnd(1, int64_t(dest.size())) - 1)];
@@ -254,7 +253,7 @@ void spawnEnemyTraffic(int baseSlot) {
   r.agression = rnd(1, 2) == 1 ? "agressive" : "normal";
   r.friendly = 1;
   r.extra1 = to;
-  double heading = angleBetween(start, *at(s.starbases, to)->pos());
+  double heading = angleBetween(start, *at(s.sector.starbases, to)->pos());
   r.rotation = heading;
   auto& o = spawnEnemy(r);
   o.pirateLaunch = true;
@@ -351,17 +350,17 @@ void spawnPlatforms(double x, double y, int planetSlot, int attitude, int count)
 void spawnPlanetaryDefense(int planetSlot, int waves, int enemyClass) {
   auto& s = session();
   if (stopped() || waves < 1) return;
-  s.spawnEnemyTimer = afterInSector(4000, [planetSlot, enemyClass](const eng::TimerEvent& e) {
+  s.play.spawnEnemyTimer = afterInSector(4000, [planetSlot, enemyClass](const eng::TimerEvent& e) {
     auto& ss = session();
-    if (ss.pausemap || ss.theend || ss.cancelEnemySpawn) {
-      if (ss.spawnEnemyTimer) eng::cancelTimer(ss.spawnEnemyTimer);
-      ss.spawnEnemyTimer = 0;
+    if (ss.play.pausemap || ss.play.theend || ss.play.cancelEnemySpawn) {
+      if (ss.play.spawnEnemyTimer) eng::cancelTimer(ss.play.spawnEnemyTimer);
+      ss.play.spawnEnemyTimer = 0;
       // The firing timer may be an older provocation's; it still spawns nothing now.
       eng::cancelTimer(e.handle);
       return;
     }
     // The origin may have fallen since the waves were called.
-    GalacticObject* origin = at(ss.starbases, planetSlot);
+    GalacticObject* origin = at(ss.sector.starbases, planetSlot);
     if (!origin || !origin->alive()) {
       eng::cancelTimer(e.handle);
       return;

@@ -19,7 +19,7 @@ protected:
     play();
   }
 
-  eng::Vec2 ship() { return *gs().player->position(); }
+  eng::Vec2 ship() { return *gs().ship.player->position(); }
 
   Obj& addShip(eng::Vec2 at, double strength = 300, int planetID = 0) {
     galactic::EnemyRecord r;
@@ -48,18 +48,18 @@ protected:
     r.index = id;
     galactic::spawn(r);
     Planet p;
-    p.slot = int(s.starbases.size());
-    s.starbases.back()->friendly = attitude;
-    if (attitude == 3 && type != "pirate") ++s.hostilePlanets;
+    p.slot = int(s.sector.starbases.size());
+    s.sector.starbases.back()->friendly = attitude;
+    if (attitude == 3 && type != "pirate") ++s.sector.hostilePlanets;
     galactic::spawnPlatforms(at.x, at.y, p.slot, attitude, 1);
-    p.platform = int(s.enemy.size()) - 1;
-    p.turret = int(s.enemy.size());
+    p.platform = int(s.sector.enemy.size()) - 1;
+    p.turret = int(s.sector.enemy.size());
     p.defender = addShip({at.x + 600, at.y}, 300, p.slot).index;
     return p;
   }
 
-  Obj& enemy(int slot) { return *galactic::at(gs().enemy, slot); }
-  Obj& base(int slot) { return *galactic::at(gs().starbases, slot); }
+  Obj& enemy(int slot) { return *galactic::at(gs().sector.enemy, slot); }
+  Obj& base(int slot) { return *galactic::at(gs().sector.starbases, slot); }
 
   eng::physics::CollisionEvent event(const eng::DisplayPtr& self, const eng::DisplayPtr& other, int selfEl = 1,
                                      int otherEl = 1, const std::string& phase = "began") {
