@@ -6,6 +6,7 @@
 // only. For .cpp files: headers keep their own names.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/audio.h"
@@ -40,6 +41,15 @@ inline std::optional<eng::Vec2> shipPos() {
   auto& s = session();
   if (!s.ship.player) return std::nullopt;
   return s.ship.player->position();
+}
+
+// A weak handle on an object of the session's lists, for a later timer to
+// test: empty when the object is in none of them, expired once the lists
+// drop it (the sector is cleared).
+inline std::weak_ptr<GalacticObject> weakOf(const GalacticObject& o) {
+  for (auto& p : session().list(o.objTable))
+    if (p.get() == &o) return p;
+  return {};
 }
 
 // An object's pending shot is called off.

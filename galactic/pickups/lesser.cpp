@@ -22,12 +22,6 @@ namespace galactic {
 
 namespace {
 
-std::weak_ptr<GalacticObject> weakOf(const GalacticObject& o) {
-  for (auto& p : session().list(o.objTable))
-    if (p.get() == &o) return p;
-  return {};
-}
-
 void bangAt(const eng::DisplayPtr& d) {
   if (auto p = d ? d->position() : std::nullopt) tinyexplosion(p->x, p->y);
 }

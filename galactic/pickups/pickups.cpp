@@ -27,12 +27,6 @@ namespace {
 
 double setting(const char* key) { return frame::checkedNumber(settingsT(), key, 0, -1e15, 1e15); }
 
-std::weak_ptr<GalacticObject> weakOf(GalacticObject& o) {
-  for (auto& p : session().list(o.objTable))
-    if (p.get() == &o) return p;
-  return {};
-}
-
 // The first content row of the current sector for the object; a gate's row
 // must be a gate's, since gate ids are sector numbers and may clash.
 std::optional<std::string> rowName(const GalacticObject& o, bool gate) {
