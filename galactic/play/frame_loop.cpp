@@ -37,7 +37,7 @@ void bar(const char* name, double v, double max, double full) {
 int threatIcon(const GalacticSession& s) {
   int threats = 0;
   for (auto& c : s.contacts)
-    if (c.slot > 0 && c.kind == "enemy") ++threats;
+    if (c.slot > 0 && c.kind == Kind::enemy) ++threats;
   return threats == 0 ? 65 : threats == 1 ? 66 : 67;
 }
 
@@ -72,13 +72,13 @@ void halfRate(GalacticSession& s) {
     auto hit = shoot_ray(s.player->x, s.player->y, s.player->x + float(r * std::cos(h)),
                          s.player->y + float(r * std::sin(h)));
     if (!hit.object) s.redRecticle->alpha = 0.7f;
-    else if (kindOf(hit.object.get()) == "enemy") s.redRecticle->alpha = 1;
+    else if (kindOf(hit.object.get()) == Kind::enemy) s.redRecticle->alpha = 1;
   }
   if (s.world)
     for (auto& o : s.starbases)
       if (o && o->sprite && o->alive()) {
-        if (o->type == "wormhole") s.world->setAngularVelocity(*o->sprite, 30);
-        else if (o->type == "beacon" || o->type == "missionCargo") s.world->setAngularVelocity(*o->sprite, 10);
+        if (o->type == Kind::wormhole) s.world->setAngularVelocity(*o->sprite, 30);
+        else if (o->type == Kind::beacon || o->type == Kind::missionCargo) s.world->setAngularVelocity(*o->sprite, 10);
       }
   updateRadar();
 }

@@ -30,7 +30,7 @@ double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), dou
 int threatRows() {
   int n = 0;
   for (auto& c : session().contacts)
-    if (c.slot != 0 && c.kind == "enemy") ++n;
+    if (c.slot != 0 && c.kind == Kind::enemy) ++n;
   return n;
 }
 
@@ -129,7 +129,7 @@ void dockingRequest() {
   removeAllEnemyContacts();
   std::vector<ProjectileEntry> live;
   for (auto& p : s.torpedotable) {
-    if (p.id == "done") takeOffMap(p.obj);
+    if (p.id == Kind::done) takeOffMap(p.obj);
     else live.push_back(p);
   }
   s.torpedotable = std::move(live);
@@ -186,8 +186,8 @@ void theendding() {
     settingsT()["reputation"] = std::max(1.0, rep - 1);
     s.playercontact = 0;
     for (auto& o : s.starbases)
-      if (o && (o->type == "beacon" || o->type == "civvy" || o->type == "collider" || o->type == "missionCargo" ||
-                o->type == "missionWreck"))
+      if (o && (o->type == Kind::beacon || o->type == Kind::civvy || o->type == Kind::collider ||
+                o->type == Kind::missionCargo || o->type == Kind::missionWreck))
         removeObject(*o);
     for (auto& o : s.enemy) {
       if (!o) continue;
@@ -229,7 +229,7 @@ void relocatePlayer() {
   auto& s = session();
   GalacticObject* yard = nullptr;
   for (auto& o : s.starbases)
-    if (o && o->type == "shipyard") {
+    if (o && o->type == Kind::shipyard) {
       yard = o.get();
       break;
     }
@@ -314,7 +314,7 @@ void deathRayDead() {
     if (s.enemywithfocus == i) s.enemywithfocus = 0;
     removeEnemyContact(i);
     countUp("enemiesKilled");
-    if (o->type == "enemy") --s.totalenemy;
+    if (o->type == Kind::enemy) --s.totalenemy;
     if (o->inMission.value_or(0) > 0) missionEnemyLost(*o);
     else if (o->planetID > 0) killedPlanetaryDefender(o->planetID);
     o->isdead = true;

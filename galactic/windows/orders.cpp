@@ -62,7 +62,7 @@ void showWindowCommands2() {
   if (s.holecollision || s.warpdrive.value_or(false) || s.showcommands || s.theend || s.theygotme || s.energy < 50)
     return;
   for (auto it = s.torpedotable.rbegin(); it != s.torpedotable.rend(); ++it)
-    if (it->id == "done" && it->obj) it->obj->removeSelf(), it->obj.reset();
+    if (it->id == Kind::done && it->obj) it->obj->removeSelf(), it->obj.reset();
   s.pausemap = s.showcommands = true;
   gui::WindowOptions w;
   w.x = "0%";

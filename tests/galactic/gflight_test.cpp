@@ -202,7 +202,7 @@ TEST_F(ScenarioGalacticFlight, TorpedoesSpendAmmunitionFlyAndExpireInStableSlots
   // The first goes out of range: gone the same frame, not a miss; the second keeps its slot.
   s.torpedotable[0].obj->x = s.player->x + 500;
   frames(1);
-  EXPECT_TRUE(s.torpedotable[0].id.empty());
+  EXPECT_EQ(s.torpedotable[0].id, galactic::Kind::unknown);
   EXPECT_EQ(s.torpedotable[1].obj, second);
   EXPECT_EQ(set["shotsMissed"], 0);
   s.energy = 0;
