@@ -41,21 +41,21 @@ void panel(int head, const std::string& text) { showCharacterWindow(head, text, 
 int defenceClass() { return currentSector() == 40 ? 1 : currentSector(); }
 
 // Damage of one hit by kind, per target row; -1 passes through.
-double hitDamage(const std::string& target, const std::string& kind) {
+double hitDamage(Kind target, Kind kind) {
   auto& s = session();
   double shot = s.ship.shotStrength, missile = s.ship.missileStrength;
-  if (target == "enemy") {
-    if (kind == "torpedo" || kind == "ttorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 6;
-  } else if (target == "turret") {
-    if (kind == "torpedo" || kind == "utorpedo" || kind == "ktorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 5;
-  } else if (target == "pirate") {
-    if (kind == "torpedo" || kind == "ttorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 4;
+  if (target == Kind::enemy) {
+    if (kind == Kind::torpedo || kind == Kind::ttorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 6;
+  } else if (target == Kind::turret) {
+    if (kind == Kind::torpedo || kind == Kind::utorpedo || kind == Kind::ktorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 5;
+  } else if (target == Kind::pirate) {
+    if (kind == Kind::torpedo || kind == Kind::ttorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 4;
   }
   return -1;
 }
@@ -101,7 +101,7 @@ void blackHole(GalacticObject& hole) {
   after(1500, [] {
     auto& ss = session();
     if (!ss.ship.player) return;
-    auto to = generatemapcoords("player");
+    auto to = generatemapcoords(Kind::player);
     if (ss.sector.tileMap) {
       ss.sector.tileMap->stopGlide(ss.ship.player);
       ss.sector.tileMap->followWithView(ss.ship.player);
@@ -126,15 +126,15 @@ void addEnemyContact(int enemySlot) {
   if (!o) return;
   o->isdead = false;
   for (auto& c : s.sector.contacts)
-    if (c.slot == enemySlot && c.kind != "asteroid") return;
-  s.sector.contacts.push_back({enemySlot, 0, 0, 0, "enemy", "hostile"});
+    if (c.slot == enemySlot && c.kind != Kind::asteroid) return;
+  s.sector.contacts.push_back({enemySlot, 0, 0, 0, Kind::enemy, Side::hostile});
 }
 
 void removeEnemyContact(int enemySlot) {
   auto& s = session();
   if (GalacticObject* o = at(s.sector.enemy, enemySlot)) cancelFire(*o);
   for (auto& c : s.sector.contacts)
-    if (c.slot == enemySlot && c.kind != "asteroid") c.slot = 0;
+    if (c.slot == enemySlot && c.kind != Kind::asteroid) c.slot = 0;
 }
 
 void setNewEnemyFocus() {
@@ -146,7 +146,7 @@ void setNewEnemyFocus() {
   for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
     GalacticObject* o = at(s.sector.enemy, i);
     if (!o || o->isdead || !o->alive()) continue;
-    if (!(o->type == "enemy" || (o->type == "turret" && o->friendly == 3))) continue;
+    if (!(o->type == Kind::enemy || (o->type == Kind::turret && o->friendly == 3))) continue;
     double d = dist(*o->pos(), *me);
     if (d < best) best = d, slot = i;
   }
@@ -167,16 +167,16 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (s.play.pausemap || s.ship.docked || !e.other) return;
   playerPickups(e);  // selection, triggers and pick-ups; their kinds meet nothing below
-  const std::string kind = kindOf(e.other);
-  std::string shot = projectileKind(*e.other);
+  const Kind kind = kindOf(e.other);
+  Kind shot = projectileKind(*e.other);
   GalacticObject* o = objectOf(e.other);
   auto me = shipPos();
   if (e.phase != "began") {
-    if (kind == "enemy" && e.otherElement == 2 && o) {
+    if (kind == Kind::enemy && e.otherElement == 2 && o) {
       if (s.play.playerTimer) eng::cancelTimer(s.play.playerTimer);
       s.play.playerTimer = 0;
       cancelFire(*o);
-    } else if (kind == "turret" && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
+    } else if (kind == Kind::turret && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
       cancelFire(*o);
       int slot = o->index;
       afterInSector(5000, [slot](const eng::TimerEvent&) {
@@ -186,7 +186,7 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
           if (t->strength < 200) t->strength = t->originalstrength - 100;
         }
       });
-    } else if (kind == "sun") {
+    } else if (kind == Kind::sun) {
       if (s.play.radfun) eng::stopSound(s.play.radfun);
       s.play.radfun = 0;
       if (s.play.novadamagetimer) eng::cancelTimer(s.play.novadamagetimer);
@@ -196,14 +196,14 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     return;
   }
   int shipselect = currentShipIndex();
-  if (kind == "enemy") {
+  if (kind == Kind::enemy) {
     if (!o || e.otherElement != 2) return;
     if (!o->accelerate) {
       addEnemyContact(o->index);
       startFire(o->index);
     } else if (rnd(1, 3) < 3) {
       o->accelerate = false;
-      s.sector.contacts.push_back({o->index, 0, 0, 0, "enemy", "hostile"});
+      s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::enemy, Side::hostile});
       startFire(o->index);
     }
     if (focusIsFar()) s.sector.enemywithfocus = o->index;
@@ -211,21 +211,21 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
       showEnemyMessage();
       o->spoke = true;
     }
-  } else if (shot == "ktorpedo" || shot == "ttorpedo" || shot == "utorpedo") {
+  } else if (shot == Kind::ktorpedo || shot == Kind::ttorpedo || shot == Kind::utorpedo) {
     spendProjectile(e.other, false);
     addDamage(60 + 15.0 * shipselect + 5.0 * rank());
-  } else if (kind == "turret") {
+  } else if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly != 3) return;
     if (focusIsFar()) s.sector.enemywithfocus = o->index;
-    s.sector.contacts.push_back({o->index, 0, 0, 0, "turret", "hostile"});
+    s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::turret, Side::hostile});
     int t = 300 - currentSector();
     double d = rnd(t, 8 * t) + 200 + (currentSector() <= 3 ? 300 : 0);
     int slot = o->index;
     afterInSector(d, [slot, d](const eng::TimerEvent&) { repeatfire(slot, d); });
     if (s.ship.playerTurret > 0) afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
-  } else if (kind == "hole") {
+  } else if (kind == Kind::hole) {
     if (o) blackHole(*o);
-  } else if (kind == "sun") {
+  } else if (kind == Kind::sun) {
     s.play.sunCollision = true;
     if (!s.play.radfun) {
       eng::PlayOptions loop;
@@ -236,16 +236,16 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     if (!s.play.novadamagetimer)
       s.play.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
                                                 eng::Owners(s.visit));
-  } else if (kind == "mine") {
+  } else if (kind == Kind::mine) {
     if (o) takeOffMap(o->sprite);
     addDamage(500 + 100.0 * shipselect);
     playNamed("warpstop");
     updateStatus(frame::tr("We just collided with a mine") + "!");
-  } else if (kind == "asteroid") {
+  } else if (kind == Kind::asteroid) {
     if (!o) return;
     bool held = false;
     for (auto& c : s.sector.contacts) held = held || c.slot == o->index;
-    if (!held) s.sector.contacts.push_back({o->index, 0, 0, 0, "asteroid", ""});
+    if (!held) s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::asteroid, Side::none});
     o->velX = s.ship.playerVelX / 3;
     o->velY = s.ship.playerVelY / 3;
     s.ship.playerVelX = s.ship.playerVelY = 0;
@@ -261,19 +261,19 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   auto& s = session();
   if (s.play.pausemap || e.phase != "began" || !e.other || e.selfElement == 2) return;
   if (!at(s.sector.enemy, self.index)) return;
-  const std::string kind = kindOf(e.other);
+  const Kind kind = kindOf(e.other);
   GalacticObject* o = objectOf(e.other);
-  std::string shot = projectileKind(*e.other);
-  if (kind == "turret") {
+  Kind shot = projectileKind(*e.other);
+  if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly == 3) return;
-    s.sector.contacts.push_back({o->index, double(self.index), 0, 0, "turret", "friendly"});
+    s.sector.contacts.push_back({o->index, double(self.index), 0, 0, Kind::turret, Side::friendly});
     self.destination = 0;
     int t = o->index, target = self.index;
     afterInSector(rnd(100, 1200), [t, target](const eng::TimerEvent&) { repeatfireatenemy(t, target); });
     return;
   }
-  bool mine = kind == "mine";
-  bool hit = shot == "torpedo" || shot == "ttorpedo" || shot == "torpedo2" || shot == "turrettorpedo";
+  bool mine = kind == Kind::mine;
+  bool hit = shot == Kind::torpedo || shot == Kind::ttorpedo || shot == Kind::torpedo2 || shot == Kind::turrettorpedo;
   if (!mine && !hit) return;
   if (mine) {
     if (o) takeOffMap(o->sprite);
@@ -297,7 +297,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     takeOffMap(self.sprite);
     return;
   }
-  if (shot != "ttorpedo") {
+  if (shot != Kind::ttorpedo) {
     self.accelerate = false;
     addEnemyContact(self.index);
     if (!self.timer && !self.isdead) {
@@ -317,11 +317,11 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
       });
     }
   }
-  if (shot == "torpedo2") countUp("missilesHit");
+  if (shot == Kind::torpedo2) countUp("missilesHit");
   countUp("shotsHit");
-  self.strength -= hitDamage("enemy", shot);
+  self.strength -= hitDamage(Kind::enemy, shot);
   self.contact = true;
-  if (self.agression == "chicken" && self.strength < self.originalstrength / 3) {
+  if (self.agression == Agression::chicken && self.strength < self.originalstrength / 3) {
     self.run = true;
     self.rotateOnce = false;
   }
@@ -360,9 +360,9 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 
 void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.play.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == "enemy") return;
-  std::string shot = projectileKind(*e.other);
-  double dmg = hitDamage("turret", shot);
+  if (s.play.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == Kind::enemy) return;
+  Kind shot = projectileKind(*e.other);
+  double dmg = hitDamage(Kind::turret, shot);
   if (dmg < 0 || self.isdead) return;
   self.strength -= dmg;
   self.contact = true;
@@ -377,7 +377,7 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   setNewEnemyFocus();
   auto where = self.sprite ? std::optional<eng::Vec2>() : std::nullopt;
   for (auto& o : s.sector.enemy)
-    if (o && o.get() != &self && o->type == "platform" && o->planetID == self.planetID && !o->isdead) {
+    if (o && o.get() != &self && o->type == Kind::platform && o->planetID == self.planetID && !o->isdead) {
       // The platform stands on the turret's own point.
       if (o->pos() && self.sprite && std::abs(o->sprite->x - self.sprite->x) < 0.5f &&
           std::abs(o->sprite->y - self.sprite->y) < 0.5f) {
@@ -394,10 +394,10 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   if (!home) return;
   int p = self.planetID;
   if (self.friendly < 3) {
-    if (shot != "torpedo") return;
+    if (shot != Kind::torpedo) return;
     for (auto& o : s.sector.enemy)
       if (o && o->planetID == p) o->friendly = 3;
-    if (home->type != "shipyard") {
+    if (home->type != Kind::shipyard) {
       home->friendly = 3;
       // Kept with the player's records, so the planet is still hostile after a reload.
       if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 3);
@@ -418,10 +418,10 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   if (p > 0 && home->platforms > 0) {
     int live = 0;
     for (auto& o : s.sector.enemy)
-      if (o && o->planetID == p && o->type == "turret" && !o->isdead) ++live;
+      if (o && o->planetID == p && o->type == Kind::turret && !o->isdead) ++live;
     if (live == 0) home->platforms = 0;
   }
-  if (home->defenders < 1 && home->platforms < 1 && home->type != "pirate") {
+  if (home->defenders < 1 && home->platforms < 1 && home->type != Kind::pirate) {
     if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 2);
     home->friendly = 2;
     --s.sector.hostilePlanets;
@@ -476,7 +476,7 @@ void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
 void onPlanetCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (s.play.pausemap || e.phase != "began" || !e.other) return;
-  if (kindOf(e.other) == "traffic" && e.selfElement == 1) {
+  if (kindOf(e.other) == Kind::traffic && e.selfElement == 1) {
     if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 100);
   } else if (e.other.get() == s.ship.player.get() && self.friendly == 3) {
     provoke(self, defenceClass(), true);
@@ -491,9 +491,9 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
     return;
   }
   if (!at(s.sector.starbases, self.index) || !self.alive()) return;
-  std::string shot = projectileKind(*e.other);
-  double dmg = hitDamage("pirate", shot);
-  if (self.type == "pirate" && dmg >= 0) {
+  Kind shot = projectileKind(*e.other);
+  double dmg = hitDamage(Kind::pirate, shot);
+  if (self.type == Kind::pirate && dmg >= 0) {
     if (e.selfElement == 2) return;
     if (self.strength > 0) {
       self.strength -= dmg;
@@ -527,7 +527,7 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
     spendProjectile(e.other, true);
     return;
   }
-  if (kindOf(e.other) == "traffic") {
+  if (kindOf(e.other) == Kind::traffic) {
     if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 50);
   } else if (e.other.get() == s.ship.player.get() && e.selfElement == 2 && self.friendly == 3) {
     int c = int(rnd(1, currentSector()));

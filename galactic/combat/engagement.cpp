@@ -38,19 +38,9 @@ void panel(int head, const std::string& text) { showCharacterWindow(head, text, 
 
 }  // namespace
 
-GalacticObject* objectOf(const eng::DisplayPtr& d) {
-  // Map names are made unique by the tile map, so the object is found by its picture.
-  if (!d) return nullptr;
-  auto& s = session();
-  for (ObjList* l : {&s.sector.enemy, &s.sector.starbases, &s.sector.asteroids, &s.sector.mines, &s.sector.traffic, &s.sector.cargoes})
-    for (auto& o : *l)
-      if (o && o->sprite.get() == d.get()) return o.get();
-  return nullptr;
-}
-
-std::string kindOf(const eng::DisplayPtr& d) {
+Kind kindOf(const eng::DisplayPtr& d) {
   GalacticObject* o = objectOf(d);
-  return o ? o->type : std::string();
+  return o ? o->type.kind : Kind::unknown;
 }
 
 void countUp(const std::string& key, double by) {
@@ -71,17 +61,18 @@ void victoryFanfare() {
 
 // ---- projectiles ----
 
-ProjectileEntry& launchProjectile(const std::string& kind, eng::Vec2 at, double rotation, double vx, double vy,
+ProjectileEntry& launchProjectile(Kind kind, eng::Vec2 at, double rotation, double vx, double vy,
                                   float size, float radius) {
   auto& s = session();
   ProjectileEntry e;
   auto sp = eng::newSprite(s.sector.MapGroup.get(), s.sector.torpSheet, s.sector.torpSequence);
-  sp->name = kind == "turrettorpedo" ? "turrettorpedo" : "torpedo";
+  sp->name = kind == Kind::turrettorpedo ? "turrettorpedo" : "torpedo";
   sp->rotation = float(rotation);
   eng::PlaceOptions opt;
   opt.name = sp->name;
   opt.keepPhysicsOffscreen = true;
-  if (s.sector.tileMap) s.sector.tileMap->placeOnMap(sp, levelLayer(1), at.x, at.y, size, kind == "utorpedo" || kind == "ttorpedo" ? size * 50 / 36 : size, opt);
+  float h = kind == Kind::utorpedo || kind == Kind::ttorpedo ? size * 50 / 36 : size;
+  if (s.sector.tileMap) s.sector.tileMap->placeOnMap(sp, levelLayer(1), at.x, at.y, size, h, opt);
   if (s.sector.world) {
     eng::physics::BodyDef def;
     def.fixtures = {eng::physics::FixtureDef::circle(radius, 1, 1, 0, true)};
@@ -98,16 +89,16 @@ ProjectileEntry& launchProjectile(const std::string& kind, eng::Vec2 at, double 
   return s.sector.torpedotable.back();
 }
 
-std::string projectileKind(const eng::DisplayObject& d) {
+Kind projectileKind(const eng::DisplayObject& d) {
   for (auto& p : session().sector.torpedotable)
     if (p.obj.get() == &d) return p.id;
-  return "";
+  return Kind::unknown;
 }
 
 void spendProjectile(const eng::DisplayPtr& d, bool removeNow) {
   for (auto& p : session().sector.torpedotable)
     if (p.obj == d) {
-      p.id = "done";
+      p.id = Kind::done;
       if (removeNow && d) d->isVisible = false;
     }
 }
@@ -115,7 +106,7 @@ void spendProjectile(const eng::DisplayPtr& d, bool removeNow) {
 void clearProjectiles() {
   auto& s = session();
   for (auto& p : s.sector.torpedotable) {
-    p.id = "done";
+    p.id = Kind::done;
     takeOffMap(p.obj);
   }
   s.sector.torpedotable.clear();
@@ -135,14 +126,14 @@ void repeatfire(int enemySlot, std::optional<double> baseDelay) {
     return;
   }
   double rot = o->sprite->rotation;
-  if (o->type == "turret") {
+  if (o->type == Kind::turret) {
     double a = (rot + 90) * DEG;
-    launchProjectile("ttorpedo", {float(p.x - 30 * std::cos(a)), float(p.y - 30 * std::sin(a))}, rot - 180, 0, 0, 36,
-                     16);
+    launchProjectile(Kind::ttorpedo, {float(p.x - 30 * std::cos(a)), float(p.y - 30 * std::sin(a))}, rot - 180, 0, 0,
+                     36, 16);
     playNamed("turretsound");
   } else {
     double a = rot * DEG;
-    launchProjectile("utorpedo", {float(p.x + 40 * std::cos(a)), float(p.y + 40 * std::sin(a))}, rot - 90, o->velX,
+    launchProjectile(Kind::utorpedo, {float(p.x + 40 * std::cos(a)), float(p.y + 40 * std::sin(a))}, rot - 90, o->velX,
                      o->velY, 36, 16);
     playNamed("enemylaser");
   }
@@ -170,7 +161,7 @@ void repeatTurretFire(int enemySlot) {
     double a = bearing(*me, *o->pos());
     double h = s.ship.player->rotation * DEG;
     eng::Vec2 from{float(me->x + s.ship.playerTurretOffset * std::cos(h)), float(me->y + s.ship.playerTurretOffset * std::sin(h))};
-    launchProjectile("turrettorpedo", from, a - 90, 35 * std::cos(a * DEG), 35 * std::sin(a * DEG), 16, 10);
+    launchProjectile(Kind::turrettorpedo, from, a - 90, 35 * std::cos(a * DEG), 35 * std::sin(a * DEG), 16, 10);
     playNamed("pdturret");
     countUp("countermeasures", -1);
   }
@@ -191,8 +182,8 @@ void repeatfireatenemy(int turretSlot, int targetSlot) {
     return;
   }
   double rot = t->sprite->rotation, a = (rot + 90) * DEG;
-  launchProjectile("ttorpedo", {float(tp.x - 30 * std::cos(a)), float(tp.y - 30 * std::sin(a))}, rot - 180, 0, 0, 24,
-                   12);
+  launchProjectile(Kind::ttorpedo, {float(tp.x - 30 * std::cos(a)), float(tp.y - 30 * std::sin(a))}, rot - 180, 0, 0,
+                   24, 12);
   if (auto me = shipPos(); me && dist(gp, *me) <= 1200) playNamed("turretsound");
   cancelFire(*t);
   t->timer = afterInSector(rnd(300, std::max(300, 900 - 10 * rank())), [turretSlot, targetSlot](const eng::TimerEvent&) {
@@ -208,7 +199,7 @@ void shootAtTarget(int enemySlot, int escortedSlot) {
   auto ep = *e->pos(), cp = *c->pos();
   double d = dist(ep, cp);
   if (d > 900) return;
-  auto& shot = launchProjectile("ktorpedo", ep, 0, 0, 0, 44, 12);
+  auto& shot = launchProjectile(Kind::ktorpedo, ep, 0, 0, 0, 44, 12);
   shot.targetid = s.play.playercontact;
   playNamed("torpedosound");
   if (s.sector.tileMap) s.sector.tileMap->glideTo(shot.obj, cp.x, cp.y, d <= 300 ? 500 : 600);
@@ -288,7 +279,7 @@ namespace {
 int liveTurretsOf(int p) {
   int n = 0;
   for (auto& o : session().sector.enemy)
-    if (o && o->planetID == p && o->type == "turret" && !o->isdead) ++n;
+    if (o && o->planetID == p && o->type == Kind::turret && !o->isdead) ++n;
   return n;
 }
 
@@ -313,7 +304,7 @@ void killedPlanetaryDefender(int p) {
   if (o->defenders > 0 || o->platforms > 0) --o->defenders;
   if (o->platforms > 0 && liveTurretsOf(p) == 0) o->platforms = 0;
   if (o->defenders < 1 && o->platforms < 1 && s.mission.missionID < 1 && o->friendly > 2) {
-    if (o->type != "pirate" && o->type != "shipyard") {
+    if (o->type != Kind::pirate && o->type != Kind::shipyard) {
       writeAttitude(*o, 2);
       o->friendly = 2;
       --s.sector.hostilePlanets;

@@ -21,7 +21,7 @@
 
 namespace galactic {
 
-// combat/engagement.h would bring a second objectOf into this file.
+// combat/engagement.h would bring a second kindOf into this file.
 void killedPlanetaryDefender(int planetSlot);
 
 namespace {
@@ -30,15 +30,6 @@ constexpr double DEG = 3.14159265358979323846 / 180;
 
 double setting(const char* k) { return frame::checkedNumber(frame::app().mySettings, k, 0, -1e15, 1e15); }
 void bump(const char* k, double by) { frame::app().mySettings[k] = setting(k) + by; }
-
-GalacticObject* objectOf(const eng::DisplayPtr& d) {
-  if (!d) return nullptr;
-  auto& s = session();
-  for (ObjList* l : {&s.sector.enemy, &s.sector.mines, &s.sector.starbases, &s.sector.asteroids, &s.sector.traffic, &s.sector.cargoes})
-    for (auto& o : *l)
-      if (o && o->sprite == d) return o.get();
-  return nullptr;
-}
 
 void setHealth(GalacticObject& o) {
   if (o.healthBar1 && o.originalstrength > 0) o.healthBar1->xScale = float(o.strength / o.originalstrength + 0.01);
@@ -58,7 +49,7 @@ double aimAngle(std::optional<float> tx, std::optional<float> ty) {
   return s.ship.player->rotation;
 }
 
-void launch(const std::string& kind, double aim, const std::string& sequence) {
+void launch(Kind kind, double aim, const std::string& sequence) {
   auto& s = session();
   auto sp = eng::newSprite(s.sector.MapGroup.get(), s.sector.torpSheet, s.sector.torpSequence);
   double heading = s.ship.player->rotation * DEG;
@@ -70,7 +61,8 @@ void launch(const std::string& kind, double aim, const std::string& sequence) {
   sp->setSequence(sequence);
   sp->play();
   sp->rotation = float(aim - 90);
-  sp->str["type"] = kind;
+  sp->str["type"] = wordOf(kind);
+  sp->num["kind"] = double(kind);
   eng::physics::BodyDef def;
   def.fixtures = {eng::physics::FixtureDef::circle(18, 0, 0, 0, true)};
   def.bullet = true;
@@ -118,10 +110,10 @@ void laserTurret(GalacticObject& t, float hx, float hy) {
   if (planet->platforms > 0) {
     bool left = false;
     for (auto& o : s.sector.enemy)
-      if (o && o->type == "turret" && o->planetID == t.planetID && !o->isdead) left = true;
+      if (o && o->type == Kind::turret && o->planetID == t.planetID && !o->isdead) left = true;
     if (!left) planet->platforms = 0;
   }
-  if (planet->defenders < 1 && planet->platforms < 1 && planet->type != "pirate") {
+  if (planet->defenders < 1 && planet->platforms < 1 && planet->type != Kind::pirate) {
     auto& set = frame::app().mySettings;
     frame::SettingsKeys(set).setPerObject("hostilityLevel", planet->id, 2);
     planet->friendly = 2;
@@ -200,14 +192,11 @@ void beam(float x2, float y2) {
 
 }  // namespace
 
-std::string kindOf(const eng::DisplayObject* d) {
-  if (!d) return "";
-  if (auto it = d->str.find("type"); it != d->str.end()) return it->second;
-  auto& s = session();
-  for (ObjList* l : {&s.sector.enemy, &s.sector.mines, &s.sector.starbases, &s.sector.asteroids, &s.sector.traffic, &s.sector.cargoes})
-    for (auto& o : *l)
-      if (o && o->sprite.get() == d) return o->type;
-  return "";
+Kind kindOf(const eng::DisplayObject* d) {
+  if (!d) return Kind::unknown;
+  if (auto it = d->num.find("kind"); it != d->num.end()) return Kind(int(it->second));
+  GalacticObject* o = objectOf(d);
+  return o ? o->type.kind : Kind::unknown;
 }
 
 ShotRefusal shotRefusal(bool docked, bool destroyed, int weapons, double torpedoes, double energy, double maxenergy) {
@@ -259,7 +248,7 @@ void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
     s.ship.energy -= s.ship.weaponDischargeRate[0][0] + 5;
     bump("shotsFired", 1);
     if (s.ship.primaryImage >= 1 && s.ship.primaryImage <= 8) playNamed("torpedosound");
-    launch("torpedo", aim, "plasma");
+    launch(Kind::torpedo, aim, "plasma");
     return;
   }
   playNamed("lanceSound");
@@ -270,7 +259,7 @@ void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
   std::set<const eng::DisplayObject*> strikable;
   for (ObjList* l : {&s.sector.enemy, &s.sector.mines})
     for (auto& o : *l)
-      if (o && o->sprite && o->alive() && (o->type == "enemy" || o->type == "turret" || o->type == "mine"))
+      if (o && o->sprite && o->alive() && (o->type == Kind::enemy || o->type == Kind::turret || o->type == Kind::mine))
         strikable.insert(o->sprite.get());
   std::optional<eng::physics::RayHit> hit;
   if (s.sector.world)
@@ -287,12 +276,12 @@ void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
   beam(hit->x, hit->y);
   GalacticObject* o = objectOf(hit->object);
   if (!o) return;
-  if (o->type == "mine") {
+  if (o->type == Kind::mine) {
     tinyexplosion(hit->x, hit->y);
     removeObject(*o);
-  } else if (o->type == "turret") {
+  } else if (o->type == Kind::turret) {
     laserTurret(*o, hit->x, hit->y);
-  } else if (o->type == "enemy") {
+  } else if (o->type == Kind::enemy) {
     laserShip(*o, hit->x, hit->y);
   }
 }
@@ -307,7 +296,7 @@ bool shootMissile() {
   if (s.ship.weapons == 2) gui::setCell("RBAR", 6, {180, eng::formatNumber(torps - 1), true});
   bump("shotsFired", 1);
   playNamed("torpedosound");
-  launch("torpedo2", aimAngle(std::nullopt, std::nullopt), "plasma2");
+  launch(Kind::torpedo2, aimAngle(std::nullopt, std::nullopt), "plasma2");
   return true;
 }
 
@@ -318,43 +307,43 @@ void stepProjectiles() {
   float px = s.ship.player->x, py = s.ship.player->y;
   for (int i = int(s.sector.torpedotable.size()) - 1; i >= 0; --i) {
     auto& p = s.sector.torpedotable[size_t(i)];
-    if (p.id.empty()) continue;
+    if (p.id == Kind::unknown) continue;
     anyLive = true;
     if (!p.obj || !p.obj->position()) {
-      p.id = "done";
+      p.id = Kind::done;
     } else {
       double d = distanceBetween(px, py, p.obj->x, p.obj->y);
       bool outBox = p.obj->x < 500 || p.obj->x > 65100 || p.obj->y < 500 || p.obj->y > 65100;
-      if (p.id == "torpedo" && (d > s.ship.playerRange || outBox)) {
+      if (p.id == Kind::torpedo && (d > s.ship.playerRange || outBox)) {
         if (outBox) p.obj->isVisible = false;
-        p.id = "done";
-      } else if ((p.id == "torpedo2" || p.id == "ttorpedo") && d > s.ship.playerRange + 350) {
-        p.id = "done";
+        p.id = Kind::done;
+      } else if ((p.id == Kind::torpedo2 || p.id == Kind::ttorpedo) && d > s.ship.playerRange + 350) {
+        p.id = Kind::done;
       }
     }
-    if (p.id == "done") {
+    if (p.id == Kind::done) {
       if (p.obj) {
         if (s.sector.tileMap && s.sector.tileMap->isOpen() && p.obj->position()) s.sector.tileMap->removeFromMap(p.obj, true);
         else p.obj->removeSelf();
       }
       p.obj.reset();
-      p.id.clear();
+      p.id = Kind::unknown;
       continue;
     }
     p.ttl -= 1;
     if (p.ttl < 1 || s.ship.energy <= 0) {
-      std::string kind = p.id;
-      p.id = "done";
+      Kind kind = p.id;
+      p.id = Kind::done;
       // Only the player's own shots count as misses.
-      if (kind == "torpedo" || kind == "torpedo2") bump("shotsMissed", 1);
+      if (kind == Kind::torpedo || kind == Kind::torpedo2) bump("shotsMissed", 1);
       continue;
     }
     double step = 4, cap = 67;
-    if (p.id == "ttorpedo") cap = 90;
-    else if (p.id == "turrettorpedo") step = 2, cap = 57;
-    else if (p.id != "torpedo" && p.id != "utorpedo" && p.id != "torpedo2") continue;
+    if (p.id == Kind::ttorpedo) cap = 90;
+    else if (p.id == Kind::turrettorpedo) step = 2, cap = 57;
+    else if (p.id != Kind::torpedo && p.id != Kind::utorpedo && p.id != Kind::torpedo2) continue;
     double course = (p.obj->rotation + 90) * DEG;
-    if (p.id == "turrettorpedo")
+    if (p.id == Kind::turrettorpedo)
       if (GalacticObject* f = at(s.sector.enemy, s.sector.enemywithfocus); f && f->alive())
         course = frame::angleBetweenPoints(p.obj->x, p.obj->y, f->pos()->x, f->pos()->y) * DEG;
     p.CvelX += step * std::cos(course);

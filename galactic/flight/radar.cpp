@@ -15,7 +15,7 @@ double radarRange(double playerRange) { return std::min(10 * playerRange, 7700.0
 
 namespace {
 
-void blip(eng::Group* g, const std::string& kind, float x, float y) {
+void blip(eng::Group* g, Kind kind, float x, float y) {
   auto ring = [&](float r, eng::Color c, float w) {
     auto d = eng::newCircle(g, x, y, r);
     d->setFillColor(0, 0, 0, 0);
@@ -33,24 +33,25 @@ void blip(eng::Group* g, const std::string& kind, float x, float y) {
     d->strokeWidth = 2;
   };
   const eng::Color green{0, 1, 0, 0.6f};
-  if (kind == "asteroid" || kind == "cargo") {
+  if (kind == Kind::asteroid || kind == Kind::cargo) {
     auto d = eng::newCircle(g, x, y, 0.8f);
     d->setFillColor(0, 1, 0, 0.6f);
     d->setStrokeColor(0, 1, 0, 0.6f);
     d->strokeWidth = 1;
-  } else if (kind == "planet") ring(4, green, 2);
-  else if (kind == "ship") box(6, 4, {0, 1, 0, 1});
-  else if (kind == "wreck") box(6, 4, {0, 0, 1, 0.4f});
-  else if (kind == "sun") {
+  } else if (kind == Kind::planet) ring(4, green, 2);
+  else if (kind == Kind::ship) box(6, 4, {0, 1, 0, 1});
+  else if (kind == Kind::wreck) box(6, 4, {0, 0, 1, 0.4f});
+  else if (kind == Kind::sun) {
     auto d = eng::newCircle(g, x, y, 5);
     d->setFillColor(1, 1, 1, 1);
     d->setStrokeColor(1, 1, 1, 1);
     d->strokeWidth = 2;
-  } else if (kind == "jumpgate") box(6, 6, {0.5f, 0.8f, 0.9f, 1});
-  else if (kind == "enemy") dot(3, {1, 0, 0, 1});
-  else if (kind == "civvy" || kind == "traffic") dot(3, {0, 1, 0, 1});
-  else if (kind == "pirate") box(6, 6, {1, 0, 0, 0.6f});
-  else if (kind == "base" || kind == "shipyard" || kind == "funbase" || kind == "sgate" || kind == "gate")
+  } else if (kind == Kind::jumpgate) box(6, 6, {0.5f, 0.8f, 0.9f, 1});
+  else if (kind == Kind::enemy) dot(3, {1, 0, 0, 1});
+  else if (kind == Kind::civvy || kind == Kind::traffic) dot(3, {0, 1, 0, 1});
+  else if (kind == Kind::pirate) box(6, 6, {1, 0, 0, 0.6f});
+  else if (kind == Kind::base || kind == Kind::shipyard || kind == Kind::funbase || kind == Kind::sgate ||
+           kind == Kind::gate)
     box(6, 6, green);
 }
 
@@ -65,10 +66,10 @@ bool updateRadar() {
   double range = radarRange(s.ship.playerRange);
   float px = s.ship.player->x, py = s.ship.player->y;
   // Map names are made unique ("planet1"), so the kind comes from the object.
-  std::map<const eng::DisplayObject*, std::string> kinds;
+  std::map<const eng::DisplayObject*, Kind> kinds;
   for (ObjList* l : {&s.sector.starbases, &s.sector.enemy, &s.sector.asteroids, &s.sector.mines, &s.sector.cargoes, &s.sector.traffic})
     for (auto& o : *l)
-      if (o && o->sprite) kinds[o->sprite.get()] = o->type;
+      if (o && o->sprite) kinds[o->sprite.get()] = o->type.kind;
   for (auto& d : s.sector.tileMap->listMapSprites()) {
     if (d == s.ship.player || !d->position()) continue;
     auto k = kinds.find(d.get());

@@ -24,21 +24,23 @@ double setting(const char* key, double fallback) {
   return frame::checkedNumber(settingsT(), key, fallback, -1e15, 1e15);
 }
 
-bool oneOf(const std::string& kind, std::initializer_list<const char*> kinds) {
-  for (const char* k : kinds)
+bool oneOf(Kind kind, std::initializer_list<Kind> kinds) {
+  for (Kind k : kinds)
     if (kind == k) return true;
   return false;
 }
 
-void clearMissionObjects(std::initializer_list<const char*> kinds) {
+void clearMissionObjects(std::initializer_list<Kind> kinds) {
   auto& s = session();
   for (int i = int(s.sector.starbases.size()); i >= 1; --i) {
     GalacticObject* o = at(s.sector.starbases, i);
-    if (o && o->alive() && oneOf(o->type, kinds)) removeObject(*o);  // its slot stays (see missions.h)
+    if (o && o->alive() && oneOf(o->type.kind, kinds)) removeObject(*o);  // its slot stays (see missions.h)
   }
 }
 
-void removeMissionObjects() { clearMissionObjects({"beacon", "civvy", "collider", "missionCargo", "missionWreck"}); }
+void removeMissionObjects() {
+  clearMissionObjects({Kind::beacon, Kind::civvy, Kind::collider, Kind::missionCargo, Kind::missionWreck});
+}
 
 // The panel is dropped while play is paused; a reward's message waits for play instead.
 void showWhenPlaying(int head, const std::string& text) {
@@ -51,10 +53,10 @@ void showWhenPlaying(int head, const std::string& text) {
 }
 
 // Places one mission object at (x, y) as the last entry of starbases.
-GalacticObject* placeMissionObject(const MissionSpawnRow& row, double x, double y, int n) {
+GalacticObject* placeMissionObject(const MissionSpawnRow& row, const NamedKind& kind, double x, double y, int n) {
   auto& s = session();
   SpawnRecord r;
-  r.type = row.kind;
+  r.type = kind;
   r.itemx = x;
   r.itemy = y;
   r.strength = 10000;
@@ -68,7 +70,7 @@ GalacticObject* placeMissionObject(const MissionSpawnRow& row, double x, double 
   r.enemyType = row.enemyClass;
   r.missionStep = s.mission.missionStep;
   // The factory sizes a beacon's or collider's sensor from it.
-  if (row.kind == "beacon" || row.kind == "collider") r.extra1 = row.radius;
+  if (kind == Kind::beacon || kind == Kind::collider) r.sensorRadius = row.radius;
   size_t before = s.sector.starbases.size();
   spawn(r);
   if (s.sector.starbases.size() == before) return nullptr;
@@ -114,7 +116,7 @@ MissionReward missionReward(double baseReward, int sector) {
 
 int missionRowCount(const MissionSpawnRow& row, int sector) {
   int n = std::min(row.count, 3);
-  if (oneOf(row.kind, {"beacon", "collider", "pirate"})) n += (sector > 10) + (sector > 20);
+  if (oneOf(kindOf(row.kind), {Kind::beacon, Kind::collider, Kind::pirate})) n += (sector > 10) + (sector > 20);
   return n;
 }
 
@@ -122,34 +124,35 @@ void spawnMissionStep() {
   auto& s = session();
   s.mission.missionStepEnemies = 0;
   s.play.playercontact = 0;
-  clearMissionObjects({"beacon", "civvy", "collider"});
+  clearMissionObjects({Kind::beacon, Kind::civvy, Kind::collider});
   s.play.navPoint = 0;
   if (!s.content) return;
   int sector = currentSector();
   double x = s.mission.missionX, y = s.mission.missionY;
   for (const MissionSpawnRow* row : s.content->missionSpawns(s.mission.missionID, s.mission.missionStep)) {
-    const std::string& kind = row->kind;
+    const NamedKind kind = namedKindOf(row->kind);
     int n = missionRowCount(*row, sector);
-    if (kind == "player") {
+    if (kind == Kind::player) {
       placePlayer(x, y);
-    } else if (oneOf(kind, {"beacon", "collider", "pirate"})) {
+    } else if (oneOf(kind.kind, {Kind::beacon, Kind::collider, Kind::pirate})) {
       s.mission.missionStepEnemies += n;
-      if (kind == "pirate") ++s.mission.missionStepBases;
-    } else if (kind == "missionCargo") {
+      if (kind == Kind::pirate) ++s.mission.missionStepBases;
+    } else if (kind == Kind::missionCargo) {
       s.mission.missionStepItems = n;
-      for (int i = 0; i < n; ++i) placeMissionObject(*row, rnd(int64_t(x - 700), int64_t(x + 700)), rnd(int64_t(y - 700), int64_t(y + 700)), n);
+      for (int i = 0; i < n; ++i) placeMissionObject(*row, kind, rnd(int64_t(x - 700), int64_t(x + 700)), rnd(int64_t(y - 700), int64_t(y + 700)), n);
     }
-    if (oneOf(kind, {"beacon", "civvy", "cargo", "collider", "pirate"})) placeMissionObject(*row, x, y, n);
-    if (oneOf(kind, {"beacon", "civvy", "cargo", "missionCargo", "pirate"}))
+    if (oneOf(kind.kind, {Kind::beacon, Kind::civvy, Kind::cargo, Kind::collider, Kind::pirate}))
+      placeMissionObject(*row, kind, x, y, n);
+    if (oneOf(kind.kind, {Kind::beacon, Kind::civvy, Kind::cargo, Kind::missionCargo, Kind::pirate}))
       s.play.navPoint = int(s.sector.starbases.size());
-    if ((kind == "planet" || kind == "base") && s.mission.missionPlanetID > 0) {
+    if ((kind == Kind::planet || kind == Kind::base) && s.mission.missionPlanetID > 0) {
       for (size_t i = 0; i < s.sector.starbases.size(); ++i)
         if (s.sector.starbases[i] && s.sector.starbases[i]->id == s.mission.missionPlanetID) {
           s.play.navPoint = int(i) + 1;
           break;
         }
     }
-    if (kind == "missionWreck") placeMissionObject(*row, x, y, n);
+    if (kind == Kind::missionWreck) placeMissionObject(*row, kind, x, y, n);
   }
 }
 
@@ -270,7 +273,7 @@ void clearEnemiesfromMap() {
   s.sector.contacts.clear();
   for (auto& o : s.sector.enemy) {
     if (!o) continue;
-    if (o->type == "enemy" && !o->isdead) --s.sector.totalenemy;
+    if (o->type == Kind::enemy && !o->isdead) --s.sector.totalenemy;
     o->isdead = true;
     o->accelerate = false;
     removeObject(*o);
@@ -280,7 +283,7 @@ void clearEnemiesfromMap() {
 
 bool escortMissionRunning() {
   const MissionRow* row = hasSession() ? runningRow() : nullptr;
-  return row && row->type == "escort";
+  return row && missionKindOf(row->type) == MissionKind::escort;
 }
 
 }  // namespace galactic

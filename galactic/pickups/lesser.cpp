@@ -35,12 +35,12 @@ const ProjectileEntry* projectileOf(const eng::DisplayPtr& d) {
   return nullptr;
 }
 
-// The kind word of whatever touched: a shot's kind, "player", or an object's type.
-std::string kindWord(const eng::physics::CollisionEvent& e) {
+// The kind of whatever touched: a shot's kind, the player, or an object's type.
+Kind touchKind(const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (e.other == s.ship.player) return "player";
-  std::string shot = projectileKind(*e.other);
-  return shot.empty() ? kindOf(e.other) : shot;
+  if (e.other == s.ship.player) return Kind::player;
+  Kind shot = projectileKind(*e.other);
+  return shot == Kind::unknown ? kindOf(e.other) : shot;
 }
 
 GalacticObject* escorted() {
@@ -137,10 +137,10 @@ void enemyNearCivilian(GalacticObject& civ, GalacticObject& ship, int shipFixtur
   auto& s = session();
   if (shipFixture == 2) {
     bool held = false;
-    for (auto& row : s.sector.contacts) held = held || (row.slot == ship.index && row.kind != "asteroid");
+    for (auto& row : s.sector.contacts) held = held || (row.slot == ship.index && row.kind != Kind::asteroid);
     if (!held) {
       auto p = ship.pos().value_or(eng::Vec2{});
-      s.sector.contacts.push_back({ship.index, p.x, p.y, civ.index, "enemy", "hostile"});
+      s.sector.contacts.push_back({ship.index, p.x, p.y, civ.index, Kind::enemy, Side::hostile});
     }
   }
   if (ship.isdead) return;
@@ -155,8 +155,8 @@ void enemyNearCivilian(GalacticObject& civ, GalacticObject& ship, int shipFixtur
 void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (s.play.pausemap || e.phase != "began" || !e.other) return;
-  std::string shot = projectileKind(*e.other);
-  if ((shot != "torpedo" && shot != "torpedo2") || !at(s.sector.starbases, self.index) || self.isdead) return;
+  Kind shot = projectileKind(*e.other);
+  if ((shot != Kind::torpedo && shot != Kind::torpedo2) || !at(s.sector.starbases, self.index) || self.isdead) return;
   playNamed("shieldhit");
   bangAt(e.other);
   spendProjectile(e.other, true);
@@ -179,7 +179,7 @@ void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     if (!o || !o->alive()) return;
     if (ss.sector.world) ss.sector.world->removeBody(*o->sprite);
     auto p = *o->pos();
-    spawnCrystal(p.x, p.y, int(o->shields));
+    spawnCrystal(p.x, p.y, o->crystals);
   });
 }
 
@@ -187,8 +187,8 @@ void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 
 void onTrafficCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   if (e.phase != "began" || !e.other) return;
-  std::string shot = projectileKind(*e.other);
-  if (shot == "torpedo" || shot == "torpedo2") {
+  Kind shot = projectileKind(*e.other);
+  if (shot == Kind::torpedo || shot == Kind::torpedo2) {
     bangAt(e.other);
     self.strength -= rank() * 20 + 100;
     spendProjectile(e.other, true);
@@ -197,7 +197,7 @@ void onTrafficCollision(GalacticObject& self, const eng::physics::CollisionEvent
       updateStatus("Civilian Transport Under Fire!");
       self.warining = true;
     }
-  } else if (shot == "ktorpedo") {
+  } else if (shot == Kind::ktorpedo) {
     bangAt(e.other);
     spendProjectile(e.other, true);
   }
@@ -208,21 +208,21 @@ void onTrafficCollision(GalacticObject& self, const eng::physics::CollisionEvent
 void onCivvyCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (e.phase != "began" || !e.other) return;
-  std::string kind = kindWord(e);
+  Kind kind = touchKind(e);
   GalacticObject* o = objectOf(e.other);
-  if (kind == "ktorpedo") {
+  if (kind == Kind::ktorpedo) {
     spendProjectile(e.other, true);
-  } else if (kind == "enemy" && o) {
+  } else if (kind == Kind::enemy && o) {
     enemyNearCivilian(self, *o, e.otherElement);
-  } else if (kind == "player") {
+  } else if (kind == Kind::player) {
     if (s.play.playercontact == 0) escortStarts(self);
   } else if (s.play.playercontact == 0 || !o) {
     return;
-  } else if (kind == "wormhole") {
+  } else if (kind == Kind::wormhole) {
     if (o->image == 99) escortAtGate(*o);
-  } else if (kind == "beacon") {
+  } else if (kind == Kind::beacon) {
     if (escortMissionRunning()) escortAtBeacon(*o);
-  } else if (kind == "collider") {
+  } else if (kind == Kind::collider) {
     escortAtCollider(*o);
   }
 }
@@ -233,7 +233,7 @@ void onAsteroidCollision(GalacticObject& self, const eng::physics::CollisionEven
   auto& s = session();
   if (e.phase != "began" || !e.other || !at(s.sector.asteroids, self.index) || self.isdead) return;
   const ProjectileEntry* p = projectileOf(e.other);
-  if (!p || (p->id != "torpedo" && p->id != "utorpedo")) return;
+  if (!p || (p->id != Kind::torpedo && p->id != Kind::utorpedo)) return;
   self.velX = p->CvelX / 100;
   self.velY = p->CvelY / 100;
   bangAt(self);
@@ -244,15 +244,15 @@ void onAsteroidCollision(GalacticObject& self, const eng::physics::CollisionEven
     return;
   }
   for (auto& row : s.sector.contacts)
-    if (row.slot == self.index && row.kind == "asteroid") return;
-  s.sector.contacts.push_back({self.index, 0, 0, 0, "asteroid", ""});
+    if (row.slot == self.index && row.kind == Kind::asteroid) return;
+  s.sector.contacts.push_back({self.index, 0, 0, 0, Kind::asteroid, Side::none});
 }
 
 void oncargoCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (e.phase != "began" || !e.other || projectileKind(*e.other) != "torpedo") return;
+  if (e.phase != "began" || !e.other || projectileKind(*e.other) != Kind::torpedo) return;
   bangAt(self);
-  if (self.type == "missionCargo") {
+  if (self.type == Kind::missionCargo) {
     eng::playSound(eng::loadSound("sounds/death3.mp3"), {}, eng::Owners(s.visit));
     updateStatus("Oops.. we just destroyed our mission goal.");
     afterInSector(2000, [](const eng::TimerEvent&) { missionFailed(); });
@@ -264,7 +264,7 @@ void oncargoCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 }
 
 void onmineCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
-  if (e.phase != "began" || !e.other || projectileKind(*e.other) != "torpedo" || self.isdead) return;
+  if (e.phase != "began" || !e.other || projectileKind(*e.other) != Kind::torpedo || self.isdead) return;
   bangAt(self);
   spendProjectile(e.other, true);
   takeOffMapLater(self);

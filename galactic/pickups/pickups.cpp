@@ -33,7 +33,7 @@ std::optional<std::string> rowName(const GalacticObject& o, bool gate) {
   auto& s = session();
   if (!s.content) return std::nullopt;
   for (const MapObjectRow* r : s.content->sectorObjects(currentSector()))
-    if (r->id == o.id && (!gate || r->kindWord == "wormhole")) return r->name;
+    if (r->id == o.id && (!gate || r->isGate())) return r->name;
   return std::nullopt;
 }
 
@@ -42,8 +42,8 @@ void placeMarker(GalacticObject& o, int frame) {
   clearMarkers();
   auto p = o.pos();
   if (!p || !s.sector.tileMap) return;
-  bool planet = o.type == "planet";
-  float size = planet ? 640.f : o.type == "wormhole" ? 440.f : 512.f;
+  bool planet = o.type == Kind::planet;
+  float size = planet ? 640.f : o.type == Kind::wormhole ? 440.f : 512.f;
   auto sp = planet ? eng::newSprite(s.sector.MapGroup.get(), s.sector.planetSheet, s.sector.planetSequence)
                    : eng::newSprite(s.sector.MapGroup.get(), s.sector.baseSheet, s.sector.baseSequence);
   eng::PlaceOptions opt;
@@ -86,7 +86,7 @@ void gateTouched(GalacticObject& o) {
     updateStatus("Jumpgate Inactive");
     return;
   }
-  placeMarker(o, markerFrame("wormhole", o.friendly));
+  placeMarker(o, markerFrame(Kind::wormhole, o.friendly));
   s.windows.objectSelect = "W~" + std::to_string(o.id);
   auto name = rowName(o, true);
   s.sector.planetName = name ? *name + " Jumpgate" : "";
@@ -94,21 +94,21 @@ void gateTouched(GalacticObject& o) {
 
 void baseTouched(GalacticObject& o) {
   auto& s = session();
-  if (o.type == "pirate") updateStatus("Pirate Base Detected! lets get out of here!");
-  placeMarker(o, markerFrame(o.type, o.friendly));
-  std::string letter = o.type == "shipyard" ? "S" : o.type == "funbase" ? "F" : "B";
+  if (o.type == Kind::pirate) updateStatus("Pirate Base Detected! lets get out of here!");
+  placeMarker(o, markerFrame(o.type.kind, o.friendly));
+  std::string letter = o.type == Kind::shipyard ? "S" : o.type == Kind::funbase ? "F" : "B";
   s.windows.objectSelect = letter + "~" + std::to_string(o.id);
   auto name = rowName(o, false);
   if (!name) s.sector.planetName = "";
-  else if (o.type == "base") s.sector.planetName = *name + " Base";
-  else if (o.type == "pirate") s.sector.planetName = *name + " Pirate Base";
+  else if (o.type == Kind::base) s.sector.planetName = *name + " Base";
+  else if (o.type == Kind::pirate) s.sector.planetName = *name + " Pirate Base";
   else s.sector.planetName = *name;
-  if (o.type == "base") missionArrival();
+  if (o.type == Kind::base) missionArrival();
 }
 
 void planetTouched(GalacticObject& o) {
   auto& s = session();
-  placeMarker(o, markerFrame("planet", o.friendly));
+  placeMarker(o, markerFrame(Kind::planet, o.friendly));
   s.windows.objectSelect = "P~" + std::to_string(o.id);
   auto name = rowName(o, false);
   s.sector.planetName = name ? "Planet " + *name : "";
@@ -134,15 +134,15 @@ void crystalFound(GalacticObject& o) {
   countUp("itemsFound");
   playNamed("money");
   frame::SettingsKeys k(settingsT());
-  k.setCrystals(k.crystals() + o.shields);
+  k.setCrystals(k.crystals() + o.crystals);
   gui::setCaption("lblCrystal", eng::formatNumber(k.crystals()));
-  updateStatus("We found " + eng::formatNumber(o.shields) + " quantium crystals!");
+  updateStatus("We found " + eng::formatNumber(o.crystals) + " quantium crystals!");
   takeOffMapLater(o);
 }
 
 void oreFound(GalacticObject& o) {
   auto& s = session();
-  int k = std::atoi(o.realname.substr(0, 2).c_str());
+  int k = o.commodity;
   const CommodityRow* c = s.content ? s.content->commodity(k) : nullptr;
   if (!c) {
     eng::logLine("galactic: ore of no commodity: " + o.realname);
@@ -218,16 +218,16 @@ void podFound(GalacticObject& o) {
   takeOffMapLater(o);
 }
 
-bool releasesMarker(const std::string& kind) {
-  return kind == "base" || kind == "planet" || kind == "wormhole" || kind == "shipyard" || kind == "pirate" ||
-         kind == "wreck";
+bool releasesMarker(Kind kind) {
+  return kind == Kind::base || kind == Kind::planet || kind == Kind::wormhole || kind == Kind::shipyard ||
+         kind == Kind::pirate || kind == Kind::wreck;
 }
 
 }  // namespace
 
-int markerFrame(const std::string& kind, int attitude) {
-  if (kind == "shipyard" || kind == "wormhole") return 62;
-  if (kind == "planet") return 60 + std::min(attitude, 3);
+int markerFrame(Kind kind, int attitude) {
+  if (kind == Kind::shipyard || kind == Kind::wormhole) return 62;
+  if (kind == Kind::planet) return 60 + std::min(attitude, 3);
   return 61 + std::min(attitude, 3);
 }
 
@@ -262,7 +262,7 @@ void playerPickups(const eng::physics::CollisionEvent& e) {
   auto& s = session();
   GalacticObject* o = objectOf(e.other);
   if (!o) return;
-  const std::string& kind = o->type;
+  const Kind kind = o->type.kind;
   if (e.phase != "began") {
     if (releasesMarker(kind)) {
       clearMarkers();
@@ -270,18 +270,18 @@ void playerPickups(const eng::physics::CollisionEvent& e) {
     }
     return;
   }
-  if (kind == "collider") ambush(*o);
-  else if (kind == "wreck") s.sector.planetName = "Wreck of the " + o->realname;
-  else if (kind == "ship") s.sector.planetName = o->realname;
-  else if (kind == "beacon") navPointReached(*o);
-  else if (kind == "wormhole") gateTouched(*o);
-  else if (kind == "base" || kind == "shipyard" || kind == "pirate" || kind == "funbase") baseTouched(*o);
-  else if (kind == "planet") planetTouched(*o);
+  if (kind == Kind::collider) ambush(*o);
+  else if (kind == Kind::wreck) s.sector.planetName = "Wreck of the " + o->realname;
+  else if (kind == Kind::ship) s.sector.planetName = o->realname;
+  else if (kind == Kind::beacon) navPointReached(*o);
+  else if (kind == Kind::wormhole) gateTouched(*o);
+  else if (isBaseKind(kind)) baseTouched(*o);
+  else if (kind == Kind::planet) planetTouched(*o);
   else if (o->isdead) return;
-  else if (kind == "crystal") crystalFound(*o);
-  else if (kind == "metal") oreFound(*o);
-  else if (kind == "missionCargo") missionItemFound(*o);
-  else if (kind == "cargo") podFound(*o);
+  else if (kind == Kind::crystal) crystalFound(*o);
+  else if (kind == Kind::metal) oreFound(*o);
+  else if (kind == Kind::missionCargo) missionItemFound(*o);
+  else if (kind == Kind::cargo) podFound(*o);
 }
 
 }  // namespace galactic

@@ -30,7 +30,7 @@ void bar(const char* name, double v, double max, double full) {
 int threatIcon(const GalacticSession& s) {
   int threats = 0;
   for (auto& c : s.sector.contacts)
-    if (c.slot > 0 && c.kind == "enemy") ++threats;
+    if (c.slot > 0 && c.kind == Kind::enemy) ++threats;
   return threats == 0 ? 65 : threats == 1 ? 66 : 67;
 }
 
@@ -65,13 +65,13 @@ void halfRate(GalacticSession& s) {
     auto hit = shoot_ray(s.ship.player->x, s.ship.player->y, s.ship.player->x + float(r * std::cos(h)),
                          s.ship.player->y + float(r * std::sin(h)));
     if (!hit.object) s.ship.redRecticle->alpha = 0.7f;
-    else if (kindOf(hit.object.get()) == "enemy") s.ship.redRecticle->alpha = 1;
+    else if (kindOf(hit.object.get()) == Kind::enemy) s.ship.redRecticle->alpha = 1;
   }
   if (s.sector.world)
     for (auto& o : s.sector.starbases)
       if (o && o->sprite && o->alive()) {
-        if (o->type == "wormhole") s.sector.world->setAngularVelocity(*o->sprite, 30);
-        else if (o->type == "beacon" || o->type == "missionCargo") s.sector.world->setAngularVelocity(*o->sprite, 10);
+        if (o->type == Kind::wormhole) s.sector.world->setAngularVelocity(*o->sprite, 30);
+        else if (o->type == Kind::beacon || o->type == Kind::missionCargo) s.sector.world->setAngularVelocity(*o->sprite, 10);
       }
   updateRadar();
 }

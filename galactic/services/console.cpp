@@ -26,7 +26,7 @@ namespace {
 int threatRows() {
   int n = 0;
   for (auto& c : session().sector.contacts)
-    if (c.slot != 0 && c.kind == "enemy") ++n;
+    if (c.slot != 0 && c.kind == Kind::enemy) ++n;
   return n;
 }
 
@@ -114,7 +114,7 @@ void dockingRequest() {
   removeAllEnemyContacts();
   std::vector<ProjectileEntry> live;
   for (auto& p : s.sector.torpedotable) {
-    if (p.id == "done") takeOffMap(p.obj);
+    if (p.id == Kind::done) takeOffMap(p.obj);
     else live.push_back(p);
   }
   s.sector.torpedotable = std::move(live);
@@ -171,8 +171,8 @@ void theendding() {
     settingsT()["reputation"] = std::max(1.0, rep - 1);
     s.play.playercontact = 0;
     for (auto& o : s.sector.starbases)
-      if (o && (o->type == "beacon" || o->type == "civvy" || o->type == "collider" || o->type == "missionCargo" ||
-                o->type == "missionWreck"))
+      if (o && (o->type == Kind::beacon || o->type == Kind::civvy || o->type == Kind::collider ||
+                o->type == Kind::missionCargo || o->type == Kind::missionWreck))
         removeObject(*o);
     for (auto& o : s.sector.enemy) {
       if (!o) continue;
@@ -207,7 +207,7 @@ void relocatePlayer() {
   auto& s = session();
   GalacticObject* yard = nullptr;
   for (auto& o : s.sector.starbases)
-    if (o && o->type == "shipyard") {
+    if (o && o->type == Kind::shipyard) {
       yard = o.get();
       break;
     }
@@ -292,7 +292,7 @@ void deathRayDead() {
     if (s.sector.enemywithfocus == i) s.sector.enemywithfocus = 0;
     removeEnemyContact(i);
     countUp("enemiesKilled");
-    if (o->type == "enemy") --s.sector.totalenemy;
+    if (o->type == Kind::enemy) --s.sector.totalenemy;
     if (o->inMission.value_or(0) > 0) missionEnemyLost(*o);
     else if (o->planetID > 0) killedPlanetaryDefender(o->planetID);
     o->isdead = true;

@@ -17,7 +17,7 @@ void updateEnemies() {
   auto& s = session();
   int live = 0;
   for (auto& o : s.sector.enemy)
-    if (o && o->type == "enemy" && !o->isdead && o->alive()) ++live;
+    if (o && o->type == Kind::enemy && !o->isdead && o->alive()) ++live;
   std::string line;
   if (live > 0) line += "Enemies: " + std::to_string(live) + " ships  ";
   if (s.sector.hostilePlanets > 0) {

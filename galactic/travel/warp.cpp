@@ -169,7 +169,7 @@ void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEven
   auto& s = session();
   if (e.phase != "began" || !e.other || !gate.sprite) return;
   GalacticObject* t = objectOf(e.other);
-  if (!t || t->type != "traffic" || t->CvelX == 0 || t->leaving || !t->alive()) return;
+  if (!t || t->type != Kind::traffic || t->CvelX == 0 || t->leaving || !t->alive()) return;
   // The traffic step leaves a ship marked as exiting alone, so the glide below is the only motion.
   if (t->sprite->num.count("exiting")) return;
   t->sprite->num["exiting"] = 1;

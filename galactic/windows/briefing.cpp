@@ -24,7 +24,7 @@ const char* const FONT = "nasalization Rg";
 // The window's working values: the session's, so each visit starts them fresh.
 auto& work() { return session().windows.briefing; }
 
-bool navKind(const std::string& k) { return k == "beacon" || k == "cargo" || k == "missionCargo" || k == "pirate"; }
+bool navKind(Kind k) { return k == Kind::beacon || k == Kind::cargo || k == Kind::missionCargo || k == Kind::pirate; }
 
 eng::Vec2 onMap(eng::Vec2 world) { return {world.x / SCALE, world.y / SCALE}; }
 // The middle of a 20 by 20 icon placed at a world point.
@@ -63,22 +63,22 @@ void drawStations(eng::Group* g) {
     eng::Vec2 p = onMap(*o->pos());
     int frame = o->sprite->frame();
     std::string name = "a" + std::to_string(i + 1);
-    const std::string& t = o->type;
-    if (t == "base" || t == "shipyard") {
+    const Kind t = o->type.kind;
+    if (t == Kind::base || t == Kind::shipyard) {
       icon(g, name, s.sector.baseSheet, frame, p.x - 10, p.y - 10, 20, 20);
       label(g, o->realname, p.x + 12, p.y, white, 0, 0.5f);
-    } else if (t == "jumpgate") {
+    } else if (t == Kind::jumpgate) {
       icon(g, name, s.sector.baseSheet, frame, p.x, p.y, 20, 20);
       label(g, o->realname, p.x + 10, p.y - 2, paleBlue, 0.5f, 1);
-    } else if (t == "wormhole" && o->sprite->alpha >= 1) {
+    } else if (t == Kind::wormhole && o->sprite->alpha >= 1) {
       icon(g, name, s.sector.baseSheet, frame, p.x, p.y, 20, 20);
-    } else if (t == "planet") {
+    } else if (t == Kind::planet) {
       icon(g, name, s.sector.planetSheet, frame, p.x, p.y, 25, 25);
       label(g, o->realname, p.x + 12.5f, p.y - 2, paleBlue, 0.5f, 1);
-    } else if (t == "ship") {
+    } else if (t == Kind::ship) {
       icon(g, name, s.sector.shipSheet, frame, p.x, p.y, 30, 15);
       label(g, o->realname, p.x + 15, p.y - 2, paleBlue, 0.5f, 1);
-    } else if (t == "civvy") {
+    } else if (t == Kind::civvy) {
       // Turned as it flies, which an image widget cannot show: a picture of the same name.
       if (!s.sector.civvySheet) continue;
       auto c = eng::newImageFromSheet(g, s.sector.civvySheet, std::max(1, frame), 30, 15);
@@ -86,7 +86,7 @@ void drawStations(eng::Group* g) {
       c->x = p.x + 15;
       c->y = p.y + 7.5f;
       c->rotation = o->sprite->rotation;
-    } else if (t == "sun" && s.sector.sunSheet) {
+    } else if (t == Kind::sun && s.sector.sunSheet) {
       auto sun = eng::newImageFromSheet(g, s.sector.sunSheet, 1, 45, 45);
       sun->anchorX = sun->anchorY = 0;
       sun->x = p.x;
@@ -148,9 +148,10 @@ void drawRoute(eng::Group* g, eng::Group* lines, eng::Vec2 blip) {
   const auto& all = s.content->tables().missionSpawns;
   eng::Vec2 at = onMap(in.point);
   for (const MissionSpawnRow* row : rows) {
-    if (!navKind(row->kind)) continue;
+    const Kind kind = kindOf(row->kind);
+    if (!navKind(kind)) continue;
     size_t place = size_t(row - all.data()) + 1;
-    icon(g, "m" + std::to_string(place), s.sector.miscSheet, row->kind == "cargo" ? 41 : 54, at.x, at.y, 20, 20);
+    icon(g, "m" + std::to_string(place), s.sector.miscSheet, kind == Kind::cargo ? 41 : 54, at.x, at.y, 20, 20);
     label(g, row->label, at.x + 10, at.y - 2, {1, 0.9f, 0.2f, 1}, 0.5f, 1);
   }
 }
@@ -160,7 +161,7 @@ void drawRoute(eng::Group* g, eng::Group* lines, eng::Vec2 blip) {
 std::vector<RouteLine> routeLines(const std::vector<const MissionSpawnRow*>& rows, const RouteInput& in) {
   std::vector<RouteLine> out;
   for (const MissionSpawnRow* row : rows) {
-    if (!row || !navKind(row->kind)) continue;
+    if (!row || !navKind(kindOf(row->kind))) continue;
     if (out.empty()) out.push_back({in.blip, iconMiddle(in.step > 1 && in.giver ? *in.giver : in.point)});
     else out.push_back({iconMiddle(in.point), iconMiddle(in.second)});
   }

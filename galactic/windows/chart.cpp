@@ -24,14 +24,15 @@ const char* const FONT = "nasalization Rg";
 // The window's working values: the session's, so each visit starts them fresh.
 auto& work() { return session().windows.chart; }
 
-bool pressable(const std::string& type) {
-  static const char* const kinds[] = {"base", "shipyard", "funbase", "sgate", "gate", "wormhole", "planet", "ship"};
-  return std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return type == k; }) != std::end(kinds);
+bool pressable(Kind type) {
+  static const Kind kinds[] = {Kind::base, Kind::shipyard, Kind::funbase, Kind::sgate,
+                               Kind::gate, Kind::wormhole, Kind::planet,   Kind::ship};
+  return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
 }
 
-eng::SheetPtr sheetFor(const GalacticSession& s, const std::string& type) {
-  if (type == "planet") return s.sector.planetSheet;
-  if (type == "ship") return s.sector.shipSheet;
+eng::SheetPtr sheetFor(const GalacticSession& s, Kind type) {
+  if (type == Kind::planet) return s.sector.planetSheet;
+  if (type == Kind::ship) return s.sector.shipSheet;
   return s.sector.baseSheet;
 }
 
@@ -54,33 +55,33 @@ void drawStarbases(GalacticSession& s, eng::Group* g) {
     auto pos = o ? o->pos() : std::nullopt;
     if (!pos || !o->sprite) continue;
     eng::Vec2 c = onChart(*pos);
-    if (o->type == "sun") {
+    if (o->type == Kind::sun) {
       if (!s.sector.sunSheet) continue;
       auto sun = eng::newImageFromSheet(g, s.sector.sunSheet, 1, 48, 48);
       sun->x = c.x;
       sun->y = c.y;
       continue;
     }
-    if (o->type == "cargo") {
+    if (o->type == Kind::cargo) {
       dot(g, c, 1, {0, 1, 0, 0.6f});
       continue;
     }
-    if (!pressable(o->type) || !sheetFor(s, o->type)) continue;
-    bool ship = o->type == "ship";
+    if (!pressable(o->type.kind) || !sheetFor(s, o->type.kind)) continue;
+    bool ship = o->type == Kind::ship;
     // Slots count from 1, as the navigation target reads them.
     std::string name = "b" + std::to_string(i + 1);
     gui::ImageOptions im;
-    im.sheet = sheetFor(s, o->type);
+    im.sheet = sheetFor(s, o->type.kind);
     im.frame = std::max(1, o->sprite->frame());
     im.x = gui::Len(c.x - (ship ? 15 : 10));
     im.y = gui::Len(c.y - (ship ? 7 : 10));
     im.width = gui::Len(ship ? 30.f : 20.f);
     im.height = gui::Len(ship ? 14.f : 20.f);
     im.scale = 1;
-    im.opacity = o->type == "wormhole" ? o->sprite->alpha : 1.f;
+    im.opacity = o->type == Kind::wormhole ? o->sprite->alpha : 1.f;
     gui::newImage(name, g, im);
     work().icons.push_back(name);
-    if (o->type == "wormhole" || o->realname.empty()) continue;
+    if (o->type == Kind::wormhole || o->realname.empty()) continue;
     auto t = eng::newText(g, o->realname, c.x + (ship ? 16 : 11), c.y + (ship ? 3 : 5), FONT, 9);
     t->anchorX = 0;
     t->anchorY = 0.5f;
@@ -90,7 +91,8 @@ void drawStarbases(GalacticSession& s, eng::Group* g) {
 
 void drawDots(GalacticSession& s, eng::Group* g) {
   for (auto& o : s.sector.enemy)
-    if (auto p = o ? o->pos() : std::nullopt; p && o->type == "enemy" && !o->isdead) dot(g, onChart(*p), 2, {1, 0, 0, 0.6f});
+    if (auto p = o ? o->pos() : std::nullopt; p && o->type == Kind::enemy && !o->isdead)
+      dot(g, onChart(*p), 2, {1, 0, 0, 0.6f});
   for (auto& o : s.sector.traffic)
     if (auto p = o ? o->pos() : std::nullopt; p && o->accelerate) dot(g, onChart(*p), 2, {0, 1, 0, 0.6f});
   for (auto& o : s.sector.asteroids)
@@ -208,7 +210,7 @@ void mapObjectPressed(const std::string& widget) {
                 std::clamp(pos->y * SY, HOP_SPREAD, std::max(HOP_SPREAD, h))};
   if (gui::exists("mapTarget")) {
     auto* o = at(s.sector.starbases, slot);
-    bool ship = o && o->type == "ship";
+    bool ship = o && o->type == Kind::ship;
     gui::setSize("mapTarget", gui::Len(20.f), gui::Len(ship ? 14.f : 20.f));
     gui::setPosition("mapTarget", pos->x, pos->y);
     gui::setOpacity("mapTarget", 1);

@@ -71,7 +71,7 @@ const MapObjectRow* objectRow(int id) {
 void removeSpentProjectiles() {
   auto& t = session().sector.torpedotable;
   for (size_t i = t.size(); i-- > 0;) {
-    if (t[i].id != "done") continue;
+    if (t[i].id != Kind::done) continue;
     if (t[i].obj) t[i].obj->removeSelf();
     t.erase(t.begin() + long(i));
   }

@@ -61,7 +61,7 @@ std::vector<JobOffer> jobOffers(const GalaxyContent& content, int sector, eng::R
     j.id = m.id;
     j.title = m.title;
     j.reward = missionReward(m.reward, sector).credits;
-    j.description = m.type == "assasin" && !content.tables().pirateNames.empty()
+    j.description = missionKindOf(m.type) == MissionKind::assasin && !content.tables().pirateNames.empty()
                         ? content.randomPirateName(rng) + " has been spotted. Locate and terminate."
                         : gui::lineBreaks(m.briefing);
     out.push_back(std::move(j));

@@ -62,7 +62,7 @@ void showWindowCommands2() {
   if (s.play.holecollision || s.ship.warpdrive.value_or(false) || s.windows.showcommands || s.play.theend || s.play.theygotme || s.ship.energy < 50)
     return;
   for (auto it = s.sector.torpedotable.rbegin(); it != s.sector.torpedotable.rend(); ++it)
-    if (it->id == "done" && it->obj) it->obj->removeSelf(), it->obj.reset();
+    if (it->id == Kind::done && it->obj) it->obj->removeSelf(), it->obj.reset();
   s.play.pausemap = s.windows.showcommands = true;
   gui::WindowOptions w;
   w.x = "0%";

@@ -37,8 +37,8 @@ std::string sectorName(int sector) {
 
 bool isHome(const GalacticObject* o) {
   return o && o->alive() &&
-         (o->type == "planet" || o->type == "base" || o->type == "shipyard" || o->type == "pirate" ||
-          o->type == "funbase");
+         (o->type == Kind::planet || o->type == Kind::base || o->type == Kind::shipyard || o->type == Kind::pirate ||
+          o->type == Kind::funbase);
 }
 
 void openSectorMap(GalacticSession& s, int sector) {
@@ -67,7 +67,8 @@ void restoreSector(GalacticSession& s, const SectorSave& save) {
   for (auto& g : save.enemy) {
     // A home slot counts only when it holds a planet or base of this sector.
     int home = isHome(at(s.sector.starbases, g.planetID)) ? g.planetID : 0;
-    if (g.kind == "enemy") {
+    const Kind kind = kindOf(g.kind);
+    if (kind == Kind::enemy) {
       EnemyRecord r;
       r.itemx = g.x;
       r.itemy = g.y;
@@ -79,14 +80,14 @@ void restoreSector(GalacticSession& s, const SectorSave& save) {
       r.missionStatus = g.inMission;
       r.xp = g.xp;
       r.reward = g.reward;
-      r.agression = g.agression;
+      r.agression = agressionOf(g.agression);
       r.friendly = g.friendly;
       r.planetID = home;
       auto& o = spawnEnemy(r);
       o.velX = o.velY = 0;
     } else {
       SpawnRecord r;
-      r.type = g.kind;
+      r.type = kind;
       r.itemx = g.x;
       r.itemy = g.y;
       r.strength = g.strength;
@@ -94,7 +95,7 @@ void restoreSector(GalacticSession& s, const SectorSave& save) {
       r.firepower = g.firepower;
       r.image = g.frame;
       r.friendly = g.friendly;
-      r.extra1 = home;
+      r.homePlanet = home;
       r.objTable = ListId::enemy;
       spawn(r);
     }
@@ -102,13 +103,14 @@ void restoreSector(GalacticSession& s, const SectorSave& save) {
   s.sector.asteroids.clear();
   for (auto& a : save.asteroids) {
     SpawnRecord r;
-    r.type = "asteroid";
+    r.type = Kind::asteroid;
     r.itemx = a.x;
     r.itemy = a.y;
     r.image = a.frame;
     r.strength = a.strength;
     r.name = a.name;
-    r.extra1 = a.metalPercent;
+    r.metalPercent = a.metalPercent;
+    r.commodity = oreCommodity(a.name);
     r.objTable = ListId::asteroids;
     spawn(r);
   }
@@ -126,12 +128,12 @@ void populateFresh(GalacticSession& s, int sector) {
   if (row && settings().perObject("unlockedSystems", sector) < 1) {
     std::string d = difficulty();
     double factor = d == "easy" ? 0.3 : d == "normal" ? 0.6 : 1;
-    static const char* const AGG[3] = {"chicken", "normal", "agressive"};
+    static const Agression AGG[3] = {Agression::chicken, Agression::normal, Agression::agressive};
     for (int k = 0; k < 6; ++k) {
       const EnemyClassRow* c = s.content->enemyClass(row->firstEnemyClass + k);
       if (!c) continue;
       for (int i = 0; i < row->enemyCounts[size_t(k)]; ++i) {
-        auto p = generatemapcoords("enemy");
+        auto p = generatemapcoords(Kind::enemy);
         EnemyRecord r;
         r.itemx = p.x;
         r.itemy = p.y;
@@ -154,13 +156,13 @@ void populateFresh(GalacticSession& s, int sector) {
       a.radius = f->radius;
       a.tempX2 = f->x2;
       a.tempY2 = f->y2;
-      a.fieldType = f->shape;
+      a.fieldType = fieldShapeOf(f->shape);
       a.degreesStart = f->startAngle;
       a.degreesEnd = f->endAngle;
       a.numPoints = f->points;
       a.numAsteroidsPerPoint = f->perPoint;
       a.width = f->scatter;
-      a.type = f->content;
+      a.type = fieldContentOf(f->content);
       spawnAsteroids(a);
     }
 }
@@ -217,6 +219,7 @@ eng::Vec2 startPosition(const StartChoices& c, const std::function<eng::Vec2()>&
 void bringPlayerAboard() {
   auto& s = session();
   s.ship.player->str["type"] = "player";
+  s.ship.player->num["kind"] = double(Kind::player);
   s.ship.playerVelX = s.ship.playerVelY = 0;
   if (s.sector.world) {
     eng::physics::BodyDef def;
@@ -319,7 +322,7 @@ void loadSector() {
         continue;
       }
       SpawnRecord r;
-      r.type = row->kindWord;
+      r.type = namedKindOf(row->kindWord);
       r.itemx = row->mapX();
       r.itemy = row->mapY();
       r.strength = 10000;
@@ -327,17 +330,17 @@ void loadSector() {
       r.image = row->frame;
       r.index = row->id;
       r.name = row->name;
-      r.extra1 = row->platforms;
+      r.platforms = row->platforms;
       r.friendly = row->attitude;
       r.defenders = row->defenders;
       spawn(r);
       GalacticObject& o = *s.sector.starbases.back();
-      const std::string& t = o.type;
-      if (t != "planet" && t != "base" && t != "shipyard" && t != "pirate") continue;
+      const Kind t = o.type.kind;
+      if (t != Kind::planet && t != Kind::base && t != Kind::shipyard && t != Kind::pirate) continue;
       int level = int(keys.perObject("hostilityLevel", row->id));
-      if (level > 0 && t != "shipyard") o.friendly = level;
-      if (o.friendly == 3 && t != "pirate" && t != "shipyard") ++s.sector.hostilePlanets;
-      if (t == "pirate") o.friendly = 3;
+      if (level > 0 && t != Kind::shipyard) o.friendly = level;
+      if (o.friendly == 3 && t != Kind::pirate && t != Kind::shipyard) ++s.sector.hostilePlanets;
+      if (t == Kind::pirate) o.friendly = 3;
       if (keys.perObject("defenders", row->id) == 0)
         keys.setPerObject("defenders", row->id, std::min(10, row->defenders + rank()));
       if (keys.perObject("platforms", row->id) == 0) keys.setPerObject("platforms", row->id, row->platforms);
@@ -352,18 +355,18 @@ void loadSector() {
   if (sector != 40) {
     int mines = s.content && s.content->sectorName(sector) ? s.content->sectorName(sector)->mines : 0;
     for (int i = 0; i < mines; ++i) {
-      auto p = generatemapcoords("mine");
+      auto p = generatemapcoords(Kind::mine);
       SpawnRecord r;
-      r.type = "mine";
+      r.type = Kind::mine;
       r.itemx = p.x;
       r.itemy = p.y;
       r.objTable = ListId::mines;
       spawn(r);
     }
     for (int i = 0; i < 12; ++i) {
-      auto p = generatemapcoords("hole");
+      auto p = generatemapcoords(Kind::hole);
       SpawnRecord r;
-      r.type = "hole";
+      r.type = Kind::hole;
       r.itemx = p.x;
       r.itemy = p.y;
       spawn(r);
@@ -371,12 +374,12 @@ void loadSector() {
   }
   if (s.sector.jumpedFrom > 0)
     for (auto& o : s.sector.starbases)
-      if (o && o->type == "wormhole" && o->id == s.sector.jumpedFrom && o->alive()) {
+      if (o && o->type == Kind::wormhole && o->id == s.sector.jumpedFrom && o->alive()) {
         auto g = *o->pos();
         start.besideGate = eng::Vec2{float(g.x + rnd(-300, 300)), float(g.y + rnd(-300, 300))};
         break;
       }
-  auto at = startPosition(start, [] { return generatemapcoords("player"); });
+  auto at = startPosition(start, [] { return generatemapcoords(Kind::player); });
   placeShip(s, at);
   s.play.pausemap = false;
   s.ship.docked = false;
@@ -487,9 +490,9 @@ bool saveGameData(std::optional<int> jumpTo) {
     // Every live ship of the sector's own population and waves, hit or not;
     // pirates merely passing through are not part of it.
     if (!o || o->isdead || !o->alive() || o->pirateLaunch) continue;
-    if (o->type != "enemy" && o->type != "platform" && o->type != "turret") continue;
+    if (o->type != Kind::enemy && o->type != Kind::platform && o->type != Kind::turret) continue;
     SavedShip g;
-    g.kind = o->type;
+    g.kind = wordOf(o->type);
     g.x = o->sprite->x;
     g.y = o->sprite->y;
     g.frame = std::max(1, o->sprite->frame());
@@ -498,7 +501,7 @@ bool saveGameData(std::optional<int> jumpTo) {
     g.strength = o->strength;
     g.shields = o->shields;
     g.firepower = o->firepower;
-    g.agression = o->agression;
+    g.agression = wordOf(o->agression);
     g.xp = o->xp;
     g.reward = o->reward;
     g.friendly = o->friendly;

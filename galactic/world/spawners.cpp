@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "frame/app_state.h"
 #include "frame/player_records.h"
@@ -15,6 +16,8 @@ namespace galactic {
 
 const char* const ORES[8] = {"16~Gold",     "10~Copper",       "07~Silver",   "04~Tungsten",
                              "05~Titanium", "30~Super Alloys", "17~Platinum", "34~Neodymium"};
+
+int oreCommodity(const std::string& name) { return std::atoi(name.substr(0, 2).c_str()); }
 
 namespace {
 
@@ -30,7 +33,8 @@ bool stopped() {
 }
 
 bool isDestination(const GalacticObject& o) {
-  return o.alive() && (o.type == "planet" || o.type == "base" || o.type == "shipyard" || o.type == "wormhole");
+  return o.alive() &&
+         (o.type == Kind::planet || o.type == Kind::base || o.type == Kind::shipyard || o.type == Kind::wormhole);
 }
 
 double angleBetween(eng::Vec2 a, eng::Vec2 b) { return std::atan2(b.y - a.y, b.x - a.x) / DEG; }
@@ -120,8 +124,8 @@ void createEnemy(int count, int enemyClass, double, bool weak) {
     r.xp = c->xp;
     r.reward = c->reward;
     r.image = c->frame;
-    static const char* const AGG[3] = {"chicken", "normal", "agressive"};
-    r.agression = s.mission.missionID > 0 ? "agressive" : AGG[size_t(rnd(1, 3)) - 1];
+    static const Agression AGG[3] = {Agression::chicken, Agression::normal, Agression::agressive};
+    r.agression = s.mission.missionID > 0 ? Agression::agressive : AGG[size_t(rnd(1, 3)) - 1];
     r.missionStatus = s.mission.missionID;
     r.friendly = 1;
     r.rotation = s.ship.player->rotation;
@@ -136,7 +140,7 @@ void createEnemy(int count, int enemyClass, double, bool weak) {
       r.itemy = p.y;
     }
     auto& o = spawnEnemy(r);
-    if (escorted) s.sector.contacts.push_back({o.index, r.itemx, r.itemy, s.play.playercontact, "enemy", "hostile"});
+    if (escorted) s.sector.contacts.push_back({o.index, r.itemx, r.itemy, s.play.playercontact, Kind::enemy, Side::hostile});
     else addEnemyContact(o.index);
     o.velX = s.ship.playerVelX;
     o.velY = s.ship.playerVelY;
@@ -148,11 +152,11 @@ void createWrecks(int count) {
   for (int i = 0; i < count; ++i) {
     auto p = generateWreckCoords();
     SpawnRecord r;
-    r.type = "wreck";
+    r.type = Kind::wreck;
     r.itemx = p.x;
     r.itemy = p.y;
     r.strength = 2000;
-    r.shields = rnd(4, 8);
+    r.crystals = int(rnd(4, 8));
     r.image = int(rnd(1, 6));
     if (s.content && !s.content->tables().shipNames.empty()) r.name = s.content->randomShipName(eng::rt().random());
     r.friendly = 3;
@@ -183,14 +187,14 @@ void spawnCivvy(int originSlot) {
   if (dest.empty()) return;
   int to = dest[size_t(rnd(1, int64_t(dest.size())) - 1)];
   SpawnRecord r;
-  r.type = "traffic";
+  r.type = Kind::traffic;
   r.itemx = start.x;
   r.itemy = start.y;
   r.strength = 10000;
   r.shields = 5000;
   r.firepower = 50;
   r.name = "traffic";
-  r.extra1 = to;
+  r.destination = to;
   r.objTable = ListId::traffic;
   spawn(r);
   auto t = s.sector.traffic.back();
@@ -212,13 +216,14 @@ void spawnCivvy(int originSlot) {
 void createPirateTraffic(int count) {
   auto& s = session();
   if (stopped() || !freed() || s.mission.missionIndex > 0 || count < 1) return;
-  bool any = std::any_of(s.sector.starbases.begin(), s.sector.starbases.end(), [](const ObjPtr& o) { return o && o->type == "pirate"; });
+  bool any = std::any_of(s.sector.starbases.begin(), s.sector.starbases.end(),
+                         [](const ObjPtr& o) { return o && o->type == Kind::pirate; });
   if (!any) return;
   afterInSector(500, [](const eng::TimerEvent&) {
     auto& ss = session();
     std::vector<int> bases;
     for (auto& o : ss.sector.starbases)
-      if (o && o->type == "pirate") bases.push_back(o->index);
+      if (o && o->type == Kind::pirate) bases.push_back(o->index);
     if (!bases.empty()) spawnEnemyTraffic(bases[size_t(rnd(1, int64_t(bases.size())) - 1)]);
   }, count);
 }
@@ -250,9 +255,9 @@ void spawnEnemyTraffic(int baseSlot) {
   r.xp = c->xp / 2;
   r.reward = c->reward / 2;
   r.image = c->frame;
-  r.agression = rnd(1, 2) == 1 ? "agressive" : "normal";
+  r.agression = rnd(1, 2) == 1 ? Agression::agressive : Agression::normal;
   r.friendly = 1;
-  r.extra1 = to;
+  r.destination = to;
   double heading = angleBetween(start, *at(s.sector.starbases, to)->pos());
   r.rotation = heading;
   auto& o = spawnEnemy(r);
@@ -274,17 +279,18 @@ void spawnEnemyTrainers(const TrainerRing& ring) {
     r.shields = 100;
     r.firepower = 10;
     if (c) r.xp = c->xp, r.reward = c->reward, r.image = c->frame;
-    r.agression = "training";
+    r.agression = Agression::training;
     spawnEnemy(r);
   }
 }
 
 void spawnAsteroids(const AsteroidField& f) {
   std::vector<eng::Vec2> pts;
-  if (f.fieldType == "circle") pts = makeCircle(f.tempX, f.tempY, 0, 360, 8000, f.numPoints);
-  else if (f.fieldType == "arc") pts = makeCircle(f.tempX, f.tempY, f.degreesStart, f.degreesEnd, f.radius, f.numPoints);
-  else if (f.fieldType == "point") pts = {{float(f.tempX), float(f.tempY)}};
-  else if (f.fieldType == "line") pts = makeLine(f.tempX, f.tempY, f.tempX2, f.tempY2, f.numPoints);
+  if (f.fieldType == FieldShape::circle) pts = makeCircle(f.tempX, f.tempY, 0, 360, 8000, f.numPoints);
+  else if (f.fieldType == FieldShape::arc)
+    pts = makeCircle(f.tempX, f.tempY, f.degreesStart, f.degreesEnd, f.radius, f.numPoints);
+  else if (f.fieldType == FieldShape::point) pts = {{float(f.tempX), float(f.tempY)}};
+  else if (f.fieldType == FieldShape::line) pts = makeLine(f.tempX, f.tempY, f.tempX2, f.tempY2, f.numPoints);
   if (pts.size() > 99) pts.resize(99);
   bool training = currentSector() == 40;
   int w = int(std::max(0.0, f.width));
@@ -293,14 +299,15 @@ void spawnAsteroids(const AsteroidField& f) {
       SpawnRecord r;
       r.itemx = p.x;
       r.itemy = p.y;
-      if (f.type == "asteroids") {
-        r.type = "asteroid";
+      if (f.type == FieldContent::asteroids) {
+        r.type = Kind::asteroid;
         r.itemx = p.x + rnd(-w, w);
         r.itemy = p.y + rnd(-w, w);
         if (rnd(1, training ? 20 : 10) < 5) {
           int k = int(rnd(1, 8));
           r.name = ORES[k - 1];
-          r.extra1 = rnd(2, 8) * 10;
+          r.commodity = oreCommodity(r.name);
+          r.metalPercent = rnd(2, 8) * 10;
           r.image = k;
         } else {
           r.name = "asteroid";
@@ -308,11 +315,11 @@ void spawnAsteroids(const AsteroidField& f) {
         }
         r.strength = 700 + 300.0 * currentShipIndex();
         r.objTable = ListId::asteroids;
-      } else if (f.type == "mines") {
-        r.type = "mine";
+      } else if (f.type == FieldContent::mines) {
+        r.type = Kind::mine;
         r.objTable = ListId::mines;
-      } else if (f.type == "cargo") {
-        r.type = "cargo";
+      } else if (f.type == FieldContent::cargo) {
+        r.type = Kind::cargo;
       } else {
         continue;
       }
@@ -331,17 +338,17 @@ void spawnPlatforms(double x, double y, int planetSlot, int attitude, int count)
   double strength = (1000 + 200.0 * sector) * (d == "easy" ? 0.75 : d == "hard" ? 1.4 : 1);
   if (sector == 40) strength = 500;
   for (auto p : ring)
-    for (const char* kind : {"platform", "turret"}) {
+    for (Kind kind : {Kind::platform, Kind::turret}) {
       SpawnRecord r;
       r.type = kind;
       r.itemx = p.x;
       r.itemy = p.y;
       r.strength = strength;
       r.firepower = 100 + 150.0 * sector;
-      r.image = std::string(kind) == "platform" ? platform : turret;
+      r.image = kind == Kind::platform ? platform : turret;
       r.name = "Defense Platform";
       r.friendly = attitude;
-      r.extra1 = planetSlot;
+      r.homePlanet = planetSlot;
       r.objTable = ListId::enemy;
       spawn(r);
     }
@@ -386,7 +393,7 @@ void spawnPlanetaryDefenseShip(int planetSlot, double x, double y, int enemyClas
   r.xp = c->xp;
   r.reward = c->reward;
   r.image = c->frame;
-  r.agression = "agressive";
+  r.agression = Agression::agressive;
   r.planetID = planetSlot;
   r.missionStatus = std::nullopt;
   r.rotation = angleBetween({float(x), float(y)}, dest);

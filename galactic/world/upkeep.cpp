@@ -136,11 +136,12 @@ void miningStep() {
   countUp("asteroidsMined");
   if (a->metalPercent > 0) {
     SpawnRecord r;
-    r.type = "metal";
+    r.type = Kind::metal;
     r.itemx = p.x;
     r.itemy = p.y;
     r.strength = a->metalPercent;
     r.name = a->realname;
+    r.commodity = a->commodity;
     r.image = a->image;
     r.objTable = ListId::cargoes;
     spawn(r);
@@ -195,17 +196,17 @@ void pursue(GalacticObject& e) {
       if (p > 5000) {
         cancelFire(e);
         t = std::min(t, 0.5);
-        e.agression = "return to base";
+        e.agression = Agression::returnToBase;
         e.sprite->rotation = float(bearing(ep, hp));
         theta = e.sprite->rotation;
       } else if (p < 400) {
-        e.agression = "agressive";
-      } else if (e.agression == "return to base") {
+        e.agression = Agression::agressive;
+      } else if (e.agression == Agression::returnToBase) {
         e.sprite->rotation = float(bearing(ep, hp));
         theta = e.sprite->rotation;
         t = 0.7;
       }
-      returning = e.agression == "return to base";
+      returning = e.agression == Agression::returnToBase;
     }
   }
   double d = dist(*me, ep);
@@ -231,9 +232,9 @@ void pursue(GalacticObject& e) {
       cancelFire(e);
     }
     if (d < 399) t = 0;
-    else theta = e.sprite->rotation + (e.agression == "normal" ? -10 : 10);
+    else theta = e.sprite->rotation + (e.agression == Agression::normal ? -10 : 10);
   }
-  if (e.agression == "training") t = 0;
+  if (e.agression == Agression::training) t = 0;
   e.velX += t * std::cos(theta * DEG);
   e.velY += t * std::sin(theta * DEG);
   double sum = std::abs(e.velX) + std::abs(e.velY);
@@ -269,21 +270,21 @@ void contactsStep() {
     if (size_t(i) > s.sector.contacts.size()) continue;
     ContactRow c = s.sector.contacts[size_t(i - 1)];
     if (c.slot == 0) continue;
-    if (c.kind == "enemy") {
+    if (c.kind == Kind::enemy) {
       if (c.escorted > 0) {
         double ox = i <= 5 ? OFF[i - 1][0] : 0, oy = i <= 5 ? OFF[i - 1][1] : 0;
         accelerateEnemytoTarget(i, ox, oy);
       } else if (GalacticObject* e = at(s.sector.enemy, c.slot)) {
         pursue(*e);
       }
-    } else if (c.kind == "turret") {
+    } else if (c.kind == Kind::turret) {
       GalacticObject* t = at(s.sector.enemy, c.slot);
       if (!t || !t->alive()) continue;
       std::optional<eng::Vec2> target;
       if (c.x == 0) target = shipPos();
       else if (GalacticObject* e = at(s.sector.enemy, int(c.x))) target = e->pos();
       if (target) t->sprite->rotation = float(bearing(*t->pos(), *target) + 90);
-    } else if (c.kind == "asteroid") {
+    } else if (c.kind == Kind::asteroid) {
       GalacticObject* a = at(s.sector.asteroids, c.slot);
       if (!a) continue;
       if (a->velX == 0) {
@@ -324,7 +325,7 @@ void pirateLaunchStep() {
   if (rnd(1, 4) > 3) return;
   std::vector<int> bases;
   for (auto& o : s.sector.starbases)
-    if (o && o->type == "pirate" && o->alive()) bases.push_back(o->index);
+    if (o && o->type == Kind::pirate && o->alive()) bases.push_back(o->index);
   if (bases.empty()) return;
   for (double ms : {400.0, 800.0})
     afterInSector(ms, [bases](const eng::TimerEvent&) {

@@ -67,7 +67,7 @@ TEST_F(ScenarioGalacticDamage, TheFatalHitEndsTheLifeAndTheShipReturnsAtTheYardW
   auto& s = gs();
   int yard = 0;
   for (auto& o : s.sector.starbases)
-    if (o && o->type == "shipyard" && !yard) yard = o->index;
+    if (o && o->type == galactic::Kind::shipyard && !yard) yard = o->index;
   ASSERT_GT(yard, 0) << "the start sector has a shipyard";
   shot("utorpedo", {100, 100});
   setShip(0, 2000, 10, 1);
@@ -97,7 +97,7 @@ TEST_F(ScenarioGalacticDamage, TheFatalHitEndsTheLifeAndTheShipReturnsAtTheYardW
 TEST_F(ScenarioGalacticDamage, WithoutAYardTheDeathRoadEndsAtTheHubWithItsMusic) {
   auto& s = gs();
   for (auto& o : s.sector.starbases)
-    if (o && o->type == "shipyard") o->type = "base";
+    if (o && o->type == galactic::Kind::shipyard) o->type = galactic::Kind::base;
   frame::app().backgroundMusicChannel = 24;
   setShip(0, 2000, 10, 1);
   galactic::addDamage(1000);
@@ -117,12 +117,12 @@ TEST_F(ScenarioGalacticDamage, DyingInAMissionCountsOnlyTheMissionShipsStillFlyi
   b.isdead = true;  // killed earlier; it left the count then
   --s.sector.totalenemy;
   galactic::SpawnRecord w;
-  w.type = "missionWreck";
+  w.type = galactic::Kind::missionWreck;
   w.itemx = far.x;
   w.itemy = far.y + 3000;
   galactic::spawn(w);
   auto& mw = *s.sector.starbases.back();
-  w.type = "wreck";
+  w.type = galactic::Kind::wreck;
   galactic::spawn(w);
   auto& salvage = *s.sector.starbases.back();
   s.mission.missionID = 4;
@@ -170,7 +170,7 @@ TEST_F(ScenarioGalacticDamage, ASunBurnsEveryOneAndAHalfSecondsUntilLeftAndDocki
   galactic::stopListeners();
   frame::SettingsKeys(settings()).setDifficulty("normal");
   galactic::SpawnRecord r;
-  r.type = "sun";
+  r.type = galactic::Kind::sun;
   r.itemx = 5000;
   r.itemy = 5000;
   galactic::spawn(r);
@@ -189,7 +189,7 @@ TEST_F(ScenarioGalacticDamage, ASunBurnsEveryOneAndAHalfSecondsUntilLeftAndDocki
   galactic::onPlayerCollision(event(s.ship.player, sun));
   s.windows.objectSelect = "S~0";
   for (auto& o : s.sector.starbases)
-    if (o && o->type == "shipyard") s.windows.objectSelect = "S~" + std::to_string(o->id);
+    if (o && o->type == galactic::Kind::shipyard) s.windows.objectSelect = "S~" + std::to_string(o->id);
   s.ship.playerVelX = s.ship.playerVelY = 0;
   galactic::dockingRequest();
   ASSERT_TRUE(s.ship.docked);
@@ -203,13 +203,13 @@ TEST_F(ScenarioGalacticDamage, DockingRequestRefusals) {
   auto& s = gs();
   int yardId = 0;
   for (auto& o : s.sector.starbases)
-    if (o && o->type == "shipyard") yardId = o->id;
+    if (o && o->type == galactic::Kind::shipyard) yardId = o->id;
   s.windows.objectSelect = "S~" + std::to_string(yardId);
   s.ship.playerVelX = 6;
   galactic::dockingRequest();
   EXPECT_FALSE(s.ship.docked) << "too fast";
   s.ship.playerVelX = 0;
-  s.sector.contacts.push_back({1, 0, 0, 0, "enemy", "hostile"});
+  s.sector.contacts.push_back({1, 0, 0, 0, galactic::Kind::enemy, galactic::Side::hostile});
   galactic::dockingRequest();
   EXPECT_FALSE(s.ship.docked);
   EXPECT_EQ(gui::caption("cmd"), "Docking denied under enemy threat.");
@@ -236,7 +236,7 @@ TEST_F(ScenarioGalacticDamage, AssaultAndRespawnScreensAtFourShapes) {
     auto me = ship();
     auto p = addPlanet({me.x - 1000, me.y + 100});
     galactic::addEnemyContact(p.defender);
-    s.sector.contacts.push_back({p.turret, 0, 0, 0, "turret", "hostile"});
+    s.sector.contacts.push_back({p.turret, 0, 0, 0, galactic::Kind::turret, galactic::Side::hostile});
     galactic::repeatfire(p.defender, 600.0);
     galactic::repeatfire(p.turret, 600.0);
     h->advance(600);

@@ -39,12 +39,12 @@ protected:
   Planet addPlanet(eng::Vec2 at, int attitude = 3, const std::string& type = "planet", int id = 777) {
     auto& s = gs();
     galactic::SpawnRecord r;
-    r.type = type;
+    r.type = galactic::namedKindOf(type);
     r.itemx = at.x;
     r.itemy = at.y;
     r.friendly = attitude;
     r.defenders = 1;
-    r.extra1 = 1;
+    r.platforms = 1;
     r.index = id;
     galactic::spawn(r);
     Planet p;
@@ -72,12 +72,12 @@ protected:
     return e;
   }
   eng::DisplayPtr shot(const std::string& kind, eng::Vec2 at) {
-    return galactic::launchProjectile(kind, at, 0, 0, 0, 36, 16).obj;
+    return galactic::launchProjectile(galactic::kindOf(kind), at, 0, 0, 0, 36, 16).obj;
   }
   // One shot of that kind lands on an enemy ship or turret.
   void hit(Obj& target, const std::string& kind) {
     auto e = event(target.sprite, shot(kind, *target.pos()));
-    if (target.type == "turret") galactic::onTurretCollision(target, e);
+    if (target.type == galactic::Kind::turret) galactic::onTurretCollision(target, e);
     else if (target.objTable == galactic::ListId::starbases) galactic::onStarbaseCollision(target, e);
     else galactic::onenemyCollision(target, e);
   }

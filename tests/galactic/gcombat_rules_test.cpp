@@ -66,7 +66,7 @@ TEST_F(ScenarioGalacticCombat, EnemyFireDelaysFollowTheSector) {
   auto& a = addShip(away(1500));
   auto shots = [&] {
     int n = 0;
-    for (auto& p : s.sector.torpedotable) n += p.type == "utorpedo";
+    for (auto& p : s.sector.torpedotable) n += p.type == galactic::Kind::utorpedo;
     return n;
   };
   // Sector 1: d = 138, later shots 138..1104 ms apart; the second follows the base delay.
@@ -97,7 +97,7 @@ TEST_F(ScenarioGalacticCombat, PointDefenceHoldsFireWhilePaused) {
   galactic::repeatTurretFire(a.index);
   for (int i = 0; i < 5; ++i) h->step(7);
   EXPECT_EQ(setting("countermeasures"), 5);
-  EXPECT_TRUE(s.sector.torpedotable.empty() || s.sector.torpedotable.back().type != "turrettorpedo");
+  EXPECT_TRUE(s.sector.torpedotable.empty() || s.sector.torpedotable.back().type != galactic::Kind::turrettorpedo);
   s.play.pausemap = false;
   h->advance(250);
   EXPECT_LT(setting("countermeasures"), 5);
@@ -245,7 +245,7 @@ TEST_F(ScenarioGalacticCombat, OnlyAHostileTurretIsEngagedOnEitherFixture) {
   galactic::onPlayerCollision(event(s.ship.player, enemy(hostileP.turret).sprite, 1, 2));
   galactic::onPlayerCollision(event(s.ship.player, enemy(hostileP.turret).sprite, 1, 1));
   ASSERT_EQ(s.sector.contacts.size(), n + 2) << "ring and hull are separate contacts";
-  EXPECT_EQ(s.sector.contacts.back().kind, "turret");
+  EXPECT_EQ(s.sector.contacts.back().kind, galactic::Kind::turret);
 }
 
 TEST_F(ScenarioGalacticCombat, ATurretShotFocusesButNeitherEngagesNorProvokes) {

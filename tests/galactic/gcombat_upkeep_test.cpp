@@ -91,7 +91,7 @@ TEST_F(ScenarioGalacticUpkeep, PursuitStopsLeashesBreaksOffFleesAndBounces) {
                         Case{"fleeing", {me.x + 1000, me.y}, 0, true, true, true, "chicken"}}) {
     SCOPED_TRACE(c.what);
     auto& e = addShip(c.at, 150, c.home);
-    e.agression = c.agression == std::string("return to base") ? "normal" : c.agression;
+    e.agression = galactic::agressionOf(c.agression == std::string("return to base") ? "normal" : c.agression);
     e.originalstrength = 300;
     e.run = c.fleeing;
     galactic::addEnemyContact(e.index);
@@ -101,7 +101,7 @@ TEST_F(ScenarioGalacticUpkeep, PursuitStopsLeashesBreaksOffFleesAndBounces) {
     for (auto& row : s.sector.contacts) engaged = engaged || row.slot == e.index;
     EXPECT_EQ(engaged, c.engaged);
     EXPECT_EQ(std::abs(e.velX) + std::abs(e.velY) > 0, c.moving);
-    EXPECT_EQ(e.agression, c.agression);
+    EXPECT_EQ(galactic::wordOf(e.agression), c.agression);
     if (!c.engaged) {
       EXPECT_EQ(e.strength, 200) << "a broken-off ship comes back repaired";
     }
@@ -158,11 +158,12 @@ TEST_F(ScenarioGalacticUpkeep, MiningTakesTwentyAFrameAndMetalCountsTwice) {
   for (const Case& c : {Case{0, 1}, Case{40, 2}}) {
     SCOPED_TRACE(c.metal);
     galactic::SpawnRecord r;
-    r.type = "asteroid";
+    r.type = galactic::Kind::asteroid;
     r.itemx = ship().x + 9000;
     r.itemy = ship().y;
-    r.extra1 = c.metal;
+    r.metalPercent = c.metal;
     r.name = "16~Gold";
+    r.commodity = 16;
     r.objTable = galactic::ListId::asteroids;
     galactic::spawn(r);
     auto& a = *s.sector.asteroids.back();
@@ -178,7 +179,7 @@ TEST_F(ScenarioGalacticUpkeep, MiningTakesTwentyAFrameAndMetalCountsTwice) {
     EXPECT_EQ(setting("asteroidsMined"), before + c.mined);
     if (c.metal > 0) {
       ASSERT_EQ(s.sector.cargoes.size(), cargoes + 1);
-      EXPECT_EQ(s.sector.cargoes.back()->type, "metal");
+      EXPECT_EQ(s.sector.cargoes.back()->type, galactic::Kind::metal);
       EXPECT_EQ(gui::caption("cmd"), "Gold extracted, ready for pickup");
     }
   }

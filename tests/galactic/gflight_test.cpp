@@ -202,7 +202,7 @@ TEST_F(ScenarioGalacticFlight, TorpedoesSpendAmmunitionFlyAndExpireInStableSlots
   // The first goes out of range: gone the same frame, not a miss; the second keeps its slot.
   s.sector.torpedotable[0].obj->x = s.ship.player->x + 500;
   frames(1);
-  EXPECT_TRUE(s.sector.torpedotable[0].id.empty());
+  EXPECT_EQ(s.sector.torpedotable[0].id, galactic::Kind::unknown);
   EXPECT_EQ(s.sector.torpedotable[1].obj, second);
   EXPECT_EQ(set["shotsMissed"], 0);
   s.ship.energy = 0;

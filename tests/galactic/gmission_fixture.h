@@ -57,7 +57,7 @@ protected:
   // The first planet on the map; selects it as the docked place.
   int selectPlanet() {
     for (auto& o : gs().sector.starbases)
-      if (o && o->type == "planet" && o->alive()) {
+      if (o && o->type == galactic::Kind::planet && o->alive()) {
         gs().windows.objectSelect = "P~" + std::to_string(o->id);
         return o->id;
       }
@@ -89,7 +89,7 @@ protected:
   int live(const std::string& kind) {
     int n = 0;
     for (auto& o : gs().sector.starbases)
-      if (o && o->type == kind && o->alive()) ++n;
+      if (o && o->type == galactic::kindOf(kind) && o->alive()) ++n;
     return n;
   }
   // Every slot names its own object.

@@ -55,10 +55,10 @@ TEST_F(ScenarioGalacticMission, StepsRunFromTheRowsAndEverySlotKeepsItsObject) {
   ASSERT_EQ(live("missionCargo"), 1);
   GalacticObject* pod = at(s.sector.starbases, s.play.navPoint);
   ASSERT_NE(pod, nullptr);
-  EXPECT_EQ(pod->type, "missionCargo");  // the step's last nav object is the target
+  EXPECT_EQ(pod->type, galactic::Kind::missionCargo);  // the step's last nav object is the target
   int beaconSlot = s.play.navPoint - 1;
   GalacticObject* beacon = at(s.sector.starbases, beaconSlot);
-  ASSERT_EQ(beacon->type, "beacon");
+  ASSERT_EQ(beacon->type, galactic::Kind::beacon);
   EXPECT_EQ(beacon->enemy, 2);
   EXPECT_EQ(beacon->enemyType, 1);
   EXPECT_EQ(beacon->id, 1);
@@ -83,7 +83,7 @@ TEST_F(ScenarioGalacticMission, StepsRunFromTheRowsAndEverySlotKeepsItsObject) {
   // Step 2 ends at home: the nav target is the giving planet.
   GalacticObject* home = at(s.sector.starbases, s.play.navPoint);
   ASSERT_NE(home, nullptr);
-  EXPECT_EQ(home->type, "planet");
+  EXPECT_EQ(home->type, galactic::Kind::planet);
   EXPECT_EQ(home->id, s.mission.missionPlanetID);
 
   double before = credits();
@@ -102,7 +102,7 @@ TEST_F(ScenarioGalacticMission, CountsAreCappedInAHighSector) {
   EXPECT_EQ(s.mission.missionStepItems, 3);
   EXPECT_EQ(live("missionCargo"), 3);
   for (auto& o : s.sector.starbases)
-    if (o && o->type == "missionCargo" && o->alive()) {
+    if (o && o->type == galactic::Kind::missionCargo && o->alive()) {
       EXPECT_LE(std::abs(o->pos()->x - s.mission.missionX), 700);
       EXPECT_LE(std::abs(o->pos()->y - s.mission.missionY), 700);
     }
@@ -201,7 +201,7 @@ TEST_F(ScenarioGalacticMission, TheFirstBriefingCloseClearsEveryEnemyFromTheMap)
   ASSERT_GT(selectPlanet(), 0);
   GalacticObject* planet = nullptr;
   for (auto& o : s.sector.starbases)
-    if (o->type == "planet" && o->alive()) {
+    if (o->type == galactic::Kind::planet && o->alive()) {
       planet = o.get();
       break;
     }
@@ -209,7 +209,7 @@ TEST_F(ScenarioGalacticMission, TheFirstBriefingCloseClearsEveryEnemyFromTheMap)
   spawnPlatforms(planet->pos()->x, planet->pos()->y, planet->index, 3, 2);  // 2 turrets on 2 platforms
   takeJob(1000);
   EXPECT_EQ(s.sector.totalenemy, 0);
-  for (auto& o : s.sector.enemy) EXPECT_FALSE(o->alive()) << o->type << " " << o->index;
+  for (auto& o : s.sector.enemy) EXPECT_FALSE(o->alive()) << galactic::wordOf(o->type) << " " << o->index;
   EXPECT_EQ(s.sector.enemywithfocus, 0);
   EXPECT_EQ(planet->defenders, defenders);
   EXPECT_EQ(planet->platforms, platforms);

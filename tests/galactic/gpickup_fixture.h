@@ -22,7 +22,7 @@ protected:
   Obj& addObject(const std::string& type, const Tweak& tweak = {}, float dx = 0,
                  galactic::ListId list = galactic::ListId::starbases) {
     galactic::SpawnRecord r;
-    r.type = type;
+    r.type = galactic::namedKindOf(type);
     r.itemx = ship().x + 4000 + dx;
     r.itemy = ship().y;
     r.objTable = list;

@@ -45,6 +45,7 @@ protected:
   Obj& chunk(double percent) {
     return addObject("metal", [&](galactic::SpawnRecord& r) {
       r.name = "16~Gold";
+      r.commodity = 16;
       r.strength = percent;
     }, 0, galactic::ListId::cargoes);
   }
@@ -212,8 +213,9 @@ TEST_F(ScenarioGalacticPickupHold, MiningAnOreAsteroidAndFlyingIntoTheChunkFills
   setHold(frame::Table::array());
   auto& rock = addObject("asteroid", [](galactic::SpawnRecord& r) {
     r.name = "16~Gold";
+    r.commodity = 16;
     r.strength = 200;
-    r.extra1 = 60;
+    r.metalPercent = 60;
   }, -4000 + 1200, galactic::ListId::asteroids);
   eng::TouchEvent e;
   ASSERT_TRUE(galactic::onTapAsteroid(rock, e));

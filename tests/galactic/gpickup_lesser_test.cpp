@@ -15,12 +15,12 @@ protected:
   Obj& wreck(double strength = 2000) {
     return addObject("wreck", [&](galactic::SpawnRecord& r) {
       r.strength = strength;
-      r.shields = 40;
+      r.crystals = 40;
     }, float(gs().sector.starbases.size()) * 400);
   }
   int crystalsWorth(double count) {
     int n = 0;
-    for (auto& o : gs().sector.starbases) n += o && o->type == "crystal" && o->alive() && o->shields == count;
+    for (auto& o : gs().sector.starbases) n += o && o->type == galactic::Kind::crystal && o->alive() && o->crystals == count;
     return n;
   }
 };
@@ -73,7 +73,7 @@ TEST_F(ScenarioGalacticPickupLesser, ATransportNeverDiesAndWarnsAtItsFirstHitOnl
   EXPECT_EQ(played("stopshooting"), voices + 1);
   EXPECT_EQ(t.strength, 200 - 2 * 160);
   auto k = shoot(t, "ktorpedo", galactic::onTrafficCollision);
-  EXPECT_EQ(galactic::projectileKind(*k), "done");
+  EXPECT_EQ(galactic::projectileKind(*k), galactic::Kind::done);
   EXPECT_EQ(t.strength, 200 - 2 * 160);
   h->advance(200);
   EXPECT_TRUE(t.alive());
@@ -87,12 +87,12 @@ TEST_F(ScenarioGalacticPickupLesser, AnAsteroidDriftsWithTheShotAndBreaksAtZero)
   };
   auto rows = [&](int slot) {
     int n = 0;
-    for (auto& c : s.sector.contacts) n += c.slot == slot && c.kind == "asteroid";
+    for (auto& c : s.sector.contacts) n += c.slot == slot && c.kind == galactic::Kind::asteroid;
     return n;
   };
   auto& a = rock(1000);
   auto hit = [&](Obj& o, const char* kind) {
-    auto p = galactic::launchProjectile(kind, *o.pos(), 0, 300, -200, 36, 16).obj;
+    auto p = galactic::launchProjectile(galactic::kindOf(kind), *o.pos(), 0, 300, -200, 36, 16).obj;
     galactic::onAsteroidCollision(o, event(o.sprite, p));
   };
   hit(a, "torpedo2");
@@ -127,7 +127,7 @@ TEST_F(ScenarioGalacticPickupLesser, TorpedoesBreakPodsAndMinesMissilesPassThrou
 
   auto p = shoot(pod, "torpedo", galactic::oncargoCollision);
   EXPECT_EQ(status(), "I like my cargo crispy.");
-  EXPECT_EQ(galactic::projectileKind(*p), "done");
+  EXPECT_EQ(galactic::projectileKind(*p), galactic::Kind::done);
   shoot(mine, "torpedo", galactic::onmineCollision);
   s.mission.missionID = 3;
   shoot(item, "torpedo", galactic::oncargoCollision);
@@ -191,7 +191,7 @@ protected:
   Obj& civilian() {
     auto& c = addObject("civvy");
     c.comms = "Stay close, the lanes are busy.";
-    auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.extra1 = 100; }, 2000);
+    auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.sensorRadius = 100; }, 2000);
     // South-east of the civilian: a bearing of 45 degrees.
     auto& map = *gs().sector.tileMap;
     map.glideTo(next.sprite, c.pos()->x + 2000, c.pos()->y + 2000, 1);
@@ -236,16 +236,16 @@ TEST_F(ScenarioGalacticPickupEscort, EnemiesTakeTheCivilianAsTargetUnlessAlready
   ASSERT_EQ(s.sector.contacts.size(), n + 1);
   EXPECT_EQ(s.sector.contacts.back().slot, fresh.index);
   EXPECT_EQ(s.sector.contacts.back().escorted, c.index);
-  EXPECT_EQ(s.sector.contacts.back().kind, "enemy");
+  EXPECT_EQ(s.sector.contacts.back().kind, galactic::Kind::enemy);
   int shots = played("torpedo.mp3");
   h->advance(1600);
   EXPECT_GE(played("torpedo.mp3"), shots + 2) << "both ships open fire on the civilian";
   EXPECT_NE(fresh.timer, 0u);
 
   double strength = c.strength;
-  auto k = galactic::launchProjectile("ktorpedo", *c.pos(), 0, 0, 0, 36, 16).obj;
+  auto k = galactic::launchProjectile(galactic::Kind::ktorpedo, *c.pos(), 0, 0, 0, 36, 16).obj;
   civvyHit(c, k);
-  EXPECT_EQ(galactic::projectileKind(*k), "done");
+  EXPECT_EQ(galactic::projectileKind(*k), galactic::Kind::done);
   EXPECT_EQ(c.strength, strength);
 }
 
@@ -255,7 +255,7 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   auto& trigger = addObject("collider", [](galactic::SpawnRecord& r) {
     r.enemy = 2;
     r.enemyType = 1;
-    r.extra1 = 100;
+    r.sensorRadius = 100;
   }, 800);
   civvyHit(c, trigger.sprite);
   EXPECT_FALSE(trigger.collided) << "no escort runs yet";
@@ -301,10 +301,10 @@ TEST_F(ScenarioGalacticPickupEscort, DuringAnEscortJobABeaconTurnsTheCivilianTow
   auto& c = civilian();
   auto& beacon = *galactic::at(s.sector.starbases, c.index + 1);
   // The object after the beacon, due south of the civilian: a bearing of 90.
-  auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.extra1 = 100; }, 3000);
+  auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.sensorRadius = 100; }, 3000);
   s.sector.tileMap->glideTo(next.sprite, c.pos()->x, c.pos()->y + 3000, 1);
   auto& last = addObject("beacon", [](galactic::SpawnRecord& r) {
-    r.extra1 = 100;
+    r.sensorRadius = 100;
     r.image = 99;
   }, 3200);
   h->step(1);
@@ -405,7 +405,7 @@ TEST_F(ScenarioGalacticPickupLesser, TheShipsOwnTorpedoesSalvageAWreckAndItsCrys
   s.ship.energy = s.ship.maxenergy;
   auto& w = addObject("wreck", [](galactic::SpawnRecord& r) {
     r.strength = 300;
-    r.shields = 7;
+    r.crystals = 7;
   }, -4000 + 300);
   auto at = *w.pos();
   for (int i = 0; i < 6 && crystalsWorth(7) == 0; ++i) {

@@ -15,7 +15,8 @@ TEST(UnitGalacticPickupMarker, FrameByKindAndAttitude) {
       {"base", 3, 64},     {"base", 4, 64},   {"pirate", 3, 64}, {"funbase", 2, 63}, {"shipyard", 3, 62},
       {"shipyard", 1, 62}, {"wormhole", 2, 62},
   };
-  for (auto& c : cases) EXPECT_EQ(galactic::markerFrame(c.kind, c.attitude), c.frame) << c.kind << " " << c.attitude;
+  for (auto& c : cases)
+    EXPECT_EQ(galactic::markerFrame(galactic::kindOf(c.kind), c.attitude), c.frame) << c.kind << " " << c.attitude;
 }
 
 class ScenarioGalacticPickupSelect : public PickupFixture {
@@ -160,7 +161,7 @@ TEST_F(ScenarioGalacticPickupSelect, AnAmbushTriggerCallsWeakenedShipsOnceAndEnd
   auto& s = gs();
   auto& t = addObject("collider", [](galactic::SpawnRecord& r) {
     r.enemy = 3;
-    r.extra1 = 200;
+    r.sensorRadius = 200;
   });
   s.play.playercontact = 9;
   size_t before = s.sector.enemy.size();
@@ -178,7 +179,7 @@ TEST_F(ScenarioGalacticPickupSelect, ANavPointCallsItsShipsOnceAndClearsTheTarge
   auto& s = gs();
   auto& quiet = addObject("beacon", [](galactic::SpawnRecord& r) {
     r.missionStep = 1;
-    r.extra1 = 100;
+    r.sensorRadius = 100;
   });
   s.play.navPoint = quiet.index;
   touch(quiet);
@@ -189,7 +190,7 @@ TEST_F(ScenarioGalacticPickupSelect, ANavPointCallsItsShipsOnceAndClearsTheTarge
     r.missionStep = 2;
     r.enemy = 2;
     r.enemyType = 1;
-    r.extra1 = 100;
+    r.sensorRadius = 100;
   });
   s.play.navPoint = b.index;
   size_t before = s.sector.enemy.size();
@@ -205,7 +206,7 @@ TEST_F(ScenarioGalacticPickupSelect, ANavPointCallsItsShipsOnceAndClearsTheTarge
 
 TEST_F(ScenarioGalacticPickupSelect, ACrystalPaysItsCountOnce) {
   double crystals = setting("crystals"), found = setting("itemsFound");
-  auto& c = addObject("crystal", [](galactic::SpawnRecord& r) { r.shields = 25; });
+  auto& c = addObject("crystal", [](galactic::SpawnRecord& r) { r.crystals = 25; });
   touch(c);
   touch(c);
   EXPECT_EQ(setting("crystals"), crystals + 25);

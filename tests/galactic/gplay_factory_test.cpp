@@ -18,11 +18,11 @@ protected:
   }
   galactic::GalacticObject& made(const galactic::SpawnRecord& r) {
     galactic::spawn(r);
-    return *gs().list(r.type == "enemy" ? galactic::ListId::enemy : r.objTable).back();
+    return *gs().list(r.type == galactic::Kind::enemy ? galactic::ListId::enemy : r.objTable).back();
   }
   galactic::SpawnRecord at(const char* type, double x = 30000, double y = 30000) {
     galactic::SpawnRecord r;
-    r.type = type;
+    r.type = galactic::namedKindOf(type);
     r.itemx = x;
     r.itemy = y;
     return r;
@@ -68,7 +68,7 @@ TEST_F(ScenarioGalacticFactory, KindsGetTheirFieldsPicturesAndBodies) {
   EXPECT_EQ(a.sprite->sheetFrame(), 12);
   EXPECT_EQ(*gs().sector.world->bodyType(*a.sprite), eng::physics::BodyType::Static);
   auto platform = at("platform");
-  platform.extra1 = 2;
+  platform.homePlanet = 2;
   platform.objTable = galactic::ListId::enemy;
   auto& p = made(platform);
   EXPECT_EQ(p.planetID, 2);
@@ -96,14 +96,14 @@ TEST_F(ScenarioGalacticFactory, EnemyShipsKeepTheirHeadingAndAreCountedOutsideTr
   galactic::warpToNewSector(40);
   h->advance(100);
   before = gs().sector.totalenemy;
-  r.extra1 = 3;
+  r.destination = 3;
   galactic::spawnEnemy(r);
   EXPECT_EQ(gs().sector.totalenemy, before) << "a training-sector ship flying somewhere is not counted";
 }
 
 TEST_F(ScenarioGalacticFactory, RandomPointsKeepClearOfPlacedObjects) {
   for (int i = 0; i < 200; ++i) {
-    auto p = galactic::generatemapcoords("mine");
+    auto p = galactic::generatemapcoords(galactic::Kind::mine);
     EXPECT_GE(p.x, 8000);
     EXPECT_LE(p.x, 56000);
     for (auto& d : gs().sector.tileMap->listMapSprites()) {
@@ -155,14 +155,14 @@ TEST_F(ScenarioGalacticFactory, PlatformRingsAndPirateLaunches) {
   size_t first = gs().sector.enemy.size();
   galactic::spawnPlatforms(30000, 30000, 1, 3, 5);
   ASSERT_EQ(gs().sector.enemy.size(), first + 10) << "a platform and a turret at each of five points";
-  EXPECT_EQ(gs().sector.enemy[first]->type, "platform");
-  EXPECT_EQ(gs().sector.enemy[first + 1]->type, "turret");
+  EXPECT_EQ(gs().sector.enemy[first]->type, galactic::Kind::platform);
+  EXPECT_EQ(gs().sector.enemy[first + 1]->type, galactic::Kind::turret);
   EXPECT_EQ(gs().sector.enemy[first + 1]->friendly, 3);
   settings()["difficulty"] = "hard";
   galactic::warpToNewSector(40);
   h->advance(100);
   galactic::spawnPlatforms(30000, 30000, 1, 2, 3);
-  EXPECT_EQ(gs().sector.enemy.back()->type, "turret");
+  EXPECT_EQ(gs().sector.enemy.back()->type, galactic::Kind::turret);
   EXPECT_EQ(gs().sector.enemy.back()->strength, 500) << "training platforms on every difficulty";
 
   galactic::warpToNewSector(37);
@@ -194,4 +194,49 @@ TEST_F(ScenarioGalacticFactory, TransportsLeaveOnlyFreedSectors) {
   EXPECT_GT(t.destination, 0);
   h->advance(400);
   EXPECT_FALSE(t.leaving);
+}
+
+// Collisions and taps find their object through the picture's link: every
+// list's pictures lead back to their own object, a stale or foreign picture
+// to none, and a slot refilled on a new visit never to the old object.
+TEST_F(ScenarioGalacticFactory, APictureLeadsToItsOwnObjectOnly) {
+  auto& s = gs();
+  for (auto& [kind, list] : std::initializer_list<std::pair<const char*, galactic::ListId>>{
+           {"planet", galactic::ListId::starbases}, {"asteroid", galactic::ListId::asteroids},
+           {"mine", galactic::ListId::mines}, {"cargo", galactic::ListId::cargoes},
+           {"traffic", galactic::ListId::traffic}, {"turret", galactic::ListId::enemy}}) {
+    auto r = at(kind);
+    r.objTable = list;
+    auto& o = made(r);
+    EXPECT_EQ(galactic::objectOf(o.sprite), &o) << kind;
+  }
+  galactic::EnemyRecord e;
+  e.itemx = e.itemy = 31000;
+  auto& ship = galactic::spawnEnemy(e);
+  EXPECT_EQ(galactic::objectOf(ship.sprite), &ship);
+  EXPECT_EQ(galactic::objectOf(ship.shield), nullptr) << "the shield picture stands for nothing";
+  EXPECT_EQ(galactic::objectOf(s.ship.player), nullptr);
+  auto old = ship.sprite;
+  galactic::warpToNewSector(galactic::currentSector() == 2 ? 3 : 2);
+  h->advance(100);
+  EXPECT_EQ(galactic::objectOf(old), nullptr) << "a picture of the sector left behind";
+}
+
+// The words of the tables and the saved sector come back from their kinds;
+// a word no kind has keeps its text.
+TEST(GalacticKinds, WordsAndKindsMeetBothWays) {
+  for (const char* w : {"planet", "base", "shipyard", "funbase", "pirate", "wormhole", "hole", "sun", "ship",
+                        "asteroid", "metal", "wreck", "missionWreck", "civvy", "traffic", "platform", "turret",
+                        "mine", "crystal", "cargo", "missionCargo", "beacon", "collider", "enemy", "player",
+                        "torpedo", "torpedo2", "utorpedo", "ttorpedo", "turrettorpedo", "ktorpedo", "done"}) {
+    EXPECT_NE(galactic::kindOf(w), galactic::Kind::unknown) << w;
+    EXPECT_EQ(galactic::wordOf(galactic::kindOf(w)), w);
+  }
+  auto stranger = galactic::namedKindOf("frigate");
+  EXPECT_EQ(stranger, galactic::Kind::unknown);
+  EXPECT_EQ(galactic::wordOf(stranger), "frigate");
+  for (const char* w : {"agressive", "normal", "chicken", "training", "return to base"})
+    EXPECT_EQ(galactic::wordOf(galactic::agressionOf(w)), w);
+  EXPECT_EQ(galactic::agressionOf(""), galactic::Agression::none);
+  EXPECT_EQ(galactic::wordOf(galactic::Agression::none), "");
 }

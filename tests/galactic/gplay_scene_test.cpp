@@ -266,7 +266,7 @@ TEST_F(ScenarioGalacticScene, FromTheModeChoiceIntoTheStartSector) {
   auto& s = gs();
   for (const char* kind : {"planet", "base", "wormhole"}) {
     bool any = false;
-    for (auto& o : s.sector.starbases) any = any || (o->type == kind && o->alive());
+    for (auto& o : s.sector.starbases) any = any || (o->type == galactic::kindOf(kind) && o->alive());
     EXPECT_TRUE(any) << kind;
   }
   EXPECT_GT(s.sector.totalenemy, 0);

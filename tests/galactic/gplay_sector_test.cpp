@@ -22,7 +22,7 @@ namespace {
 int count(const ObjList& l, const std::string& type) {
   int n = 0;
   for (auto& o : l)
-    if (o && o->type == type && o->alive() && !o->isdead) ++n;
+    if (o && o->type == galactic::kindOf(type) && o->alive() && !o->isdead) ++n;
   return n;
 }
 
@@ -79,7 +79,7 @@ TEST_F(ScenarioGalacticSector, EverySectorLoadsWithItsObjectsInRowOrder) {
       auto* o = galactic::at(s.sector.starbases, slot++);
       ASSERT_TRUE(o);
       EXPECT_EQ(o->id, r->id);
-      EXPECT_EQ(o->type, r->kindWord);
+      EXPECT_EQ(galactic::wordOf(o->type), r->kindWord);
     }
     EXPECT_EQ(count(s.sector.starbases, "hole"), sector == 40 ? 0 : 12);
     EXPECT_EQ(count(s.sector.starbases, "wreck"), 3);
@@ -107,7 +107,7 @@ TEST_F(ScenarioGalacticSector, SavedSectorRestoresItsShipsHitOrNotButNotPassingP
   // One ship hit (a hit starts its pursuit), one pirate passing through.
   galactic::GalacticObject* hit = nullptr;
   for (auto& o : s.sector.enemy)
-    if (o->type == "enemy") {
+    if (o->type == galactic::Kind::enemy) {
       hit = o.get();
       break;
     }
@@ -121,7 +121,7 @@ TEST_F(ScenarioGalacticSector, SavedSectorRestoresItsShipsHitOrNotButNotPassingP
   galactic::spawnEnemy(pirate).pirateLaunch = true;
   std::vector<std::pair<int, int>> homes;  // turret home slot -> that object's id
   for (auto& o : s.sector.enemy)
-    if (o->type == "turret") homes.push_back({o->planetID, galactic::at(s.sector.starbases, o->planetID)->id});
+    if (o->type == galactic::Kind::turret) homes.push_back({o->planetID, galactic::at(s.sector.starbases, o->planetID)->id});
   ASSERT_TRUE(galactic::saveGameData());
 
   warp(sector);
@@ -132,7 +132,8 @@ TEST_F(ScenarioGalacticSector, SavedSectorRestoresItsShipsHitOrNotButNotPassingP
   EXPECT_EQ(count(r.sector.asteroids, "asteroid"), asteroids);
   bool found = false;
   for (auto& o : r.sector.enemy)
-    if (o->type == "enemy" && std::abs(o->pos()->x - hitPos.x) < 1 && std::abs(o->pos()->y - hitPos.y) < 1) {
+    if (o->type == galactic::Kind::enemy && std::abs(o->pos()->x - hitPos.x) < 1 &&
+        std::abs(o->pos()->y - hitPos.y) < 1) {
       found = true;
       EXPECT_DOUBLE_EQ(o->strength, hitStrength);
       EXPECT_EQ(o->velX, 0);
@@ -140,7 +141,7 @@ TEST_F(ScenarioGalacticSector, SavedSectorRestoresItsShipsHitOrNotButNotPassingP
   EXPECT_TRUE(found) << "the hit ship at its saved place";
   size_t i = 0;
   for (auto& o : r.sector.enemy)
-    if (o->type == "turret" && i < homes.size()) {
+    if (o->type == galactic::Kind::turret && i < homes.size()) {
       EXPECT_EQ(o->planetID, homes[i].first);
       EXPECT_EQ(galactic::at(r.sector.starbases, o->planetID)->id, homes[i].second);
       ++i;
@@ -152,8 +153,8 @@ TEST_F(ScenarioGalacticSector, RestoredHomeSlotMustHoldAPlanetOrBaseOfTheSector)
   auto& s = gs();
   int planetSlot = 0, holeSlot = 0;
   for (auto& o : s.sector.starbases) {
-    if (!planetSlot && o->type == "planet") planetSlot = o->index;
-    if (!holeSlot && o->type == "hole") holeSlot = o->index;
+    if (!planetSlot && o->type == galactic::Kind::planet) planetSlot = o->index;
+    if (!holeSlot && o->type == galactic::Kind::hole) holeSlot = o->index;
   }
   ASSERT_TRUE(planetSlot && holeSlot);
   galactic::SectorSave save;
@@ -170,6 +171,42 @@ TEST_F(ScenarioGalacticSector, RestoredHomeSlotMustHoldAPlanetOrBaseOfTheSector)
   EXPECT_EQ(r.sector.enemy[2]->planetID, 0);
   EXPECT_EQ(r.ship.player->x, 20000) << "the saved position";
   EXPECT_EQ(r.ship.player->y, 21000);
+}
+
+// The kinds and attitudes of the saved ships are read into the game's own
+// terms and must be written back as the same words, value for value.
+TEST_F(ScenarioGalacticSector, RestoredShipsAreWrittenBackWordForWord) {
+  play();
+  auto& s = gs();
+  int planetSlot = 0;
+  for (auto& o : s.sector.starbases)
+    if (!planetSlot && o->type == galactic::Kind::planet) planetSlot = o->index;
+  ASSERT_TRUE(planetSlot);
+  galactic::SectorSave save;
+  save.playerx = 20000;
+  save.playery = 21000;
+  double x = 50000;
+  for (const char* agression : {"agressive", "normal", "chicken", "training", "return to base"})
+    save.enemy.push_back({"enemy", x += 900, 52000, 2, 45, 0, 300, 40, 25, agression, 12, 150, 3, 0});
+  save.enemy.push_back({"platform", 56000, 56000, 3, 0, 0, 900, 0, 100, "", 10, 100, 3, planetSlot});
+  save.enemy.push_back({"turret", 57000, 57000, 3, 0, 0, 900, 0, 100, "", 10, 100, 3, planetSlot});
+  save.asteroids.push_back({58000, 58000, 4, 0, 60, 1300, 72, "16~Gold"});
+  frame::Table written = galactic::toTable(save);
+  // A group of a kind this build does not know is skipped, and nothing after it shifts.
+  frame::Table file = written;
+  file["enemy"] = frame::Table::parse(R"(["frigate", 51000, 53000, 1, 0, 0, 500, 0, 0, 0, 0, 0, 3, 0])");
+  for (auto& v : written["enemy"]) file["enemy"].push_back(v);
+  ASSERT_TRUE(frame::saveTable2(file, "1.json"));
+  warp(1);
+  EXPECT_EQ(gs().sector.enemy.size(), save.enemy.size()) << "the stranger is skipped";
+  ASSERT_FALSE(gs().sector.asteroids.empty());
+  EXPECT_EQ(gs().sector.asteroids[0]->commodity, 16) << "the ore's commodity comes from its saved name";
+  ASSERT_TRUE(galactic::saveGameData());
+  auto back = frame::loadTable2("1.json");
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)["enemy"].dump(), written["enemy"].dump());
+  EXPECT_EQ((*back)["asteroids"][8], "16~Gold");
+  EXPECT_EQ((*back)["asteroids"][5], 60);
 }
 
 TEST_F(ScenarioGalacticSector, FreshSectorGetsRingsAndOnlyAnUnfreedOneItsPopulation) {
@@ -222,7 +259,7 @@ TEST_F(ScenarioGalacticSector, DefenderWavesStopOnPauseAndEndWithTheSector) {
   galactic::stopListeners();
   int planet = 0;
   for (auto& o : gs().sector.starbases)
-    if (o->type == "planet") {
+    if (o->type == galactic::Kind::planet) {
       planet = o->index;
       break;
     }
@@ -230,7 +267,7 @@ TEST_F(ScenarioGalacticSector, DefenderWavesStopOnPauseAndEndWithTheSector) {
   auto defenders = [&] {
     int n = 0;
     for (auto& o : gs().sector.enemy)
-      if (o->type == "enemy" && o->planetID == planet && o->alive()) ++n;
+      if (o->type == galactic::Kind::enemy && o->planetID == planet && o->alive()) ++n;
     return n;
   };
   galactic::spawnPlanetaryDefense(planet, 4, 1);
@@ -256,7 +293,7 @@ TEST_F(ScenarioGalacticSector, DefenderWavesStopOnPauseAndEndWithTheSector) {
   // A wave whose planet has gone spawns nothing.
   int home = 0;
   for (auto& o : gs().sector.starbases)
-    if (o->type == "planet" || o->type == "base") {
+    if (o->type == galactic::Kind::planet || o->type == galactic::Kind::base) {
       home = o->index;
       break;
     }

@@ -95,8 +95,8 @@ TEST_F(ScenarioGalacticChart, ChartDrawsTheGridTheDotsAndTheBlip) {
   };
   int dead = 0;
   for (auto& o : s.sector.enemy)
-    if (o && o->alive() && o->type == "enemy" && !dead) o->isdead = true, dead = 1;
-  int enemies = live(s.sector.enemy, [](auto& o) { return o.type == "enemy" && !o.isdead; });
+    if (o && o->alive() && o->type == galactic::Kind::enemy && !dead) o->isdead = true, dead = 1;
+  int enemies = live(s.sector.enemy, [](auto& o) { return o.type == galactic::Kind::enemy && !o.isdead; });
   int traffic = live(s.sector.traffic, [](auto& o) { return o.accelerate; });
   int rocks = live(s.sector.asteroids, [](auto&) { return true; });
   int mines = live(s.sector.mines, [](auto&) { return true; });

@@ -30,7 +30,7 @@ protected:
   void finishWarp() { h->advance(1000 + 600 + 250 + 1200 + 400); }
   galactic::GalacticObject* gateTo(int id) {
     for (auto& o : gs().sector.starbases)
-      if (o && o->type == "wormhole" && o->id == id && o->alive()) return o.get();
+      if (o && o->type == galactic::Kind::wormhole && o->id == id && o->alive()) return o.get();
     return nullptr;
   }
   // A sector with a gate to another sector that has a gate leading back.

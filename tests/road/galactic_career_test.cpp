@@ -23,7 +23,7 @@ protected:
   }
   galactic::GalacticObject* gateTo(int sector) {
     for (auto& o : gs().sector.starbases)
-      if (o && o->alive() && o->type == "wormhole" && o->id == sector) return o.get();
+      if (o && o->alive() && o->type == galactic::Kind::wormhole && o->id == sector) return o.get();
     return nullptr;
   }
   double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
@@ -31,7 +31,7 @@ protected:
   // A tap on the object where it shows on screen.
   void tapOnMap(const galactic::GalacticObject& o) {
     auto b = o.sprite->contentBounds();
-    ASSERT_TRUE(b) << o.type << " is not on screen";
+    ASSERT_TRUE(b) << galactic::wordOf(o.type) << " is not on screen";
     h->tap(b->x + b->w / 2, b->y + b->h / 2);
   }
   // Flies into the object's ring until it is selected, lets the ship drift
@@ -41,7 +41,7 @@ protected:
     ASSERT_TRUE(flyUntil(*o.pos(), [&] {
       auto& sel = gs().windows.objectSelect;
       return sel.size() > 2 && sel.substr(2) == id && dist(ship(), *o.pos()) < 900;
-    }, 180000)) << "never came into " << o.type << " " << id << "'s ring";
+    }, 180000)) << "never came into " << galactic::wordOf(o.type) << " " << id << "'s ring";
     h->runUntil([&] { return speed() < 6; }, 20000, "the ship to slow down");
     answerNotices();
     tapOnMap(o);
@@ -213,7 +213,7 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   const double reward = s.content->missionById(1003)->reward;
   auto nextPod = [&]() -> galactic::GalacticObject* {
     for (auto& o : s.sector.starbases)
-      if (o && o->alive() && o->type == "missionCargo") return o.get();
+      if (o && o->alive() && o->type == galactic::Kind::missionCargo) return o.get();
     return nullptr;
   };
   flyUntil({ship().x + 400, ship().y}, [&] { return !s.ship.docked; }, 5000);

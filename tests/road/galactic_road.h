@@ -39,7 +39,7 @@ protected:
   // The first live object of that type in the starbases list.
   galactic::GalacticObject* first(const std::string& type) {
     for (auto& o : gs().sector.starbases)
-      if (o && o->type == type && o->alive()) return o.get();
+      if (o && o->type == galactic::kindOf(type) && o->alive()) return o.get();
     return nullptr;
   }
 
@@ -100,7 +100,7 @@ protected:
     galactic::GalacticObject* best = nullptr;
     double bd = 1e18;
     for (auto& o : gs().sector.enemy)
-      if (o && o->alive() && !o->isdead && (o->type == "enemy" || (o->type == "turret" && o->friendly == 3))) {
+      if (o && o->alive() && !o->isdead && (o->type == galactic::Kind::enemy || (o->type == galactic::Kind::turret && o->friendly == 3))) {
         double d = dist(*o->pos(), ship());
         if (d < bd) bd = d, best = o.get();
       }
