@@ -217,9 +217,12 @@ TEST_F(ScenarioGalacticFactory, APictureLeadsToItsOwnObjectOnly) {
   EXPECT_EQ(galactic::objectOf(ship.shield), nullptr) << "the shield picture stands for nothing";
   EXPECT_EQ(galactic::objectOf(s.ship.player), nullptr);
   auto old = ship.sprite;
+  size_t slot = size_t(ship.index);
   galactic::warpToNewSector(galactic::currentSector() == 2 ? 3 : 2);
   h->advance(100);
-  EXPECT_EQ(galactic::objectOf(old), nullptr) << "a picture of the sector left behind";
+  while (gs().enemy.size() < slot) galactic::spawnEnemy(e);
+  ASSERT_NE(galactic::objectOf(gs().enemy[slot - 1]->sprite), nullptr);
+  EXPECT_EQ(galactic::objectOf(old), nullptr) << "a picture of the sector left behind, its slot refilled";
 }
 
 // The words of the tables and the saved sector come back from their kinds;
