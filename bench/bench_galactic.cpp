@@ -61,7 +61,7 @@ void startGalacticBattle() {
   // The sector's ships gather round the ship, as pursuit brings them in.
   int k = 0, enemyShips = 0;
   for (auto& o : s.sector.enemy)
-    if (o && o->alive() && o->type == "enemy") {
+    if (o && o->alive() && o->type == Kind::enemy) {
       double a = k++ * 0.7, r = 350 + (k % 9) * 110;
       o->sprite->x = float(me.x + std::cos(a) * r);
       o->sprite->y = float(me.y + std::sin(a) * r);
@@ -69,13 +69,13 @@ void startGalacticBattle() {
     }
   GalacticObject* anEnemy = nullptr;
   for (auto& o : s.sector.enemy)
-    if (o && o->alive() && o->type == "enemy") anEnemy = o.get();
+    if (o && o->alive() && o->type == Kind::enemy) anEnemy = o.get();
   for (auto& o : s.sector.enemy) {
     if (!o || !o->alive()) continue;
-    if (o->type == "enemy" || (o->type == "turret" && o->friendly == 3)) {
+    if (o->type == Kind::enemy || (o->type == Kind::turret && o->friendly == 3)) {
       o->accelerate = false;
       touchRing(*o);
-    } else if (o->type == "turret" && anEnemy) {
+    } else if (o->type == Kind::turret && anEnemy) {
       // A friendly turret's ring touching an enemy ship.
       eng::physics::CollisionEvent e;
       e.phase = "began";

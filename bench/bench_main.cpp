@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,19 +141,19 @@ void galacticCase(int frames, int sector) {
   h.advance(500);
   bench::startGalacticBattle();
   auto& s = galactic::session();
-  auto count = [](const galactic::ObjList& l, const char* type) {
+  auto count = [](const galactic::ObjList& l, std::optional<galactic::Kind> type) {
     int n = 0;
-    for (auto& o : l) n += o && o->alive() && (!type || o->type == type);
+    for (auto& o : l) n += o && o->alive() && (!type || o->type == *type);
     return n;
   };
   std::printf("galactic sector %d, %d frames at 1138 x 640 (software renderer, thread CPU time)\n", sector, frames);
   std::printf("on the map: %d enemy ships, %d turrets, %d planets and bases, %d asteroids, %d in traffic\n",
-              count(s.sector.enemy, "enemy"), count(s.sector.enemy, "turret"), count(s.sector.starbases, nullptr),
-              count(s.sector.asteroids, nullptr), count(s.sector.traffic, nullptr));
+              count(s.sector.enemy, galactic::Kind::enemy), count(s.sector.enemy, galactic::Kind::turret), count(s.sector.starbases, std::nullopt),
+              count(s.sector.asteroids, std::nullopt), count(s.sector.traffic, std::nullopt));
   size_t most = 0;
   auto inFlight = [&] {
     size_t n = 0;
-    for (auto& p : s.sector.torpedotable) n += !p.id.empty() && p.id != "done";
+    for (auto& p : s.sector.torpedotable) n += p.id != galactic::Kind::unknown && p.id != galactic::Kind::done;
     return n;
   };
   measureFrames(h, frames, [&](int i) {

@@ -220,8 +220,8 @@ TEST_F(ScenarioGalacticFactory, APictureLeadsToItsOwnObjectOnly) {
   size_t slot = size_t(ship.index);
   galactic::warpToNewSector(galactic::currentSector() == 2 ? 3 : 2);
   h->advance(100);
-  while (gs().enemy.size() < slot) galactic::spawnEnemy(e);
-  ASSERT_NE(galactic::objectOf(gs().enemy[slot - 1]->sprite), nullptr);
+  while (gs().sector.enemy.size() < slot) galactic::spawnEnemy(e);
+  ASSERT_NE(galactic::objectOf(gs().sector.enemy[slot - 1]->sprite), nullptr);
   EXPECT_EQ(galactic::objectOf(old), nullptr) << "a picture of the sector left behind, its slot refilled";
 }
 
