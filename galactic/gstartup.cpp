@@ -12,7 +12,10 @@
 #include "frame/play_mode.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/shipselect.h"
+#include "frame/translations.h"
 #include "galactic/content/content_loader.h"
+#include "galactic/content/content_rules.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/flight/listeners.h"
@@ -341,7 +344,12 @@ public:
                            }});
     eng::rt().input().setMultitouch(true);
     auto load = loadGalaxyContent();
-    if (!load.ok()) eng::logLine("galactic: the galaxy's tables did not load");
+    if (!load.ok()) {
+      refused_ = "the galaxy's tables did not load";
+      if (!load.problems.empty()) refused_ += ": " + load.problems.front().text();
+    } else if (auto faults = validateGalaxy(*load.content); !faults.empty()) {
+      refused_ = "the galaxy's tables break their rules: " + faults.front().text();
+    }
     s.content = load.content;
     s.world = std::make_unique<eng::physics::World>(
         eng::physics::WorldOptions{.collisionResponse = true, .continuousPhysics = false});
@@ -352,7 +360,62 @@ public:
     s.eventTime = s.pirateTime = now;
   }
 
+  // A loader's error here (the map, its tile sets, the tables, a saved
+  // sector) must not end the process: the visit is abandoned instead.
   void create() override {
+    if (refused_.empty()) {
+      try {
+        build();
+        return;
+      } catch (const std::exception& e) {
+        refused_ = e.what();
+      }
+    }
+    abandonEntry(refused_);
+  }
+
+  void show(eng::Phase p) override {
+    if (p == eng::Phase::Did && abandoned_) leaveForHub();
+  }
+
+  void hide(eng::Phase p) override {
+    if (p == eng::Phase::Will && hasSession() && session().tileMap) session().tileMap->closeMap();
+  }
+
+  void destroy() override {
+    eng::rt().input().setMultitouch(false);
+    for (const char* w : WIDGETS) gui::destroy(w);
+    frame::clearRunningPlay();
+    if (!hasSession()) return;
+    auto& s = session();
+    s.visit->end();
+    if (s.frameHandler) eng::removeEnterFrame(s.frameHandler);
+    for (auto& [h, snd] : s.sounds) eng::disposeSound(snd);
+    s.sounds.clear();
+    if (s.space) eng::disposeSound(s.space);
+    if (s.tileMap) s.tileMap->closeMap();
+    s.tileMap.reset();
+    s.world.reset();
+    dropSession();
+  }
+
+private:
+  std::string refused_;  // why play cannot start; empty while it can
+  bool abandoned_ = false;
+
+  // Play stays paused and nothing of the visit is saved: its timers belong
+  // to the visit and end with the scene.
+  void abandonEntry(const std::string& why) {
+    eng::logLine("galactic: play cannot start: " + why);
+    abandoned_ = true;
+    if (hasSession()) {
+      session().pausemap = true;
+      session().theend = true;
+    }
+    view().isVisible = false;
+  }
+
+  void build() {
     auto& s = session();
     auto& c = eng::rt().content();
     float W = float(c.width), H = float(c.height);
@@ -389,25 +452,19 @@ public:
     setupgame();
   }
 
-  void hide(eng::Phase p) override {
-    if (p == eng::Phase::Will && hasSession() && session().tileMap) session().tileMap->closeMap();
-  }
-
-  void destroy() override {
-    eng::rt().input().setMultitouch(false);
-    for (const char* w : WIDGETS) gui::destroy(w);
-    frame::clearRunningPlay();
-    if (!hasSession()) return;
-    auto& s = session();
-    s.visit->end();
-    if (s.frameHandler) eng::removeEnterFrame(s.frameHandler);
-    for (auto& [h, snd] : s.sounds) eng::disposeSound(snd);
-    s.sounds.clear();
-    if (s.space) eng::disposeSound(s.space);
-    if (s.tileMap) s.tileMap->closeMap();
-    s.tileMap.reset();
-    s.world.reset();
-    dropSession();
+  // Once the change to this scene has finished, so that removing it is an
+  // ordinary change of scene: back to the hub, which says why.
+  static void leaveForHub() {
+    eng::performWithDelay(
+        0,
+        [](const eng::TimerEvent&) {
+          eng::removeScene("gstartup");
+          gui::destroy("WIN_MESSAGE");
+          eng::gotoScene("shipselect", {"fade", 1});
+          frame::showMessageSelect(
+              frame::tr("Galactic play cannot start: the galaxy's game files are damaged or missing."));
+        },
+        1, eng::Owners(eng::rt().appOwner()));
   }
 };
 
