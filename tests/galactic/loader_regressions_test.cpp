@@ -1,6 +1,7 @@
 // Saved sectors and holds the loaders' fuzzing found faults with, kept as cases.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -136,4 +137,14 @@ TEST(UnitGalacticHold, AHoldFarOverItsRoomStillReadsAsAPercentage) {
   // One lot of a billion units in a hold of 25: no int holds the percentage.
   frame::Table hold = frame::Table::parse(R"([[3,3,"Water",14,1000000000,280]])");
   EXPECT_EQ(galactic::fillText(galactic::fillRatio(hold, 25)), "Cargo: 4000000000%");
+}
+
+TEST(UnitGalacticHold, TheFillTextHoldsAnyShareAsAWholePercentage) {
+  struct Case {
+    double ratio;
+    const char* text;
+  };
+  for (auto c : {Case{0.425, "Cargo: 42%"}, Case{1e9 / 1e-300, "Cargo: 1000000000000000%"},
+                 Case{std::nan(""), "Cargo: 0%"}, Case{-2, "Cargo: 0%"}, Case{1e13, "Cargo: 1000000000000000%"}})
+    EXPECT_EQ(galactic::fillText(c.ratio), c.text) << c.ratio;
 }
