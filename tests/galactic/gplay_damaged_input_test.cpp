@@ -129,7 +129,7 @@ TEST_F(ScenarioGalacticDamagedInput, DamagedSavedSectorIsKeptAsideAndTheSectorBu
     h->advance(3000);
     ASSERT_TRUE(galactic::hasSession()) << "galactic play runs";
     EXPECT_EQ(h->currentScene(), "gstartup");
-    EXPECT_EQ(readAll(eng::documentPath("1.json.bad")), stored) << "the damaged file is kept as it was";
+    EXPECT_TRUE(readAll(eng::documentPath("1.json.bad")) == stored) << "the damaged file is kept as it was";
     EXPECT_FALSE(fs::exists(eng::documentPath("1.json")));
     EXPECT_EQ(liveOfType(gs().enemy, "enemy"), freshPopulation()) << "the sector's own population";
     EXPECT_EQ(gs().enemy.size(), size_t(freshPopulation())) << "nothing of the record";

@@ -146,6 +146,27 @@ TEST_F(ScenarioGalacticSectorFormat, AWrittenSectorHasTheDescribedKeysAndGroupLa
     if (n == 5 && g >= 2) continue;
     EXPECT_EQ(e[i], record["enemy"][i]) << "group " << g + 1 << " value " << n;
   }
+  // Each value in its described place holds the object's own field.
+  for (size_t g = 0; g < 4; ++g) {
+    SCOPED_TRACE("group " + std::to_string(g + 1));
+    auto& o = *gs().enemy[g];
+    auto at = [&](size_t n) -> const Table& { return e[g * 14 + n - 1]; };
+    EXPECT_EQ(at(1), o.type);
+    EXPECT_EQ(at(2), o.sprite->x);
+    EXPECT_EQ(at(3), o.sprite->y);
+    EXPECT_EQ(at(4), o.sprite->frame());
+    EXPECT_FLOAT_EQ(at(5).get<float>(), o.sprite->rotation);
+    EXPECT_EQ(at(6), o.inMission.value_or(0));
+    EXPECT_EQ(at(7), o.strength);
+    EXPECT_EQ(at(8), o.shields);
+    EXPECT_EQ(at(9), o.firepower);
+    if (o.type == "enemy") EXPECT_EQ(at(10), o.agression);
+    else EXPECT_EQ(at(10), 0);
+    EXPECT_EQ(at(11), o.xp);
+    EXPECT_EQ(at(12), o.reward);
+    EXPECT_EQ(at(13), o.friendly);
+    EXPECT_EQ(at(14), o.planetID);
+  }
   const Table& a = (*written)["asteroids"];
   ASSERT_TRUE(a.is_array());
   ASSERT_EQ(a.size(), 2u * 9);
@@ -155,5 +176,19 @@ TEST_F(ScenarioGalacticSectorFormat, AWrittenSectorHasTheDescribedKeysAndGroupLa
     // An asteroid comes back with a random heading and size of its own.
     if (n == 5 || n == 8) continue;
     EXPECT_EQ(a[i], record["asteroids"][i]) << "asteroid " << g + 1 << " value " << n;
+  }
+  for (size_t g = 0; g < 2; ++g) {
+    SCOPED_TRACE("asteroid " + std::to_string(g + 1));
+    auto& o = *gs().asteroids[g];
+    auto at = [&](size_t n) -> const Table& { return a[g * 9 + n - 1]; };
+    EXPECT_EQ(at(1), "asteroid");
+    EXPECT_EQ(at(2), o.sprite->x);
+    EXPECT_EQ(at(3), o.sprite->y);
+    EXPECT_EQ(at(4), o.sprite->frame());
+    EXPECT_FLOAT_EQ(at(5).get<float>(), o.sprite->rotation);
+    EXPECT_EQ(at(6), o.metalPercent);
+    EXPECT_EQ(at(7), o.strength);
+    EXPECT_EQ(at(8), o.mapSize);
+    EXPECT_EQ(at(9), o.realname);
   }
 }
