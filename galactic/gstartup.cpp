@@ -12,7 +12,7 @@
 #include "frame/play_mode.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
-#include "frame/shipselect.h"
+#include "frame/play_entry.h"
 #include "frame/translations.h"
 #include "galactic/content/content_loader.h"
 #include "galactic/content/content_rules.h"
@@ -335,47 +335,16 @@ void makeConsole(GalacticSession& s) {
 class GstartupScene : public eng::Scene {
 public:
   // The load step: runs on every entry, since leaving removes the scene.
+  // Each step of the entry reads the game's files or the player's (the map
+  // and its tile sets, the tables, a saved sector), any of which a loader
+  // may refuse: an error sends the player back to the hub, never ends the
+  // process.
   GstartupScene() {
-    auto& s = makeSession();
-    resetFrameParity();
-    frame::setRunningPlay({[] { return hasSession() && session().pausemap; },
-                           [](bool p) {
-                             if (hasSession()) session().pausemap = p;
-                           }});
-    eng::rt().input().setMultitouch(true);
-    auto load = loadGalaxyContent();
-    if (!load.ok()) {
-      refused_ = "the galaxy's tables did not load";
-      if (!load.problems.empty()) refused_ += ": " + load.problems.front().text();
-    } else if (auto faults = validateGalaxy(*load.content); !faults.empty()) {
-      refused_ = "the galaxy's tables break their rules: " + faults.front().text();
-    }
-    s.content = load.content;
-    s.world = std::make_unique<eng::physics::World>(
-        eng::physics::WorldOptions{.collisionResponse = true, .continuousPhysics = false});
-    s.world->attach(eng::rt(), eng::Owners(s.visit));
-    s.tileMap = std::make_unique<eng::TileMap>();
-    s.tileMap->setPhysics(s.world.get());
-    int64_t now = eng::rt().systemTimeSeconds();
-    s.eventTime = s.pirateTime = now;
+    frame::guardPlayEntry("gstartup", [] { load(); });
   }
 
-  // A loader's error here (the map, its tile sets, the tables, a saved
-  // sector) must not end the process: the visit is abandoned instead.
   void create() override {
-    if (refused_.empty()) {
-      try {
-        build();
-        return;
-      } catch (const std::exception& e) {
-        refused_ = e.what();
-      }
-    }
-    abandonEntry(refused_);
-  }
-
-  void show(eng::Phase p) override {
-    if (p == eng::Phase::Did && abandoned_) leaveForHub();
+    if (!frame::guardPlayEntry("gstartup", [this] { build(); })) view().isVisible = false;
   }
 
   void hide(eng::Phase p) override {
@@ -400,19 +369,38 @@ public:
   }
 
 private:
-  std::string refused_;  // why play cannot start; empty while it can
-  bool abandoned_ = false;
-
-  // Play stays paused and nothing of the visit is saved: its timers belong
-  // to the visit and end with the scene.
-  void abandonEntry(const std::string& why) {
-    eng::logLine("galactic: play cannot start: " + why);
-    abandoned_ = true;
-    if (hasSession()) {
-      session().pausemap = true;
-      session().theend = true;
+  static void load() {
+    auto& s = makeSession();
+    resetFrameParity();
+    frame::setRunningPlay({[] { return hasSession() && session().pausemap; },
+                           [](bool p) {
+                             if (hasSession()) session().pausemap = p;
+                           }});
+    eng::rt().input().setMultitouch(true);
+    auto load = loadGalaxyContent();
+    std::string refused;
+    if (!load.ok()) {
+      refused = "the galaxy's tables did not load";
+      if (!load.problems.empty()) refused += ": " + load.problems.front().text();
+    } else if (auto faults = validateGalaxy(*load.content); !faults.empty()) {
+      refused = "the galaxy's tables break their rules: " + faults.front().text();
     }
-    view().isVisible = false;
+    if (!refused.empty()) {
+      // Nothing is built: the create step is skipped while the way back is pending.
+      eng::logLine("galactic: play cannot start: " + refused);
+      s.pausemap = s.theend = true;
+      frame::leavePlayForHub("gstartup",
+                             frame::tr("Galactic play cannot start: the galaxy's game files are damaged or missing."));
+      return;
+    }
+    s.content = load.content;
+    s.world = std::make_unique<eng::physics::World>(
+        eng::physics::WorldOptions{.collisionResponse = true, .continuousPhysics = false});
+    s.world->attach(eng::rt(), eng::Owners(s.visit));
+    s.tileMap = std::make_unique<eng::TileMap>();
+    s.tileMap->setPhysics(s.world.get());
+    int64_t now = eng::rt().systemTimeSeconds();
+    s.eventTime = s.pirateTime = now;
   }
 
   void build() {
@@ -450,21 +438,6 @@ private:
     for (auto& [handle, file] : SOUNDS) s.sounds[handle] = eng::loadSound(std::string("sounds/") + file + ".mp3");
     gui::destroy("WIN_MESSAGE");
     setupgame();
-  }
-
-  // Once the change to this scene has finished, so that removing it is an
-  // ordinary change of scene: back to the hub, which says why.
-  static void leaveForHub() {
-    eng::performWithDelay(
-        0,
-        [](const eng::TimerEvent&) {
-          eng::removeScene("gstartup");
-          gui::destroy("WIN_MESSAGE");
-          eng::gotoScene("shipselect", {"fade", 1});
-          frame::showMessageSelect(
-              frame::tr("Galactic play cannot start: the galaxy's game files are damaged or missing."));
-        },
-        1, eng::Owners(eng::rt().appOwner()));
   }
 };
 

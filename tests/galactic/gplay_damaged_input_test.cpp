@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/storage.h"
 #include "frame/file.h"
+#include "frame/play_entry.h"
 #include "frame/player_records.h"
 #include "galactic/world/lifecycle.h"
 #include "gplay_fixture.h"
@@ -196,14 +197,16 @@ TEST_F(ScenarioGalacticDamagedInput, TablesOrMapThatDoNotLoadLeaveThePlayerAtThe
     const char* what;
     const char* replaced;
     const char* file;
+    bool table;          // the galaxy's own notice, else the one of any damaged file
     const char* logged;  // what the log names as the fault
   };
   const Case cases[] = {
-      {"a table row of the wrong type", "galaxy/sectorNames.json", "sectorNames-wrong-type.json", "sectorNames row 1"},
-      {"a table that breaks the galaxy's rules", "galaxy/sectorNames.json", "sectorNames-negative-count.json",
+      {"a table row of the wrong type", "galaxy/sectorNames.json", "sectorNames-wrong-type.json", true,
+       "sectorNames row 1"},
+      {"a table that breaks the galaxy's rules", "galaxy/sectorNames.json", "sectorNames-negative-count.json", true,
        "sectorNames row 1 field 8"},
-      {"a map too wide", "g_map.tmx", "g_map-too-wide.tmx", "width"},
-      {"a map whose tile set is missing", "g_map.tmx", "g_map-missing-tileset.tmx", "background-gone.tsx"},
+      {"a map too wide", "g_map.tmx", "g_map-too-wide.tmx", false, "width"},
+      {"a map whose tile set is missing", "g_map.tmx", "g_map-missing-tileset.tmx", false, "background-gone.tsx"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,10 +220,12 @@ TEST_F(ScenarioGalacticDamagedInput, TablesOrMapThatDoNotLoadLeaveThePlayerAtThe
     EXPECT_FALSE(galactic::hasSession());
     EXPECT_FALSE(h->rt().scenes().find("gstartup"));
     ASSERT_TRUE(gui::exists("WIN_MESSAGE"));
-    EXPECT_EQ(gui::caption("WIN_MESSAGE"), NOTICE);
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"), c.table ? NOTICE : frame::damagedFileNotice());
     bool logged = false;
     for (auto& line : eng::consoleLines())
-      logged |= line.find("galactic: play cannot start") != std::string::npos && line.find(c.logged) != std::string::npos;
+      logged |= (line.find("galactic: play cannot start") != std::string::npos ||
+                 line.find("gstartup: the entry stopped") != std::string::npos) &&
+                line.find(c.logged) != std::string::npos;
     EXPECT_TRUE(logged) << "the log names the fault";
     h->advance(6000);
     auto after = documents(h->documents());
