@@ -56,7 +56,8 @@ public:
     std::string name = std::string("\"") + key + "\"";
     auto it = t.find(key);
     if (it == t.end() || !it->is_array()) return fail(name + " is not a list"), nullptr;
-    if (it->size() / group > maxGroups) return fail(name + " holds more than " + std::to_string(maxGroups) + " groups"), nullptr;
+    if (it->size() / group > maxGroups)
+      return fail(name + " holds more than " + std::to_string(maxGroups) + " groups"), nullptr;
     for (auto& v : *it)
       if (!v.is_number() && !v.is_string() && !v.is_null())
         return fail(name + " holds a value that is neither number nor text"), nullptr;
