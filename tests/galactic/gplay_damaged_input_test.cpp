@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "frame/choose.h"
 #include "frame/file.h"
 #include "frame/play_entry.h"
 #include "frame/player_records.h"
@@ -242,4 +243,16 @@ TEST_F(ScenarioGalacticDamagedInput, TablesOrMapThatDoNotLoadLeaveThePlayerAtThe
     };
     EXPECT_EQ(settingsOf(after[frame::files::SETTINGS]), settingsOf(before[frame::files::SETTINGS]));
   }
+}
+
+TEST_F(ScenarioGalacticDamagedInput, FromTheModeChoiceTheLoadingNoticeGivesWayToTheHubsNotice) {
+  eng::setStorageFolders(h->documents(), resourcesWith("galaxy/sectorNames.json", "sectorNames-wrong-type.json"));
+  eng::gotoScene("choose", {"fade", 1});
+  h->runUntil([&] { return h->currentScene() == "choose" && !h->rt().scenes().changing(); }, 2000, "the mode choice");
+  frame::chooseBattleType(2);
+  h->runUntil([&] { return h->currentScene() == "shipselect" && !h->rt().scenes().changing(); }, 3000,
+              "back at the hub");
+  ASSERT_TRUE(gui::exists("WIN_MESSAGE"));
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), NOTICE) << "not \"Loading Simulation\"";
+  EXPECT_FALSE(galactic::hasSession());
 }
