@@ -85,12 +85,14 @@ void expectPlaced(const galactic::ObjList& list, const char* what) {
 }
 
 void expectBuilt(const std::optional<SectorSave>& save) {
-  auto& s = galactic::session();
+  auto& s = galactic::session().sector;
   std::string file = eng::documentPath(galactic::sectorFileName(1));
   if (save) {
     size_t restored = 0;
     for (auto& o : s.enemy)
-      if (o && (o->type == "enemy" || o->type == "platform" || o->type == "turret")) ++restored;
+      if (o && (o->type == galactic::Kind::enemy || o->type == galactic::Kind::platform ||
+                o->type == galactic::Kind::turret))
+        ++restored;
     if (restored != save->enemy.size()) fuzz::fail("the sector holds other ships than its record");
     if (s.asteroids.size() != save->asteroids.size()) fuzz::fail("the sector holds other asteroids than its record");
     if (fs::exists(file + ".bad")) fuzz::fail("a record that restored was set aside");

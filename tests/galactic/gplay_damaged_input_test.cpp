@@ -71,7 +71,7 @@ std::map<std::string, std::string> documents(const std::string& dir) {
 int liveOfType(const galactic::ObjList& l, const std::string& type) {
   int n = 0;
   for (auto& o : l)
-    if (o && o->type == type && o->alive() && !o->isdead) ++n;
+    if (o && galactic::wordOf(o->type) == type && o->alive() && !o->isdead) ++n;
   return n;
 }
 
@@ -133,10 +133,10 @@ TEST_F(ScenarioGalacticDamagedInput, DamagedSavedSectorIsKeptAsideAndTheSectorBu
     EXPECT_EQ(h->currentScene(), "gstartup");
     EXPECT_TRUE(readAll(eng::documentPath("1.json.bad")) == stored) << "the damaged file is kept as it was";
     EXPECT_FALSE(fs::exists(eng::documentPath("1.json")));
-    EXPECT_EQ(liveOfType(gs().enemy, "enemy"), freshPopulation()) << "the sector's own population";
-    EXPECT_EQ(gs().enemy.size(), size_t(freshPopulation())) << "nothing of the record";
-    EXPECT_EQ(gs().totalenemy, freshPopulation());
-    EXPECT_FALSE(gs().asteroids.empty()) << "the sector's own asteroid fields";
+    EXPECT_EQ(liveOfType(gs().sector.enemy, "enemy"), freshPopulation()) << "the sector's own population";
+    EXPECT_EQ(gs().sector.enemy.size(), size_t(freshPopulation())) << "nothing of the record";
+    EXPECT_EQ(gs().sector.totalenemy, freshPopulation());
+    EXPECT_FALSE(gs().sector.asteroids.empty()) << "the sector's own asteroid fields";
     EXPECT_EQ(freed(1), 0) << "not freed";
     EXPECT_EQ(credits(), credits0) << "nothing paid";
     EXPECT_EQ(prestige(), prestige0);
@@ -165,8 +165,8 @@ TEST_F(ScenarioGalacticDamagedInput, WellFormedRecordsRestoreWithTheirToleranceA
     h->advance(3000);
     ASSERT_TRUE(galactic::hasSession());
     EXPECT_FALSE(fs::exists(eng::documentPath("1.json.bad")));
-    EXPECT_EQ(liveOfType(gs().enemy, "enemy"), c.ships);
-    EXPECT_EQ(liveOfType(gs().enemy, "platform"), c.platforms);
+    EXPECT_EQ(liveOfType(gs().sector.enemy, "enemy"), c.ships);
+    EXPECT_EQ(liveOfType(gs().sector.enemy, "platform"), c.platforms);
     EXPECT_EQ(freed(1), c.frees ? 1 : 0);
     EXPECT_EQ(credits() > credits0, c.frees) << "the liberation is paid only for a freed sector";
   }
@@ -176,21 +176,21 @@ TEST_F(ScenarioGalacticDamagedInput, OlderRecordsTolerancesRestoreAsBefore) {
   writeSaved("1.json", dataFile("sector-tolerances.json"));
   enter();
   ASSERT_TRUE(galactic::hasSession());
-  auto& e = gs().enemy;
+  auto& e = gs().sector.enemy;
   ASSERT_EQ(e.size(), 3u) << "the unknown kind skipped, the trailing part ignored";
-  EXPECT_EQ(e[0]->type, "enemy");
+  EXPECT_EQ(galactic::wordOf(e[0]->type), "enemy");
   EXPECT_EQ(e[0]->friendly, 1) << "a missing attitude";
   EXPECT_EQ(e[0]->planetID, 0) << "a home stored as \"enemy\"";
   EXPECT_EQ(e[1]->friendly, 0);
   EXPECT_EQ(e[1]->planetID, 0) << "a missing home";
-  EXPECT_EQ(e[1]->agression, "agressive");
-  EXPECT_EQ(e[2]->type, "platform");
+  EXPECT_EQ(galactic::wordOf(e[1]->agression), "agressive");
+  EXPECT_EQ(galactic::wordOf(e[2]->type), "platform");
   EXPECT_EQ(e[2]->planetID, 1);
-  EXPECT_EQ(gs().damage, (std::vector<double>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0})) << "a short damage list";
-  ASSERT_EQ(gs().asteroids.size(), 2u);
-  EXPECT_EQ(gs().asteroids[1]->metalPercent, 60);
-  EXPECT_EQ(gs().player->x, 28000);
-  EXPECT_EQ(gs().player->y, 29000);
+  EXPECT_EQ(gs().ship.damage, (std::vector<double>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0})) << "a short damage list";
+  ASSERT_EQ(gs().sector.asteroids.size(), 2u);
+  EXPECT_EQ(gs().sector.asteroids[1]->metalPercent, 60);
+  EXPECT_EQ(gs().ship.player->x, 28000);
+  EXPECT_EQ(gs().ship.player->y, 29000);
 }
 
 TEST_F(ScenarioGalacticDamagedInput, TablesOrMapThatDoNotLoadLeaveThePlayerAtTheHubWithEveryFileAsItWas) {

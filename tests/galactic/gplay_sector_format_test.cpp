@@ -73,17 +73,18 @@ protected:
 };
 
 TEST_F(ScenarioGalacticSectorFormat, AHandWrittenRecordRestoresEveryFieldOfEveryObject) {
-  auto& s = gs();
-  EXPECT_EQ(s.player->x, 30000);
-  EXPECT_EQ(s.player->y, 31000.5);
-  EXPECT_EQ(s.damage, (std::vector<double>{0, 1, 0, 1, 0, 0, 1, 0, 0, 2}));
+  auto& s = gs().sector;
+  auto& ship = gs().ship;
+  EXPECT_EQ(ship.player->x, 30000);
+  EXPECT_EQ(ship.player->y, 31000.5);
+  EXPECT_EQ(ship.damage, (std::vector<double>{0, 1, 0, 1, 0, 0, 1, 0, 0, 2}));
   ASSERT_EQ(s.enemy.size(), 4u);
   EXPECT_EQ(s.totalenemy, 2) << "the two enemy ships count, platforms and turrets do not";
   const char* kinds[] = {"enemy", "enemy", "platform", "turret"};
   for (int g = 0; g < 4; ++g) {
     SCOPED_TRACE(g + 1);
     auto& o = *s.enemy[size_t(g)];
-    EXPECT_EQ(o.type, kinds[g]);
+    EXPECT_EQ(galactic::wordOf(o.type), kinds[g]);
     EXPECT_EQ(o.index, g + 1);
     EXPECT_EQ(o.sprite->x, num("enemy", g, 2));
     EXPECT_EQ(o.sprite->y, num("enemy", g, 3));
@@ -97,7 +98,7 @@ TEST_F(ScenarioGalacticSectorFormat, AHandWrittenRecordRestoresEveryFieldOfEvery
     if (g < 2) {
       EXPECT_FLOAT_EQ(o.sprite->rotation, float(num("enemy", g, 5)));
       EXPECT_EQ(o.inMission, int(num("enemy", g, 6)));
-      EXPECT_EQ(o.agression, fixed("enemy", g, 10).get<std::string>());
+      EXPECT_EQ(galactic::wordOf(o.agression), fixed("enemy", g, 10).get<std::string>());
       EXPECT_EQ(o.xp, num("enemy", g, 11));
       EXPECT_EQ(o.reward, num("enemy", g, 12));
     } else {
@@ -111,7 +112,7 @@ TEST_F(ScenarioGalacticSectorFormat, AHandWrittenRecordRestoresEveryFieldOfEvery
   for (int g = 0; g < 2; ++g) {
     SCOPED_TRACE("asteroid " + std::to_string(g + 1));
     auto& a = *s.asteroids[size_t(g)];
-    EXPECT_EQ(a.type, "asteroid");
+    EXPECT_EQ(galactic::wordOf(a.type), "asteroid");
     EXPECT_EQ(a.sprite->x, num("asteroids", g, 2));
     EXPECT_EQ(a.sprite->y, num("asteroids", g, 3));
     EXPECT_EQ(a.sprite->frame(), num("asteroids", g, 4));
@@ -149,9 +150,9 @@ TEST_F(ScenarioGalacticSectorFormat, AWrittenSectorHasTheDescribedKeysAndGroupLa
   // Each value in its described place holds the object's own field.
   for (size_t g = 0; g < 4; ++g) {
     SCOPED_TRACE("group " + std::to_string(g + 1));
-    auto& o = *gs().enemy[g];
+    auto& o = *gs().sector.enemy[g];
     auto at = [&](size_t n) -> const Table& { return e[g * 14 + n - 1]; };
-    EXPECT_EQ(at(1), o.type);
+    EXPECT_EQ(at(1), galactic::wordOf(o.type));
     EXPECT_EQ(at(2), o.sprite->x);
     EXPECT_EQ(at(3), o.sprite->y);
     EXPECT_EQ(at(4), o.sprite->frame());
@@ -160,7 +161,7 @@ TEST_F(ScenarioGalacticSectorFormat, AWrittenSectorHasTheDescribedKeysAndGroupLa
     EXPECT_EQ(at(7), o.strength);
     EXPECT_EQ(at(8), o.shields);
     EXPECT_EQ(at(9), o.firepower);
-    if (o.type == "enemy") EXPECT_EQ(at(10), o.agression);
+    if (o.type == galactic::Kind::enemy) EXPECT_EQ(at(10), galactic::wordOf(o.agression));
     else EXPECT_EQ(at(10), 0);
     EXPECT_EQ(at(11), o.xp);
     EXPECT_EQ(at(12), o.reward);
@@ -179,7 +180,7 @@ TEST_F(ScenarioGalacticSectorFormat, AWrittenSectorHasTheDescribedKeysAndGroupLa
   }
   for (size_t g = 0; g < 2; ++g) {
     SCOPED_TRACE("asteroid " + std::to_string(g + 1));
-    auto& o = *gs().asteroids[g];
+    auto& o = *gs().sector.asteroids[g];
     auto at = [&](size_t n) -> const Table& { return a[g * 9 + n - 1]; };
     EXPECT_EQ(at(1), "asteroid");
     EXPECT_EQ(at(2), o.sprite->x);
