@@ -1,14 +1,38 @@
 // The cargo hold, "cg.json", as galactic play reads it and the trade window
 // works on it: the room in use, the fill bar's text, a bought lot merged in
 // and every lot sold off again. Whatever the file held, the sums stay finite
-// and selling a whole lot takes it out of the hold.
+// and selling a whole lot takes it out of the hold. Each row of the input is
+// also read as a galactic fleet row, as the upgrade window and the ship's
+// figures read one: levels stay 0 to the top level, gains and prices never
+// fall below 0, and every figure is finite.
 #include <cmath>
 
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "fuzz/support.h"
-#include "galactic/world/ship_figures.h"
 #include "galactic/windows/trade_rules.h"
+#include "galactic/windows/upgrades_rules.h"
+#include "galactic/world/ship_figures.h"
+
+namespace {
+
+void expectUpgradesSound(const frame::Table& row) {
+  for (int kind = 1; kind <= galactic::UPGRADE_KINDS; ++kind) {
+    int level = galactic::upgradeLevel(row, kind);
+    if (level < 0 || level > galactic::UPGRADE_TOP_LEVEL) fuzz::fail("an upgrade level outside 0 to the top");
+    if (!(galactic::upgradeGain(row, kind) >= 0)) fuzz::fail("an upgrade gain below 0");
+    double price = galactic::upgradePrice(1, level, galactic::upgradePriceFactor(row, kind), kind);
+    if (!std::isfinite(price) || price < 500) fuzz::fail("an upgrade price below the ship's own share");
+    if (!std::isfinite(galactic::upgradeFigure(row, kind))) fuzz::fail("an upgrade figure that is not finite");
+  }
+  auto f = galactic::shipFigures(row, 1, nullptr, nullptr, "normal", 1);
+  for (double v : {f.maxenergy, f.maxshields, f.maxhull, f.maxTorpedoes, f.shipMaxSpeed, f.turboMaxSpeed, f.maxturbo,
+                   f.enemySpeed, f.rechargeRate, f.shipTurnRate, f.maxcargo})
+    if (!std::isfinite(v)) fuzz::fail("a ship figure that is not finite");
+  (void)galactic::fillText(galactic::fillRatio(frame::Table::array({row}), f.maxcargo));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::useHeadlessRuntime();
@@ -16,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::writeFile(fuzz::documentsDir() + "/" + frame::files::CARGO, fuzz::text(data, size));
   auto hold = frame::PlayerRecords::fresh(frame::Record::cargo);
   if (!hold) return 0;
+  for (auto& row : *hold) expectUpgradesSound(row);
   if (!std::isfinite(galactic::cargoInUse(*hold)) || !std::isfinite(galactic::holdInUse(*hold)))
     fuzz::fail("room in use that is not finite");
-  for (double capacity : {0.0, 25.0, 400.0}) (void)galactic::fillText(galactic::fillRatio(*hold, capacity));
+  for (double capacity : {0.0, 1e-300, 25.0, 400.0}) (void)galactic::fillText(galactic::fillRatio(*hold, capacity));
   galactic::mergeLot(*hold, galactic::makeLot(3, "Ore", 12, 5));
   while (!hold->empty()) {
     size_t before = hold->size();

@@ -1,15 +1,31 @@
-// A saved galactic sector as it decodes. Whatever the file held, what the
-// restore receives stays on the map and on the sprite sheets, every figure
-// is finite, no more asteroids come back than a sector keeps, and writing
-// what was read and reading it again gives the same record.
+// A saved galactic sector, "1.json", as galactic play loads it. The record
+// is either refused as damaged, in which case the file is set aside and the
+// sector is built as if there were no record, or it restores: what the
+// restore receives stays on the map and the sprite sheets with finite
+// figures in their ranges, writing what was read and reading it again gives
+// the same record, and the objects built from it in a headless sector sit on
+// the map and go through the physics without fault. The input is plain JSON
+// (the cipher has its own target).
 #include <cmath>
+#include <filesystem>
 
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "frame/app_state.h"
+#include "frame/file.h"
+#include "frame/hub_load.h"
+#include "frame/main.h"
+#include "frame/translations.h"
 #include "fuzz/support.h"
+#include "galactic/gstartup.h"
 #include "galactic/save/sector_save.h"
+#include "galactic/session.h"
+#include "galactic/world/lifecycle.h"
 
 namespace {
 
 using galactic::SectorSave;
+namespace fs = std::filesystem;
 
 bool onMap(double v) { return std::isfinite(v) && v >= 0 && v <= 64000; }
 
@@ -21,35 +37,97 @@ void expectSound(const SectorSave& s) {
   if (s.damage.size() != 10) fuzz::fail("a damage list that is not ten long");
   for (double d : s.damage)
     if (!std::isfinite(d)) fuzz::fail("a damage value that is not finite");
+  if (s.enemy.size() > size_t(galactic::MAX_RESTORED_SHIPS)) fuzz::fail("more ships than a record may hold");
   for (auto& e : s.enemy) {
     if (e.kind != "enemy" && e.kind != "platform" && e.kind != "turret") fuzz::fail("an unknown kind restored");
     if (!onMap(e.x) || !onMap(e.y) || e.frame < 1 || e.frame > 64) fuzz::fail("a ship off the map or the sheet");
     if (e.friendly < 0 || e.friendly > 4 || e.planetID < 0) fuzz::fail("an attitude or home out of range");
-    for (double v : {e.rotation, e.strength, e.shields, e.firepower, e.xp, e.reward})
-      if (!std::isfinite(v)) fuzz::fail("a ship value that is not finite");
+    if (!(e.rotation >= 0 && e.rotation < 360)) fuzz::fail("a rotation outside 0..360");
+    for (double v : {e.strength, e.shields, e.firepower, e.xp, e.reward})
+      if (!(v >= 0 && v <= galactic::MAX_SHIP_FIGURE)) fuzz::fail("a ship figure outside its range");
   }
   if (s.asteroids.size() > size_t(galactic::MAX_RESTORED_ASTEROIDS)) fuzz::fail("more asteroids than a sector keeps");
   for (auto& a : s.asteroids) {
     if (!onMap(a.x) || !onMap(a.y) || a.frame < 1 || a.frame > 64) fuzz::fail("an asteroid off the map or the sheet");
     if (!(a.metalPercent >= 0 && a.metalPercent <= 100)) fuzz::fail("a metal share outside 0..100");
-    for (double v : {a.rotation, a.strength, a.width})
+    if (!(a.rotation >= 0 && a.rotation < 360)) fuzz::fail("an asteroid's rotation outside 0..360");
+    for (double v : {a.strength, a.width})
       if (!std::isfinite(v)) fuzz::fail("an asteroid value that is not finite");
   }
+}
+
+// Galactic play entered once for the whole run, over the shipped tables and
+// map; the pictures and sounds are not needed without a window.
+bool enterPlay() {
+  fuzz::useHeadlessRuntime();
+  eng::setStorageFolders(fuzz::documentsDir(), fuzz::sourceDir() + "/assets");
+  frame::initStorage();
+  frame::setEncryptedSaveData(false);
+  frame::loadTranslations();
+  frame::app().lang = "en";
+  frame::setRankTitles();
+  frame::registerFrameScenes();
+  galactic::registerGalacticScenes();
+  frame::hubLoad();
+  eng::gotoScene("gstartup", {"fade", 1});
+  for (int i = 0; i < 3; ++i) eng::rt().stepFrame();
+  return galactic::hasSession();
+}
+
+void expectPlaced(const galactic::ObjList& list, const char* what) {
+  for (auto& o : list) {
+    if (!o || !o->sprite || !o->alive()) continue;
+    auto p = o->sprite->position();
+    if (!p) continue;
+    if (!onMap(p->x) || !onMap(p->y)) fuzz::fail(std::string(what) + " placed off the map");
+    if (!std::isfinite(o->sprite->rotation)) fuzz::fail(std::string(what) + " with a rotation that is not finite");
+  }
+}
+
+void expectBuilt(const std::optional<SectorSave>& save) {
+  auto& s = galactic::session().sector;
+  std::string file = eng::documentPath(galactic::sectorFileName(1));
+  if (save) {
+    size_t restored = 0;
+    for (auto& o : s.enemy)
+      if (o && (o->type == galactic::Kind::enemy || o->type == galactic::Kind::platform ||
+                o->type == galactic::Kind::turret))
+        ++restored;
+    if (restored != save->enemy.size()) fuzz::fail("the sector holds other ships than its record");
+    if (s.asteroids.size() != save->asteroids.size()) fuzz::fail("the sector holds other asteroids than its record");
+    if (fs::exists(file + ".bad")) fuzz::fail("a record that restored was set aside");
+  } else if (!fs::exists(file + ".bad") || fs::exists(file)) {
+    fuzz::fail("a damaged record was not set aside");
+  }
+  expectPlaced(s.enemy, "a ship");
+  expectPlaced(s.asteroids, "an asteroid");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  frame::Table t = frame::Table::parse(fuzz::text(data, size), nullptr, false);
+  static bool ready = enterPlay();
+  if (!ready) fuzz::fail("galactic play did not start");
+  std::string text = fuzz::text(data, size);
+  frame::Table t = frame::Table::parse(text, nullptr, false);
   if (t.is_discarded()) return 0;
-  auto s = galactic::readSectorSave(t);
-  if (!s) {
-    if (t.is_object()) fuzz::fail("a keyed record refused");
-    return 0;
+  auto read = galactic::readSectorRecord(t);
+  if (read.save.has_value() == !read.damage.empty()) fuzz::fail("a record both read and damaged, or neither");
+  if (read.save) {
+    expectSound(*read.save);
+    frame::Table written = galactic::toTable(*read.save);
+    auto again = galactic::readSectorSave(frame::Table::parse(written.dump()));
+    if (!again || galactic::toTable(*again) != written) fuzz::fail("a record read back differs from what was written");
   }
-  expectSound(*s);
-  frame::Table written = galactic::toTable(*s);
-  auto again = galactic::readSectorSave(frame::Table::parse(written.dump()));
-  if (!again || galactic::toTable(*again) != written) fuzz::fail("a record read back differs from what was written");
+  // The sector's load reads the file itself; a damaged one it sets aside.
+  std::string file = eng::documentPath(galactic::sectorFileName(1));
+  std::error_code ec;
+  fs::remove(file + ".bad", ec);
+  fuzz::writeFile(file, text);
+  galactic::warpToNewSector(1);
+  expectBuilt(read.save);
+  // Two frames of play put every body through the physics.
+  for (int i = 0; i < 2; ++i) eng::rt().stepFrame();
+  fuzz::endOfInput();
   return 0;
 }

@@ -12,7 +12,10 @@
 #include "frame/play_mode.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/play_entry.h"
+#include "frame/translations.h"
 #include "galactic/content/content_loader.h"
+#include "galactic/content/content_rules.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/flight/listeners.h"
@@ -332,7 +335,41 @@ void makeConsole(GalacticSession& s) {
 class GstartupScene : public eng::Scene {
 public:
   // The load step: runs on every entry, since leaving removes the scene.
+  // Each step of the entry reads the game's files or the player's (the map
+  // and its tile sets, the tables, a saved sector), any of which a loader
+  // may refuse: an error sends the player back to the hub, never ends the
+  // process.
   GstartupScene() {
+    frame::guardPlayEntry("gstartup", [] { load(); });
+  }
+
+  void create() override {
+    if (!frame::guardPlayEntry("gstartup", [this] { build(); })) view().isVisible = false;
+  }
+
+  void hide(eng::Phase p) override {
+    if (p == eng::Phase::Will && hasSession() && session().sector.tileMap) session().sector.tileMap->closeMap();
+  }
+
+  void destroy() override {
+    eng::rt().input().setMultitouch(false);
+    for (const char* w : WIDGETS) gui::destroy(w);
+    frame::clearRunningPlay();
+    if (!hasSession()) return;
+    auto& s = session();
+    s.visit->end();
+    if (s.play.frameHandler) eng::removeEnterFrame(s.play.frameHandler);
+    for (auto& [h, snd] : s.sector.sounds) eng::disposeSound(snd);
+    s.sector.sounds.clear();
+    if (s.sector.space) eng::disposeSound(s.sector.space);
+    if (s.sector.tileMap) s.sector.tileMap->closeMap();
+    s.sector.tileMap.reset();
+    s.sector.world.reset();
+    dropSession();
+  }
+
+private:
+  static void load() {
     auto& s = makeSession();
     frame::setRunningPlay({[] { return hasSession() && session().play.pausemap; },
                            [](bool p) {
@@ -340,7 +377,21 @@ public:
                            }});
     eng::rt().input().setMultitouch(true);
     auto load = loadGalaxyContent();
-    if (!load.ok()) eng::logLine("galactic: the galaxy's tables did not load");
+    std::string refused;
+    if (!load.ok()) {
+      refused = "the galaxy's tables did not load";
+      if (!load.problems.empty()) refused += ": " + load.problems.front().text();
+    } else if (auto faults = validateGalaxy(*load.content); !faults.empty()) {
+      refused = "the galaxy's tables break their rules: " + faults.front().text();
+    }
+    if (!refused.empty()) {
+      // Nothing is built: the create step is skipped while the way back is pending.
+      eng::logLine("galactic: play cannot start: " + refused);
+      s.play.pausemap = s.play.theend = true;
+      frame::leavePlayForHub("gstartup",
+                             frame::tr("Galactic play cannot start: the galaxy's game files are damaged or missing."));
+      return;
+    }
     s.content = load.content;
     s.sector.world = std::make_unique<eng::physics::World>(
         eng::physics::WorldOptions{.collisionResponse = true, .continuousPhysics = false});
@@ -351,7 +402,7 @@ public:
     s.play.eventTime = s.play.pirateTime = now;
   }
 
-  void create() override {
+  void build() {
     auto& s = session();
     auto& c = eng::rt().content();
     float W = float(c.width), H = float(c.height);
@@ -386,27 +437,6 @@ public:
     for (auto& [handle, file] : SOUNDS) s.sector.sounds[handle] = eng::loadSound(std::string("sounds/") + file + ".mp3");
     gui::destroy("WIN_MESSAGE");
     setupgame();
-  }
-
-  void hide(eng::Phase p) override {
-    if (p == eng::Phase::Will && hasSession() && session().sector.tileMap) session().sector.tileMap->closeMap();
-  }
-
-  void destroy() override {
-    eng::rt().input().setMultitouch(false);
-    for (const char* w : WIDGETS) gui::destroy(w);
-    frame::clearRunningPlay();
-    if (!hasSession()) return;
-    auto& s = session();
-    s.visit->end();
-    if (s.play.frameHandler) eng::removeEnterFrame(s.play.frameHandler);
-    for (auto& [h, snd] : s.sector.sounds) eng::disposeSound(snd);
-    s.sector.sounds.clear();
-    if (s.sector.space) eng::disposeSound(s.sector.space);
-    if (s.sector.tileMap) s.sector.tileMap->closeMap();
-    s.sector.tileMap.reset();
-    s.sector.world.reset();
-    dropSession();
   }
 };
 

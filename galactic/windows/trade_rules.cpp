@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "frame/records.h"
 #include "galactic/world/ship_figures.h"
@@ -65,7 +66,13 @@ double fillRatio(const frame::Table& hold, double capacity) {
   return used == 0 || capacity <= 0 ? 0 : used / capacity;
 }
 
-std::string fillText(double ratio) { return "Cargo: " + std::to_string(long(std::floor(ratio * 100))) + "%"; }
+std::string fillText(double ratio) {
+  // A hold read from a damaged file, or a room next to nothing, can give a
+  // share no whole number holds.
+  double percent = ratio * 100;
+  percent = std::isfinite(percent) ? std::clamp(std::floor(percent), 0.0, 1e15) : percent > 0 ? 1e15 : 0;
+  return "Cargo: " + std::to_string(int64_t(percent)) + "%";
+}
 
 BestPrice bestPrice(const GalaxyContent& content, int commodity) {
   BestPrice b;

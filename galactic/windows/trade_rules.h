@@ -32,7 +32,7 @@ void mergeLot(frame::Table& hold, const frame::Table& lot);
 void takeFromLot(frame::Table& hold, int place, double quantity);
 double holdInUse(const frame::Table& hold);
 double fillRatio(const frame::Table& hold, double capacity);
-std::string fillText(double ratio);  // "Cargo: 42%"
+std::string fillText(double ratio);  // "Cargo: 42%"; at most 10^15 %
 
 struct BestPrice {
   double value = 0;

@@ -30,10 +30,10 @@ frame::Table* shipRow() {
 }
 int level(const frame::Table& row, int k) { return upgradeLevel(row, k); }
 double price(const frame::Table& row, int k) {
-  return upgradePrice(currentShipIndex(), level(row, k), frame::numField(row, frame::gship::priceFactorField(k)), k);
+  return upgradePrice(currentShipIndex(), level(row, k), upgradePriceFactor(row, k), k);
 }
 std::string gainText(const frame::Table& row, int k) {
-  return "(+" + n(frame::numField(row, frame::gship::gainField(k))) + ") $" + n(price(row, k));
+  return "(+" + n(upgradeGain(row, k)) + ") $" + n(price(row, k));
 }
 eng::SheetPtr levelSheet() { return eng::newImageSheet("images/upgradelevels.png", 128, 42, 18); }
 

@@ -1,5 +1,6 @@
 #include "galactic/windows/upgrades_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/records.h"
@@ -22,12 +23,16 @@ double upgradePrice(int ship, double level, double factor, int kind) {
   return ship * 500 + (level + factor) * 150 + kind * 25;
 }
 
+double upgradePriceFactor(const frame::Table& row, int kind) {
+  return std::max(0.0, frame::numField(row, frame::gship::priceFactorField(kind), 0));
+}
+
 bool upgradeAffordable(double credits, double price) { return credits > price; }
 double creditsAfterUpgrade(double credits, double price) { return std::floor(credits - price); }
 
 double upgradeFigure(const frame::Table& row, int kind) {
   return frame::numField(row, upgradeBaseField(kind)) +
-         upgradeLevel(row, kind) * frame::numField(row, frame::gship::gainField(kind));
+         upgradeLevel(row, kind) * upgradeGain(row, kind);
 }
 
 double shownFigure(const frame::Table& row, int kind) {

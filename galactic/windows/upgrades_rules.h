@@ -12,6 +12,9 @@ constexpr int UPGRADE_KINDS = 10;  // the top level is with the ship figures
 const std::string& upgradeText(int kind);
 int upgradeBaseField(int kind);
 double upgradePrice(int ship, double level, double factor, int kind);
+// A kind's price factor (fields 53 to 62): below 0 reads as 0, so no price
+// falls under the ship's own share and a purchase never pays the player.
+double upgradePriceFactor(const frame::Table& row, int kind);
 // Strict: credits equal to the price are refused; a fractional price costs
 // the next whole credit.
 bool upgradeAffordable(double credits, double price);

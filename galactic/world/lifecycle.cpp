@@ -56,10 +56,24 @@ void openSectorMap(GalacticSession& s, int sector) {
   map.fadeMapTo(1, 300);
 }
 
+// A file that is there but cannot be used is set aside as "<n>.json.bad"
+// and the sector is built as if it had no record: nothing in a damaged file
+// may free the sector, and the first save would write over it.
 std::optional<SectorSave> savedSector(int sector) {
   if (sector < 1 || sector > 39) return std::nullopt;
-  auto t = frame::loadTable2(sectorFileName(sector));
-  return t ? readSectorSave(*t) : std::nullopt;
+  std::string name = sectorFileName(sector);
+  auto loaded = frame::loadTable2Status(name);
+  if (loaded.status == frame::LoadStatus::missing || loaded.status == frame::LoadStatus::empty) return std::nullopt;
+  std::string why = "it does not decode";
+  if (loaded.table) {
+    auto read = readSectorRecord(*loaded.table);
+    if (read.save) return read.save;
+    why = read.damage;
+  }
+  bool kept = frame::setAsideAsBad(name);
+  eng::logLine("galactic: the saved sector " + name + " is damaged (" + why + "); " +
+               (kept ? "kept as " + name + ".bad" : "it could not be set aside") + ", the sector is built afresh");
+  return std::nullopt;
 }
 
 void restoreSector(GalacticSession& s, const SectorSave& save) {

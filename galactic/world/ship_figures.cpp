@@ -1,5 +1,6 @@
 #include "galactic/world/ship_figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/records.h"
@@ -17,12 +18,16 @@ int upgradeLevel(const frame::Table& row, int kind) {
   return v >= 0 && v <= UPGRADE_TOP_LEVEL && v == std::floor(v) ? int(v) : 0;
 }
 
+double upgradeGain(const frame::Table& row, int kind) {
+  return std::max(0.0, frame::numField(row, frame::gship::gainField(kind), 0));
+}
+
 ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, const MissileRow* missile,
                         const std::string& difficulty, int rank) {
   using namespace frame::gship;
   auto f = [&](int field) { return frame::numField(row, field, 0); };
   // Kind k's figure: its base field plus level x gain.
-  auto up = [&](int base, int kind) { return f(base) + upgradeLevel(row, kind) * f(gainField(kind)); };
+  auto up = [&](int base, int kind) { return f(base) + upgradeLevel(row, kind) * upgradeGain(row, kind); };
   ShipFigures s;
   s.maxenergy = up(ENERGY, 1);
   s.maxshields = up(SHIELDS, 2);

@@ -25,6 +25,9 @@ constexpr int UPGRADE_TOP_LEVEL = 5;
 // An upgrade kind's level (1..10) as the row holds it: a whole 0 to the top
 // level; anything else reads as 0, as a fresh row has it.
 int upgradeLevel(const frame::Table& row, int kind);
+// What each level of a kind adds (fields 43 to 52): a gain below 0 reads as
+// 0, so no level makes the ship weaker than its base.
+double upgradeGain(const frame::Table& row, int kind);
 
 // ship: the flown row's index (1 to 29); beam and missile may be null (a
 // fleet row naming a weapon the tables lack), which leaves the weapon

@@ -149,25 +149,24 @@ TEST(UnitGalacticSave, RoundTripKeepsGroupsOfFourteenAndNine) {
   EXPECT_EQ(back->asteroids[0].metalPercent, 60);
 }
 
-TEST(UnitGalacticSave, MalformedGroupsAreSkippedWithoutShiftingTheRest) {
+TEST(UnitGalacticSave, OlderFilesTolerancesReadAsBeforeWithoutShiftingTheRest) {
   Table good = Table::array({"enemy", 100, 200, 5, 0, 0, 300, 50, 20, "normal", 10, 50, 1, 0});
-  Table t = {{"playerx", "far"}, {"playery", 5}, {"damage", Table::array({1, "x", 3})}};
+  Table t = {{"playerx", 7}, {"damage", Table::array({1, 2, 3})}};
   Table e = Table::array();
   auto add = [&](Table g) {
     for (auto& v : g) e.push_back(v);
   };
   add(good);
-  Table badType = good;
-  badType[1] = "100";  // x as a text
-  add(badType);
   Table unknown = good;
   unknown[0] = "ship";
   add(unknown);
   Table odd = good;
   odd[3] = 999;          // frame beyond the sheet
+  odd[4] = -90;          // rotation below 0
   odd[12] = nullptr;     // attitude missing
   odd[13] = "enemy";     // home planet as a text
   odd[9] = 42;           // aggression of the wrong type
+  odd[6] = 5e8;          // strength beyond what a ship holds
   add(odd);
   e.push_back("enemy");  // a trailing partial group
   e.push_back(1);
@@ -179,14 +178,16 @@ TEST(UnitGalacticSave, MalformedGroupsAreSkippedWithoutShiftingTheRest) {
   t["asteroids"] = a;
   auto s = galactic::readSectorSave(t);
   ASSERT_TRUE(s);
-  EXPECT_FALSE(s->playerx) << "a position with a text is no position";
-  EXPECT_EQ(s->damage, (std::vector<double>{1, 0, 3, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(s->playerx) << "half a position is no position";
+  EXPECT_EQ(s->damage, (std::vector<double>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0}));
   ASSERT_EQ(s->enemy.size(), 2u);
   EXPECT_EQ(s->enemy[0].x, 100);
   EXPECT_EQ(s->enemy[1].frame, 64);
+  EXPECT_EQ(s->enemy[1].rotation, 270);
   EXPECT_EQ(s->enemy[1].friendly, 1);
   EXPECT_EQ(s->enemy[1].planetID, 0);
   EXPECT_EQ(s->enemy[1].agression, "normal");
+  EXPECT_EQ(s->enemy[1].strength, galactic::MAX_SHIP_FIGURE);
   EXPECT_EQ(s->asteroids.size(), 99u);
   EXPECT_FALSE(galactic::readSectorSave(Table::array({1, 2})));
 }

@@ -43,6 +43,27 @@ TEST(UnitUpgradeRules, MalformedLevelsReadAsZero) {
   }
 }
 
+// A gain or a price factor below 0 reads as 0: no level weakens the ship,
+// and no price falls under the ship's own share.
+TEST(UnitUpgradeRules, GainsAndPriceFactorsBelowZeroReadAsZero) {
+  frame::Table row = frame::defaultGalacticRow(1);
+  frame::setField(row, frame::gship::levelField(3), 2);
+  double base = frame::numField(row, upgradeBaseField(3));
+  struct Case {
+    frame::Table stored;
+    double read;
+  };
+  for (const Case& c : {Case{40, 40}, Case{0, 0}, Case{-40, 0}, Case{-1e9, 0}, Case{"40", 0}, Case{2e9, 0}}) {
+    SCOPED_TRACE(c.stored.dump());
+    frame::setField(row, frame::gship::gainField(3), c.stored);
+    frame::setField(row, frame::gship::priceFactorField(3), c.stored);
+    EXPECT_EQ(upgradeGain(row, 3), c.read);
+    EXPECT_EQ(upgradePriceFactor(row, 3), c.read);
+    EXPECT_EQ(upgradeFigure(row, 3), base + 2 * c.read);
+    EXPECT_EQ(shipFigures(row, 1, nullptr, nullptr, "normal", 1).maxhull, base + 2 * c.read);
+  }
+}
+
 namespace {
 
 class ScenarioUpgrades : public gplaytest::GplayFixture {
@@ -95,6 +116,16 @@ TEST_F(ScenarioUpgrades, TheTopLevelIsCompleteAndSellsNoMore) {
   buyUpgrade("b3");
   EXPECT_EQ(credits(), left);
   EXPECT_EQ(frame::numField(ship(), frame::gship::levelField(2)), 5);
+}
+
+TEST_F(ScenarioUpgrades, APriceFactorBelowZeroNeverPaysThePlayer) {
+  play();
+  settings()["credits"] = 1000;
+  frame::setField(ship(), frame::gship::priceFactorField(1), -1e9);
+  showWindowShipUpgrades();
+  buyUpgrade("b1");
+  EXPECT_EQ(credits(), 1000 - upgradePrice(1, 0, 0, 1));
+  EXPECT_EQ(frame::numField(ship(), frame::gship::levelField(1)), 1);
 }
 
 class ScenarioUpgradesShots : public ScenarioUpgrades,
