@@ -73,6 +73,10 @@ struct GalacticSession {
   int missionID = 0, missionIndex = 0, missionPlanetID = 0, missionSteps = 0, missionStep = 0,
       missionStepEnemies = 0, missionStepItems = 0, missionStepBases = 0, missionStepEnemiesDestroyed = 0;
   double missionX = 0, missionY = 0, missionX2 = 0, missionY2 = 0;
+  // Owns what belongs to the running job (the lost pod's failure timer);
+  // ended and renewed whenever a job ends, so nothing of it reaches the next.
+  eng::OwnerRef job = eng::Lifetime::make();
+  bool jobFailing = false;  // that timer is pending
 
   // ---- the ship's figures, until loadShipSettings replaces them ----
   double energy = 0, shields = 0, shiphull = 0, shipturbo = 0, maxcargo = 0, usedcargospace = 0;

@@ -101,6 +101,7 @@ const MissionRow* runningRow() {
 
 void resetSteps() {
   auto& s = session();
+  endJobTimers();
   s.missionshown = false;
   s.missionID = s.missionIndex = s.missionStep = s.missionStepItems = s.missionSteps = s.missionPlanetID = 0;
 }
@@ -265,6 +266,26 @@ void missionFailed() {
   updateRadar();
   s.navPoint = 0;
   saveGameData();
+}
+
+void failMissionAfter(double ms) {
+  auto& s = session();
+  if (s.jobFailing) return;
+  s.jobFailing = true;
+  eng::performWithDelay(
+      ms,
+      [](const eng::TimerEvent&) {
+        session().jobFailing = false;
+        missionFailed();
+      },
+      1, eng::Owners(s.visit).add(s.job));
+}
+
+void endJobTimers() {
+  auto& s = session();
+  s.job->end();
+  s.job = eng::Lifetime::make();
+  s.jobFailing = false;
 }
 
 void clearEnemiesfromMap() {

@@ -178,6 +178,7 @@ void theendding() {
   s.updatetimer = 0;
   const std::string dust = "You have been turned into cosmic dust...|| attempting teleportation to the local repair station...";
   if (s.missionID > 0) {
+    endJobTimers();
     s.missionshown = false;
     s.missionID = s.missionIndex = s.missionStep = s.missionStepItems = s.missionSteps = s.missionPlanetID = 0;
     s.missionX = s.missionY = 0;
