@@ -11,6 +11,7 @@
 #include "galactic/services/status.h"
 #include "galactic/windows/weapons_rules.h"
 #include "galactic/windows/notice.h"
+#include "galactic/windows/saving.h"
 
 namespace galactic {
 
@@ -218,9 +219,16 @@ void buyWeapon() {
     return;
   }
   double charge = weaponCharge(content(), WeaponKind(kind), fileState().itemNum, f);
-  frame::SettingsKeys(frame::app().mySettings).setCredits(credits() - charge);
-  if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
-  frame::setField(shipRow(), slotField(kind), fileState().itemNum);
+  // Credits first, then the weapon; a failed second save puts the credits back.
+  frame::Table settings = frame::app().mySettings;
+  frame::SettingsKeys(settings).setCredits(credits() - charge);
+  frame::Table ships = frame::app().myGShips;
+  size_t row = size_t(currentShipIndex() - 1);
+  if (ships.is_array() && row < ships.size()) frame::setField(ships[row], slotField(kind), fileState().itemNum);
+  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+    showMessage(purchaseNotSaved());
+    return;
+  }
   const char* names[] = {"", "ship_CMD_PRIMARY", "ship_CMD_SECONDARY", "ship_CMD_TURRET"};
   auto w = weaponInfo(content(), WeaponKind(kind), fileState().itemNum);
   gui::setIcon(names[kind], w->icon);
@@ -229,7 +237,6 @@ void buyWeapon() {
   gui::setCaption("lblWeaponCredits", "Credits $ " + n(credits()));
   showMessage("Weapon Purchased");
   applyWeaponFigures();
-  if (!frame::records().save(frame::Record::galacticFleet)) updateStatus("Your fleet could not be saved.");
   // The weapon just fitted is no longer on offer, and the one traded in is.
   showWeapons(kind);
 }

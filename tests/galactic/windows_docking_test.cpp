@@ -26,12 +26,21 @@ TEST(UnitDockingRules, PricesNeedMoreCreditsThanThePrice) {
   EXPECT_EQ(chargesPrice(1), 200);
 }
 
-TEST(UnitDockingRules, ChargesNeverPassTheCapacity) {
+// The fill stops at the capacity, and the price follows what was added: 490
+// of 500 paid the full 200 for 10 charges.
+TEST(UnitDockingRules, ChargesNeverPassTheCapacityAndCostWhatTheyAdd) {
   struct Case {
-    double held, cap, after;
+    double held, cap;
+    int ship;
+    double after;
+    int charge;
   };
-  for (const Case& c : {Case{400, 500, 500}, Case{450, 500, 500}, Case{0, 500, 100}, Case{600, 500, 600}}) {
-    EXPECT_EQ(chargesAfterPurchase(c.held, c.cap), c.after) << c.held;
+  for (const Case& c : {Case{400, 500, 1, 500, 200}, Case{450, 500, 1, 500, 100}, Case{490, 500, 1, 500, 20},
+                        Case{0, 500, 1, 100, 200}, Case{600, 500, 1, 600, 0}, Case{500, 500, 1, 500, 0},
+                        Case{499.5, 500, 1, 500, 1}, Case{493, 500, 3, 500, 28}, Case{497, 500, 2, 500, 9}}) {
+    SCOPED_TRACE(std::to_string(c.held) + " of " + std::to_string(c.cap) + ", ship " + std::to_string(c.ship));
+    EXPECT_EQ(chargesAfterPurchase(c.held, c.cap), c.after);
+    EXPECT_EQ(chargesCharge(c.held, c.cap, c.ship), c.charge);
   }
 }
 
@@ -150,10 +159,46 @@ TEST_F(ScenarioDocking, ChargesFillToCapacityAndDisable) {
   ASSERT_TRUE(gui::exists("WIN_SHIPYARD"));
   double cap = 100 * frame::numField(frame::rowAt(frame::app().myGShips, 1), frame::gship::COUNTERMEASURES);
   ASSERT_EQ(cap, 500);
+  EXPECT_EQ(gui::caption("CMD_COUNTERMEASURES"), "Point Defence Charge $100") << "the caption is the charge";
   buyCountermeasures();
   EXPECT_EQ(frame::numKey(settings(), "countermeasures"), 500);
   EXPECT_FALSE(gui::isEnabled("CMD_COUNTERMEASURES"));
-  EXPECT_EQ(credits(), 9800);
+  EXPECT_EQ(credits(), 9900) << "50 charges cost half the price of a hundred";
+  EXPECT_EQ(gui::caption("lblCountermeasures"), "(500\\500)");
+  EXPECT_EQ(gui::caption("CMD_COUNTERMEASURES"), "Point Defence Charge $200");
+
+  closeWindowShipyard();
+  settings()["countermeasures"] = 490;
+  showWindowShipyard();
+  EXPECT_EQ(gui::caption("CMD_COUNTERMEASURES"), "Point Defence Charge $20");
+  buyCountermeasures();
+  EXPECT_EQ(credits(), 9880);
+  ASSERT_TRUE(frame::records().reload(frame::Record::settings));
+  EXPECT_EQ(credits(), 9880);
+  EXPECT_EQ(frame::numKey(settings(), "countermeasures"), 500);
+}
+
+// A purchase whose settings record cannot be written changes nothing: the
+// credits and the count in memory would be saved by the next save anyway.
+TEST_F(ScenarioDocking, APurchaseThatCannotBeSavedChangesNothing) {
+  struct Case {
+    const char* key;
+    void (*buy)();
+  };
+  for (const Case& c : {Case{"shieldrepairs", buyShieldRepair}, Case{"hullrepairs", buyHullRepair},
+                        Case{"countermeasures", buyCountermeasures}}) {
+    SCOPED_TRACE(c.key);
+    boot({});
+    settings()["credits"] = 10000;
+    settings()["shieldrepairs"] = settings()["hullrepairs"] = 0;
+    settings()["countermeasures"] = 100;
+    dockAt(ObjectKind::shipyard, 'S');
+    blockSaves(frame::files::SETTINGS);
+    c.buy();
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"), "The purchase could not be saved. Nothing was charged.");
+    EXPECT_EQ(credits(), 10000);
+    EXPECT_EQ(frame::numKey(settings(), c.key), std::string(c.key) == "countermeasures" ? 100 : 0);
+  }
 }
 
 TEST_F(ScenarioDocking, TorpedoRefillFillsToCapacity) {
