@@ -399,7 +399,8 @@ void showWindowRepair() {
   l.x = "50%";
   l.y = "13%";
   l.width = "46%";
-  l.height = "60%";
+  // Tall enough for all eight systems at once: the rows in view are the rows charged.
+  l.height = "82%";
   l.fontSize = 18;
   for (const auto& r : rows) l.rows.push_back({0, " " + r.name + "   $" + num(r.price), ""});
   gui::newList("LST_WEAPONS", "WIN_REPAIR", l);

@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
 #include "frame/records.h"
+#include "galactic/services/console.h"
 #include "galactic/windows/docking.h"
 #include "galactic/windows/docking_rules.h"
 #include "gplay_fixture.h"
@@ -321,6 +322,71 @@ TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
   auto after = gui::names();
   std::erase_if(after, [](const std::string& n) { return n.rfind("WIN_MESSAGE", 0) == 0; });
   EXPECT_EQ(after, before) << "only the notice opens";
+}
+
+// After a respawn the window charged "Cost to Repair $ 342" while the rows in
+// view added up to $201. With every system damaged, at each shape: the total
+// is the sum of the listed rows, each row can be scrolled into the list's
+// view inside the window, and the repair charges that total.
+TEST_F(ScenarioDocking, TheRepairTotalIsTheSumOfRowsThatCanAllBeReached) {
+  for (bool respawn : {false, true})
+  for (auto [w, hgt] : {std::pair{960, 540}, std::pair{1138, 640}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt) + (respawn ? " after a respawn" : " docked"));
+    harness::Options o;
+    o.pixelWidth = w;
+    o.pixelHeight = hgt;
+    boot(o);
+    play();
+    for (size_t i = 0; i < 8; ++i) gs().damageArray[i] = double(i % 3 + 1);
+    settings()["credits"] = 100000;
+    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    if (respawn) {
+      theendding();
+      h->advance(4500);
+    } else {
+      showWindowShipyard();
+    }
+    ASSERT_TRUE(gui::exists("WIN_SHIPYARD"));
+    ASSERT_TRUE(gui::exists("WIN_REPAIR"));
+    h->step(2);
+    ASSERT_EQ(gui::rowCount("LST_WEAPONS"), 8);
+    int sum = 0;
+    for (int r = 1; r <= 8; ++r) {
+      std::string cap = gui::row("LST_WEAPONS", r)->caption;
+      size_t at = cap.rfind('$');
+      ASSERT_NE(at, std::string::npos) << cap;
+      sum += std::stoi(cap.substr(at + 1));
+    }
+    EXPECT_EQ(sum, repairQuoteTotal());
+    EXPECT_EQ(gui::caption("lbCost"), "Cost to Repair $ " + std::to_string(sum));
+    auto list = gui::bounds("LST_WEAPONS");
+    auto win = gui::bounds("WIN_REPAIR");
+    ASSERT_TRUE(list && win);
+    EXPECT_LE(list->y + list->h, win->y + win->h + 0.5f) << "the list ends inside its window";
+    // A damage list of every system shows whole at the opening, so the rows in
+    // view are the rows charged.
+    int inView = 0;
+    for (int r = 1; r <= 8; ++r) {
+      auto b = gui::rowBounds("LST_WEAPONS", r);
+      ASSERT_TRUE(b);
+      if (b->y >= list->y - 0.5f && b->y + b->h <= list->y + list->h + 0.5f) {
+        std::string cap = gui::row("LST_WEAPONS", r)->caption;
+        inView += std::stoi(cap.substr(cap.rfind('$') + 1));
+      }
+    }
+    EXPECT_EQ(inView, sum) << "the rows in view add up to the total";
+    // Scroll to the end: the last row comes wholly into view.
+    float cx = list->x + list->w / 2;
+    h->drag(cx, list->y + list->h - 10, cx, list->y + 10, 8);
+    h->step(2);
+    auto last = gui::rowBounds("LST_WEAPONS", 8);
+    ASSERT_TRUE(last);
+    EXPECT_GE(last->y, list->y - 0.5f);
+    EXPECT_LE(last->y + last->h, list->y + list->h + 0.5f) << "the last row is reachable";
+    h->screenshot("docking_repair_all_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png");
+    repairShip();
+    EXPECT_EQ(credits(), 100000 - sum);
+  }
 }
 
 class ScenarioDockingShots : public ScenarioDocking, public ::testing::WithParamInterface<std::pair<int, int>> {};
