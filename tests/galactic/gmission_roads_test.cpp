@@ -29,8 +29,8 @@ protected:
   // Every phase of the warp's animation plus the longest glide.
   void finishWarp() { h->advance(1000 + 600 + 250 + 1200 + 400); }
   GalacticObject* anyGate() {
-    for (auto& o : gs().starbases)
-      if (o && o->type == "wormhole" && o->alive() && o->id >= 1 && o->id <= 40 && o->id != currentSector())
+    for (auto& o : gs().sector.starbases)
+      if (o && o->type == Kind::wormhole && o->alive() && o->id >= 1 && o->id <= 40 && o->id != currentSector())
         return o.get();
     return nullptr;
   }
@@ -38,7 +38,7 @@ protected:
   void readyGate(GalacticObject& gate) {
     gate.sprite->alpha = 1;
     gui::setIcon("lblStatus", 65);
-    gs().objectSelect = "W~" + std::to_string(gate.id);
+    gs().windows.objectSelect = "W~" + std::to_string(gate.id);
   }
   bool tapGate(GalacticObject& gate) {
     eng::TouchEvent tap;
@@ -47,7 +47,7 @@ protected:
   }
   void leave(Road road) {
     auto& s = gs();
-    s.docked = false;
+    s.ship.docked = false;
     if (road == Road::gate) {
       GalacticObject* gate = anyGate();
       ASSERT_NE(gate, nullptr) << "the start sector has no gate";
@@ -55,7 +55,7 @@ protected:
       tapGate(*gate);
       h->advance(300);
     } else if (road == Road::warp) {
-      s.energy = s.maxenergy = 1e6;
+      s.ship.energy = s.ship.maxenergy = 1e6;
       ASSERT_TRUE(engageWarp(1000, 1000, currentSector() == 2 ? 3 : 2));
       finishWarp();
       h->advance(200);
@@ -76,7 +76,7 @@ protected:
   }
   // The pod rule meets one of the player's torpedoes.
   void shootPod(GalacticObject& pod) {
-    auto shot = launchProjectile("torpedo", *pod.pos(), 0, 0, 0, 36, 16).obj;
+    auto shot = launchProjectile(Kind::torpedo, *pod.pos(), 0, 0, 0, 36, 16).obj;
     eng::physics::CollisionEvent e;
     e.phase = "began";
     e.self = pod.sprite;
@@ -85,8 +85,8 @@ protected:
     oncargoCollision(pod, e);
   }
   GalacticObject* missionPod() {
-    for (auto& o : gs().starbases)
-      if (o && o->type == "missionCargo" && o->alive()) return o.get();
+    for (auto& o : gs().sector.starbases)
+      if (o && o->type == Kind::missionCargo && o->alive()) return o.get();
     return nullptr;
   }
   double reputation() { return frame::numKey(settings(), "reputation"); }
@@ -103,21 +103,21 @@ TEST_P(ScenarioJobRoadsEach, LeavingTheSectorFailsTheRunningJob) {
   auto& s = gs();
   int from = currentSector();
   takeJob(1000);
-  ASSERT_EQ(s.missionID, 1000);
+  ASSERT_EQ(s.mission.missionID, 1000);
   createEnemy(2, 1);
   settings()["reputation"] = 40;
   leave(GetParam());
   ASSERT_NE(currentSector(), from) << "the road did not leave the sector";
-  EXPECT_EQ(s.missionID, 0);
-  EXPECT_EQ(s.missionIndex, 0);
-  EXPECT_EQ(s.missionStep, 0);
-  EXPECT_FALSE(s.missionshown);
+  EXPECT_EQ(s.mission.missionID, 0);
+  EXPECT_EQ(s.mission.missionIndex, 0);
+  EXPECT_EQ(s.mission.missionStep, 0);
+  EXPECT_FALSE(s.mission.missionshown);
   EXPECT_EQ(reputation(), 39);
   EXPECT_EQ(savedMissionShips(from), 0) << "the sector left is saved without the job's ships";
   ASSERT_TRUE(frame::records().reload(frame::Record::settings));
   EXPECT_EQ(reputation(), 39) << "the failure is saved";
-  s.docked = false;
-  s.playerVelX = s.playerVelY = 0;
+  s.ship.docked = false;
+  s.ship.playerVelX = s.ship.playerVelY = 0;
   dockingRequest();
   EXPECT_NE(gui::caption("cmd"), "Docking not available while in a mission.");
 }
@@ -136,9 +136,9 @@ TEST_F(ScenarioJobRoads, ALostPodFailsTheJobOnceWhicheverComesFirst) {
   shootPod(*pod);
   shootPod(*pod);  // a second hit before the 2 s fails nothing twice
   h->advance(1000);
-  EXPECT_EQ(s.missionID, 1000);
+  EXPECT_EQ(s.mission.missionID, 1000);
   h->advance(1100);
-  EXPECT_EQ(s.missionID, 0);
+  EXPECT_EQ(s.mission.missionID, 0);
   EXPECT_EQ(reputation(), 39);
   h->advance(3000);
   EXPECT_EQ(reputation(), 39);
@@ -149,13 +149,13 @@ TEST_F(ScenarioJobRoads, ALostPodFailsTheJobOnceWhicheverComesFirst) {
   ASSERT_NE(pod, nullptr);
   shootPod(*pod);
   h->advance(500);
-  s.docked = false;
+  s.ship.docked = false;
   GalacticObject* gate = anyGate();
   ASSERT_NE(gate, nullptr);
   readyGate(*gate);
   tapGate(*gate);
   h->advance(300);
-  EXPECT_EQ(s.missionID, 0) << "the change of sector failed the job";
+  EXPECT_EQ(s.mission.missionID, 0) << "the change of sector failed the job";
   EXPECT_EQ(reputation(), 38);
 
   // A job taken soon after is not failed by the old timer.
@@ -163,27 +163,27 @@ TEST_F(ScenarioJobRoads, ALostPodFailsTheJobOnceWhicheverComesFirst) {
   h->advance(100);
   takeJob(1000);
   h->advance(3000);
-  EXPECT_EQ(s.missionID, 1000);
+  EXPECT_EQ(s.mission.missionID, 1000);
   EXPECT_EQ(reputation(), 38);
 
   // Completion and death end the timer too.
   for (bool death : {false, true}) {
     SCOPED_TRACE(death ? "death" : "completion");
-    if (s.missionID == 0) takeJob(1000);
+    if (s.mission.missionID == 0) takeJob(1000);
     pod = missionPod();
     ASSERT_NE(pod, nullptr);
     shootPod(*pod);
     if (death) theendding();
     else missionComplete();
     double rep = reputation();
-    ASSERT_EQ(s.missionID, 0);
+    ASSERT_EQ(s.mission.missionID, 0);
     if (death) {
       h->advance(4500);
-      s.theend = s.theygotme = false;
+      s.play.theend = s.play.theygotme = false;
     }
     takeJob(1000);
     h->advance(2500);
-    EXPECT_EQ(s.missionID, 1000) << "the next job runs on";
+    EXPECT_EQ(s.mission.missionID, 1000) << "the next job runs on";
     EXPECT_EQ(reputation(), rep);
   }
 }
@@ -195,9 +195,9 @@ TEST_F(ScenarioJobRoads, AGateTapDuringAWarpIsRefused) {
   int from = currentSector();
   GalacticObject* gate = anyGate();
   ASSERT_NE(gate, nullptr);
-  s.docked = false;
-  s.energy = s.maxenergy = 8000;
-  ASSERT_TRUE(engageWarp(s.player->x + 500, s.player->y + 500));
+  s.ship.docked = false;
+  s.ship.energy = s.ship.maxenergy = 8000;
+  ASSERT_TRUE(engageWarp(s.ship.player->x + 500, s.ship.player->y + 500));
   h->advance(200);
   readyGate(*gate);
   tapGate(*gate);
@@ -205,8 +205,8 @@ TEST_F(ScenarioJobRoads, AGateTapDuringAWarpIsRefused) {
   EXPECT_EQ(currentSector(), from);
   finishWarp();
   EXPECT_EQ(currentSector(), from);
-  EXPECT_FALSE(s.warpdrive.value_or(false));
-  EXPECT_TRUE(s.world->hasBody(*s.player));
+  EXPECT_FALSE(s.ship.warpdrive.value_or(false));
+  EXPECT_TRUE(s.sector.world->hasBody(*s.ship.player));
   // After the warp the same tap jumps.
   int to = gate->id;
   readyGate(*gate);

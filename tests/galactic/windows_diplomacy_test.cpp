@@ -36,7 +36,7 @@ protected:
     frame::SettingsKeys(settings()).setPerObject("unlockedSystems", currentSector(), freed ? 1 : 0);
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && r.kind == ObjectKind::planet) {
-        gs().objectSelect = "P~" + std::to_string(r.id);
+        gs().windows.objectSelect = "P~" + std::to_string(r.id);
         showWindowDiplomacy();
         return r.id;
       }
@@ -93,7 +93,7 @@ TEST_F(ScenarioDiplomacy, TheTariffLineShowsTheRateTradeCharges) {
         break;
       }
     ASSERT_GT(p, 0);
-    gs().objectSelect = "P~" + std::to_string(p);
+    gs().windows.objectSelect = "P~" + std::to_string(p);
     k.setPerObject("missionComplete", p, c.done);
     showWindowDiplomacy();
     EXPECT_EQ(gui::caption("lblDipStatus"), std::string("Diplomatic Status: ") + c.status);
@@ -127,9 +127,9 @@ TEST_F(ScenarioDiplomacy, ClosingTheMessagePanelLeavesTheWindowWhole) {
 
 TEST_F(ScenarioDiplomacy, TheQuestionPausesUntilAnswered) {
   openAtPlanet(true);
-  gs().pausemap = false;
+  gs().play.pausemap = false;
   showDiplomaticResponse(4000);
-  EXPECT_TRUE(gs().pausemap);
+  EXPECT_TRUE(gs().play.pausemap);
   ASSERT_TRUE(gui::exists("WIN_DIP_RESPONSE"));
 }
 

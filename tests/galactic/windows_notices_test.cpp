@@ -36,7 +36,7 @@ TEST_F(ScenarioGalacticNotices, ANoticeWhileOneShowsIsDroppedAndTheNextAfterOkSh
   EXPECT_EQ(gui::caption("WIN_MESSAGE"), "First");
   EXPECT_EQ(played("commsbeep"), beeps + 1) << "a dropped notice makes no sound";
   harness::tapWidget(*h, "WIN_MESSAGE:1");
-  EXPECT_FALSE(gs().smessage);
+  EXPECT_FALSE(gs().windows.smessage);
   showMessage("Third");
   EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Third");
 }
@@ -52,16 +52,16 @@ TEST_F(ScenarioGalacticNotices, TheOrdersWindowRefusesLowEnergyAWarpAndABlackHol
   for (const Case& c : {Case{"49 energy", 49, false, false, false}, Case{"mid-warp", 5000, true, false, false},
                         Case{"black hole", 5000, false, true, false}, Case{"50 energy", 50, false, false, true}}) {
     SCOPED_TRACE(c.state);
-    s.energy = c.energy;
-    s.warpdrive = c.warp;
-    s.holecollision = c.hole;
-    s.pausemap = false;
+    s.ship.energy = c.energy;
+    s.ship.warpdrive = c.warp;
+    s.play.holecollision = c.hole;
+    s.play.pausemap = false;
     int sounds = played("beep2");
     showWindowCommands2();
     EXPECT_EQ(played("beep2"), sounds + 1) << "the button sound plays all the same";
     EXPECT_EQ(gui::exists("WIN_COMMANDS"), c.opens);
-    EXPECT_EQ(s.pausemap, c.opens);
-    EXPECT_EQ(s.showcommands, c.opens);
+    EXPECT_EQ(s.play.pausemap, c.opens);
+    EXPECT_EQ(s.windows.showcommands, c.opens);
     if (c.opens) closeWindowCommand();
   }
 }

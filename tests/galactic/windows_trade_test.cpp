@@ -97,7 +97,7 @@ protected:
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && gs().content->tradeRowFor(r.id) &&
           (r.kind == ObjectKind::planet || r.kind == ObjectKind::base)) {
-        gs().objectSelect = std::string(r.kind == ObjectKind::planet ? "P" : "B") + "~" + std::to_string(r.id);
+        gs().windows.objectSelect = std::string(r.kind == ObjectKind::planet ? "P" : "B") + "~" + std::to_string(r.id);
         prices = gs().content->tradeRowFor(r.id);
         break;
       }
@@ -126,7 +126,7 @@ protected:
 TEST_F(ScenarioTrade, BuyingChargesTheShownTotalAndNeverOverfillsTheHold) {
   openTrade();
   double price = -prices->price(good);
-  gs().maxcargo = 12;
+  gs().ship.maxcargo = 12;
   chooseGood(good);
   setTradeQuantity(5);
   std::string total = gui::caption("lblTotal");
@@ -158,7 +158,7 @@ TEST_F(ScenarioTrade, BuyingChargesTheShownTotalAndNeverOverfillsTheHold) {
 
 TEST_F(ScenarioTrade, AffordabilityIsCheckedAgainstTheTotal) {
   openTrade();
-  gs().maxcargo = 100;
+  gs().ship.maxcargo = 100;
   chooseGood(good);
   setTradeQuantity(2);
   auto sum = tradeSum(-prices->price(good), 2, tariffRate(0, currentSector()), false);
@@ -233,7 +233,7 @@ TEST_F(ScenarioTrade, ATradeThatCannotBeSavedChangesNothing) {
     frame::app().myCargo = Table::array({makeLot(1, "Held", 5, 8)});
     ASSERT_TRUE(frame::records().save(frame::Record::cargo));
     openTrade();
-    gs().maxcargo = 40;
+    gs().ship.maxcargo = 40;
     settings()["credits"] = 100000;
     ASSERT_TRUE(frame::records().save(frame::Record::settings));
     if (c.selling) {
@@ -278,7 +278,7 @@ TEST_F(ScenarioTrade, AnUnreadableHoldIsKeptAsBadBeforeATradeWritesANewOne) {
     f << garbage;
   }
   openTrade();
-  gs().maxcargo = 40;
+  gs().ship.maxcargo = 40;
   settings()["credits"] = 100000;
   EXPECT_EQ(holdInUse(frame::app().myCargo), 0);
   std::ifstream kept(path.string() + ".bad");
