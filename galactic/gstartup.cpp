@@ -59,7 +59,7 @@ const char* const WIDGETS[] = {"shieldbar", "energybar", "hullbar", "WIN_PANEL",
                                // Windows a lost ship or a leaving scene may find open.
                                "WIN_MAP", "WIN_TRADE", "WIN_CARGO", "WIN_REPAIR", "WIN_SHIP", "WIN_SHIP_SALES",
                                "WIN_SHIP_UPGRADES", "WIN_DIPLOMACY", "WIN_DIP_RESPONSE", "WIN_RESPONSE",
-                               "WIN_PLANET", "WIN_SHIPYARD", "WIN_FUNYARD"};
+                               "WIN_PLANET", "WIN_SHIPYARD", "WIN_FUNYARD", "WIN_JOBS"};
 
 eng::SpriteSequence seq(const std::string& name, int start, int count, double time = 0, int loopCount = 0) {
   eng::SpriteSequence q;

@@ -109,6 +109,10 @@ struct MissionPart {
   bool missionshown = false;
   bool traningComplete = false;
   double trainingTime = 0;
+  // Owns what belongs to the running job (the lost pod's failure timer);
+  // ended and renewed whenever a job ends, so nothing of it reaches the next.
+  eng::OwnerRef job = eng::Lifetime::make();
+  bool jobFailing = false;  // that timer is pending
 };
 
 // The trade window's working values; one window at a time.

@@ -101,6 +101,7 @@ const MissionRow* runningRow() {
 
 void resetSteps() {
   auto& s = session();
+  endJobTimers();
   s.mission.missionshown = false;
   s.mission.missionID = s.mission.missionIndex = s.mission.missionStep = s.mission.missionStepItems = s.mission.missionSteps = s.mission.missionPlanetID = 0;
 }
@@ -266,6 +267,26 @@ void missionFailed() {
   updateRadar();
   s.play.navPoint = 0;
   saveGameData();
+}
+
+void failMissionAfter(double ms) {
+  auto& s = session();
+  if (s.mission.jobFailing) return;
+  s.mission.jobFailing = true;
+  eng::performWithDelay(
+      ms,
+      [](const eng::TimerEvent&) {
+        session().mission.jobFailing = false;
+        missionFailed();
+      },
+      1, eng::Owners(s.visit).add(s.mission.job));
+}
+
+void endJobTimers() {
+  auto& s = session();
+  s.mission.job->end();
+  s.mission.job = eng::Lifetime::make();
+  s.mission.jobFailing = false;
 }
 
 void clearEnemiesfromMap() {

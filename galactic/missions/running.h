@@ -29,6 +29,11 @@ void spawnMissionStep();
 void missionComplete();
 // Ends the running mission without pay; without one, only clears.
 void missionFailed();
+// The job fails that many ms later unless it ends first; a failure already
+// pending is not doubled.
+void failMissionAfter(double ms);
+// Ends what the job owns; called wherever a job ends.
+void endJobTimers();
 // Takes every enemy ship, turret and platform off the map.
 void clearEnemiesfromMap();
 // A mission enemy was lost (shot, mine, laser or death ray). Only a ship of

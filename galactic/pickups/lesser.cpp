@@ -255,7 +255,8 @@ void oncargoCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   if (self.type == Kind::missionCargo) {
     eng::playSound(eng::loadSound("sounds/death3.mp3"), {}, eng::Owners(s.visit));
     updateStatus("Oops.. we just destroyed our mission goal.");
-    afterInSector(2000, [](const eng::TimerEvent&) { missionFailed(); });
+    // The job's own timer: a change of sector fails the job at once and ends it.
+    failMissionAfter(2000);
   } else {
     updateStatus("I like my cargo crispy.");
     if (self.alive() && !self.isdead) takeOffMapLater(self);

@@ -163,6 +163,7 @@ void theendding() {
   s.play.updatetimer = 0;
   const std::string dust = "You have been turned into cosmic dust...|| attempting teleportation to the local repair station...";
   if (s.mission.missionID > 0) {
+    endJobTimers();
     s.mission.missionshown = false;
     s.mission.missionID = s.mission.missionIndex = s.mission.missionStep = s.mission.missionStepItems = s.mission.missionSteps = s.mission.missionPlanetID = 0;
     s.mission.missionX = s.mission.missionY = 0;

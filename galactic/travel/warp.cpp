@@ -12,6 +12,7 @@
 #include "frame/translations.h"
 #include "frame/player_records.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/missions/running.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/flight/listeners.h"
@@ -146,6 +147,8 @@ bool engageWarp(double cx, double cy, std::optional<int> destination) {
 bool onTapWormhole(GalacticObject& gate, const eng::TouchEvent& e) {
   auto& s = session();
   if (s.play.pausemap) return true;
+  // A jump mid-warp would land the ship elsewhere with the warp's energy spent.
+  if (warpUnderWay()) return true;
   closeCharacterWindow();
   if (e.phase != eng::TouchPhase::Began) return true;
   if (gui::icon("lblStatus") != 65) {
@@ -220,6 +223,9 @@ void warpToNewSector(int sector) {
     eng::logLine("galactic: no sector " + std::to_string(sector) + " to warp to");
     return;
   }
+  // A job's objects stay with the sector it runs in; leaving fails it while
+  // they are still there to be cleared and the sector saved without them.
+  if (s.mission.missionID > 0) missionFailed();
   s.play.navPoint = 0;
   s.sector.enemywithfocus = 0;
   s.play.pausemap = true;

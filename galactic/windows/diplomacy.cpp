@@ -14,6 +14,8 @@
 #include "galactic/services/status.h"
 #include "galactic/windows/diplomacy_rules.h"
 #include "galactic/windows/notice.h"
+#include "galactic/windows/saving.h"
+#include "galactic/windows/trade_rules.h"
 
 namespace galactic {
 
@@ -87,7 +89,8 @@ void showWindowDiplomacy() {
     gui::newLabel(name, "WIN_DIPLOMACY", l);
   };
   label("lblDipStatus", "48%", std::string("Diplomatic Status: ") + (favoured ? "Friendly" : "Neutral"));
-  label("lblTarrif", "55%", std::string("Trade Tarrif: ") + (favoured ? "0" : "10") + "%");
+  // The rate trade charges here, whose threshold runs to 10 jobs where favour's stops at 8.
+  label("lblTarrif", "55%", "Trade Tarrif: " + std::to_string(tariffRate(done, s)) + "%");
   label("lblMissions", "62%",
         "Missions Left to obtain preferred status: " + (favoured ? std::string("complete") : n(need - done)));
   label("lblDipCost", "69%", "Cost to obtain preferred status: $" + (favoured ? std::string("paid") : n(cost)));
@@ -126,13 +129,16 @@ void DiplomacyPayOff(double cost) {
   }
   int p = placeId(), s = currentSector();
   if (p == 0 || !placeHere(p)) return;
-  auto& settings = frame::app().mySettings;
+  frame::Table settings = frame::app().mySettings;
   settings["TreatiesNegotiated"] = frame::numKey(settings, "TreatiesNegotiated") + 1;
-  auto k = keys();
+  frame::SettingsKeys k(settings);
   k.setPerObject("missionComplete", p, jobsAfterFavour(s));
   k.setCredits(credits() - cost);
   k.setPerObject("hostilityLevel", p, 1);
-  if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
+  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}})) {
+    showMessage(purchaseNotSaved());
+    return;
+  }
   gui::setCaption("lblCredit", " " + n(credits()));
   showMessage("Diplomatic Relationship has been improved.");
   closeWindowDiplomacy();

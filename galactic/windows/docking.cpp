@@ -17,6 +17,7 @@
 #include "galactic/windows/docking_rules.h"
 #include "galactic/windows/jobs.h"
 #include "galactic/windows/notice.h"
+#include "galactic/windows/saving.h"
 #include "galactic/windows/shipsales.h"
 #include "galactic/windows/trade.h"
 #include "galactic/windows/upgrades.h"
@@ -41,8 +42,19 @@ void notice(const std::string& text) { showMessage(text); }
 std::string num(double v) { return eng::formatNumber(v); }
 std::string counter(double count, double limit) { return "(" + num(count) + "\\" + num(limit) + ")"; }
 
-void saveSettings() {
-  if (!frame::records().save(frame::Record::settings)) notice("Your records could not be saved.");
+// A purchase's settings record, saved before anything else changes.
+bool savePurchase(frame::Table changed) {
+  if (saveAllOrNothing({{frame::Record::settings, std::move(changed)}})) return true;
+  notice(purchaseNotSaved());
+  return false;
+}
+
+// The charges a press buys cost what the caption says; a full rack shows the
+// price of a hundred.
+std::string chargesCaption(double count, double cap) {
+  int ship = currentShipIndex();
+  int price = count < cap ? chargesCharge(count, cap, ship) : chargesPrice(ship);
+  return "Point Defence Charge $" + num(price);
 }
 
 void showCredits() { gui::setCaption("lblCredit", " " + num(held("credits"))); }
@@ -135,7 +147,7 @@ void addPurchases(const std::string& win) {
        "lblShieldRepair", held("shieldrepairs"), KIT_LIMIT, buyShieldRepair},
       {"CMD_HULL_REPAIR", "Emergency Fuel Cell $" + num(kitPrice(Kit::hullRepair, ship)), 103, "lblHullRepair",
        held("hullrepairs"), KIT_LIMIT, buyHullRepair},
-      {"CMD_COUNTERMEASURES", "Point Defence Charge $" + num(chargesPrice(ship)), 179, "lblCountermeasures",
+      {"CMD_COUNTERMEASURES", chargesCaption(held("countermeasures"), chargesCapacity()), 179, "lblCountermeasures",
        held("countermeasures"), chargesCapacity(), buyCountermeasures},
       {"CMD_MISSILES", "Torpedoes", 180, "lblMissiles", held("missiles"), s.ship.maxTorpedoes, buyMissiles},
   };
@@ -265,11 +277,12 @@ void buyKit(Kit k) {
     notice("Not enough credits.");
     return;
   }
-  playNamed("buySound");
-  keys().setCredits(held("credits") - price);
   double count = held(key) + 1;
-  settingsTable()[key] = frame::numberValue(count);
-  saveSettings();
+  frame::Table after = settingsTable();
+  frame::SettingsKeys(after).setCredits(held("credits") - price);
+  after[key] = frame::numberValue(count);
+  if (!savePurchase(std::move(after))) return;
+  playNamed("buySound");
   const char* button = k == Kit::shieldRepair ? "CMD_SHIELD_REPAIR" : "CMD_HULL_REPAIR";
   if (count >= KIT_LIMIT) gui::setEnabled(button, false);
   gui::setCaption(k == Kit::shieldRepair ? "lblShieldRepair" : "lblHullRepair", counter(count, KIT_LIMIT));
@@ -298,19 +311,21 @@ void buyShieldRepair() { buyKit(Kit::shieldRepair); }
 void buyHullRepair() { buyKit(Kit::hullRepair); }
 
 void buyCountermeasures() {
-  double price = chargesPrice(currentShipIndex());
-  if (held("countermeasures") >= chargesCapacity()) return;
+  double cap = chargesCapacity(), had = held("countermeasures");
+  if (had >= cap) return;
+  int price = chargesCharge(had, cap, currentShipIndex());
   if (!affords(held("credits"), price)) {
     notice("Not enough credits.");
     return;
   }
+  double count = chargesAfterPurchase(had, cap);
+  frame::Table after = settingsTable();
+  frame::SettingsKeys(after).setCredits(held("credits") - price);
+  after["countermeasures"] = frame::numberValue(count);
+  if (!savePurchase(std::move(after))) return;
   playNamed("buySound");
-  keys().setCredits(held("credits") - price);
-  double cap = chargesCapacity();
-  double count = chargesAfterPurchase(held("countermeasures"), cap);
-  settingsTable()["countermeasures"] = frame::numberValue(count);
-  saveSettings();
   if (count >= cap) gui::setEnabled("CMD_COUNTERMEASURES", false);
+  gui::setCaption("CMD_COUNTERMEASURES", chargesCaption(count, cap));
   gui::setCaption("lblCountermeasures", counter(count, cap));
   showCredits();
 }
@@ -377,7 +392,8 @@ void showWindowRepair() {
   l.x = "50%";
   l.y = "13%";
   l.width = "46%";
-  l.height = "60%";
+  // Tall enough for all eight systems at once: the rows in view are the rows charged.
+  l.height = "82%";
   l.fontSize = 18;
   for (const auto& r : rows) l.rows.push_back({0, " " + r.name + "   $" + num(r.price), ""});
   gui::newList("LST_WEAPONS", "WIN_REPAIR", l);

@@ -1,6 +1,7 @@
 #include "galactic/windows/docking_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace galactic {
 
@@ -10,6 +11,11 @@ bool affords(double credits, double price) { return price < credits; }
 
 double chargesAfterPurchase(double held, double capacity) {
   return std::max(held, std::min(held + 100, capacity));
+}
+
+int chargesCharge(double held, double capacity, int ship) {
+  double added = chargesAfterPurchase(held, capacity) - held;
+  return int(std::ceil(chargesPrice(ship) * added / 100));
 }
 
 const std::string& systemName(int system) {

@@ -20,6 +20,9 @@ int chargesPrice(int ship);
 bool affords(double credits, double price);
 // Charges after one purchase of a hundred, never past the capacity.
 double chargesAfterPurchase(double held, double capacity);
+// What that purchase costs: the price of a hundred in proportion to the
+// charges it adds, rounded up to a whole credit (0 when the rack is full).
+int chargesCharge(double held, double capacity, int ship);
 
 struct RepairRow {
   int system = 0;  // 1 to 10

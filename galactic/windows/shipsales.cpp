@@ -15,6 +15,7 @@
 #include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
+#include "galactic/windows/saving.h"
 #include "galactic/windows/shipsales_rules.h"
 
 namespace galactic {
@@ -33,9 +34,6 @@ std::string sheetPath() {
 }
 void saveSettings() {
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
-}
-void saveFleet() {
-  if (!frame::records().save(frame::Record::galacticFleet)) updateStatus("Your fleet could not be saved.");
 }
 
 void cells(int buyIcon, bool buyOn, int sellIcon, bool sellOn) {
@@ -233,7 +231,10 @@ void showShipResponse(double amount) {
 
 void showShipMessage(const char* text) {
   playNamed("commsbeep");
+  // A notice this box replaces never sees its OK: its flag would stay set and
+  // every later notice would be dropped.
   gui::destroy("WIN_MESSAGE");
+  if (hasSession()) session().windows.smessage = false;
   gui::ConfirmOptions c;
   c.titleIcon = 14;
   c.title = frame::tr("Notification");
@@ -249,13 +250,18 @@ void buyShip() {
     showShipMessage(frame::tr("Not enough credits to purchase ship!").c_str());
     return;
   }
-  frame::SettingsKeys keys(frame::app().mySettings);
+  // Credits first, then the ship; a failed second save puts the credits back.
+  frame::Table settings = frame::app().mySettings;
+  frame::SettingsKeys keys(settings);
   keys.setCredits(credits() - p);
   keys.setCurrentShip(work().shipcounter);
+  frame::Table ships = fleet();
+  frame::setField(ships[size_t(work().shipcounter - 1)], frame::gship::OWNED, "yes");
+  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+    showShipMessage(purchaseNotSaved().c_str());
+    return;
+  }
   frame::app().shipselect = work().shipcounter;
-  saveSettings();
-  frame::setField(fleet()[size_t(work().shipcounter - 1)], frame::gship::OWNED, "yes");
-  saveFleet();
   gui::setCaption("lblCredit", n(credits()));
   gui::setCaption("lblCreditsShip", n(credits()));
   gui::setCaption("lblPrice", frame::tr("Price: $ OWNED"));
@@ -266,14 +272,18 @@ void buyShip() {
 void sellShip() {
   if (!gui::exists("WIN_SHIP_SALES") || !shipSellable(fleet(), work().shipcounter)) return;
   double price = frame::numField(viewed(), frame::gship::PRICE);
-  frame::SettingsKeys keys(frame::app().mySettings);
+  frame::Table settings = frame::app().mySettings;
+  frame::SettingsKeys keys(settings);
   keys.setCredits(credits() + saleOffer(price));
-  frame::setField(fleet()[size_t(work().shipcounter - 1)], frame::gship::OWNED, "no");
-  int flown = flownAfterSale(fleet(), currentShipIndex());
+  frame::Table ships = fleet();
+  frame::setField(ships[size_t(work().shipcounter - 1)], frame::gship::OWNED, "no");
+  int flown = flownAfterSale(ships, currentShipIndex());
   keys.setCurrentShip(flown);
+  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+    showShipMessage(SALE_NOT_SAVED);
+    return;
+  }
   frame::app().shipselect = flown;
-  saveSettings();
-  saveFleet();
   gui::setCaption("lblCredit", n(credits()));
   gui::setCaption("lblCreditsShip", n(credits()));
   gui::setCaption("lblPrice", frame::tr("Price") + ": $ " + n(price));

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
@@ -14,6 +15,8 @@
 #include "galactic/session.h"
 #include "galactic/services/status.h"
 #include "galactic/world/ship_figures.h"
+#include "galactic/windows/notice.h"
+#include "galactic/windows/saving.h"
 #include "galactic/windows/trade_rules.h"
 
 namespace galactic {
@@ -26,17 +29,28 @@ auto& work() { return session().windows.trade; }
 std::string n(double v) { return eng::formatNumber(v); }
 frame::Table& hold() { return frame::app().myCargo; }
 
+// A hold that cannot be read counts as empty, but the file is set aside
+// first: the next trade would otherwise write over what the player had.
 void loadHold() {
-  auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo);
-  hold() = fresh && fresh->is_array() ? *fresh : frame::Table::array();
+  auto loaded = frame::loadTable2Status(frame::files::CARGO);
+  if (loaded.table && loaded.table->is_array()) {
+    hold() = std::move(*loaded.table);
+    return;
+  }
+  if (loaded.table || loaded.status == frame::LoadStatus::undecodable ||
+      loaded.status == frame::LoadStatus::notATable) {
+    if (frame::setAsideAsBad(frame::files::CARGO))
+      eng::logLine(std::string(frame::files::CARGO) + " does not decode; kept as " + frame::files::CARGO + ".bad");
+  }
+  hold() = frame::Table::array();
 }
-bool saveHold() {
-  if (frame::records().save(frame::Record::cargo)) return true;
-  updateStatus("Your cargo could not be saved.");
-  return false;
-}
-void saveSettings() {
-  if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
+
+// The hold and the settings record of a trade, saved together or not at all.
+bool saveTrade(const frame::Table& newHold, double creditsAfter) {
+  frame::Table settings = frame::app().mySettings;
+  settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
+  frame::SettingsKeys(settings).setCredits(creditsAfter);
+  return saveAllOrNothing({{frame::Record::cargo, newHold}, {frame::Record::settings, std::move(settings)}});
 }
 
 double placePrice(int k) { return work().trade.prices && k >= 1 && k <= 38 ? std::fabs(work().trade.prices->price(k)) : 0; }
@@ -261,8 +275,6 @@ void setTradeQuantity(double q) {
 
 void pressBuySell() {
   if (!gui::exists("WIN_TRADE") || work().trade.itemNum < 0) return;
-  auto& settings = frame::app().mySettings;
-  frame::SettingsKeys keys(settings);
   int k = work().trade.itemNum;
   if (!work().trade.selling) {
     // The room is checked at the press: a bigger choice made earlier may no longer fit.
@@ -273,12 +285,13 @@ void pressBuySell() {
       gui::setEnabled("CMD_BUYSELL", false);
       return;
     }
-    settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
     const auto* c = session().content->commodity(k);
-    mergeLot(hold(), makeLot(k, c ? c->name : "", work().trade.price, q));
-    if (!saveHold()) return;
-    keys.setCredits(credits() - sum.total);
-    saveSettings();
+    frame::Table after = hold();
+    mergeLot(after, makeLot(k, c ? c->name : "", work().trade.price, q));
+    if (!saveTrade(after, credits() - sum.total)) {
+      showMessage(purchaseNotSaved());
+      return;
+    }
     showCreditsText();
     fillHoldList(false);
     setFill();
@@ -297,13 +310,14 @@ void pressBuySell() {
     return;
   }
   auto sum = tradeSum(work().trade.price, q, work().trade.rate, true);
-  settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
-  takeFromLot(hold(), work().trade.num, q);
-  if (!saveHold()) return;
+  frame::Table after = hold();
+  takeFromLot(after, work().trade.num, q);
+  if (!saveTrade(after, credits() + sum.total)) {
+    showMessage(SALE_NOT_SAVED);
+    return;
+  }
   if (q < held) fillHoldList(false);
   else gui::deleteRow("LST_CARGO", work().trade.num);
-  keys.setCredits(credits() + sum.total);
-  saveSettings();
   showCreditsText();
   work().trade.num = 0;
   gui::setCaption("CMD_BUYSELL", "SELL");
@@ -367,9 +381,13 @@ void chooseCargoLot(int place) {
 
 void jettisonItem() {
   if (!gui::exists("WIN_CARGO") || work().cargoNum < 1 || size_t(work().cargoNum) > hold().size()) return;
+  frame::Table after = hold();
+  after.erase(after.begin() + (work().cargoNum - 1));
+  if (!saveAllOrNothing({{frame::Record::cargo, std::move(after)}})) {
+    showMessage("Your cargo could not be saved. Nothing was thrown away.");
+    return;
+  }
   gui::deleteRow("LST_CARGO", work().cargoNum);
-  hold().erase(hold().begin() + (work().cargoNum - 1));
-  saveHold();
   work().cargoNum = 0;
   setFill();
   gui::setEnabled("CMD_JETTISON", false);

@@ -11,8 +11,9 @@
 #include "galactic/world/lifecycle.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
-#include "galactic/windows/upgrades_rules.h"
 #include "galactic/windows/notice.h"
+#include "galactic/windows/saving.h"
+#include "galactic/windows/upgrades_rules.h"
 
 namespace galactic {
 
@@ -113,11 +114,18 @@ void buyUpgrade(const std::string& button) {
     showMessage("Not enough credits.");
     return;
   }
-  auto& settings = frame::app().mySettings;
-  frame::SettingsKeys(settings).setCredits(creditsAfterUpgrade(credits(), p));
+  // The fleet first, then the credits; a failed second save puts the level back.
   int lv = level(*row, k) + 1;
-  frame::setField(*row, frame::gship::levelField(k), lv);
-  if (!frame::records().save(frame::Record::galacticFleet)) updateStatus("Your fleet could not be saved.");
+  frame::Table ships = frame::app().myGShips;
+  frame::setField(ships[size_t(currentShipIndex() - 1)], frame::gship::levelField(k), lv);
+  frame::Table after = frame::app().mySettings;
+  frame::SettingsKeys(after).setCredits(creditsAfterUpgrade(credits(), p));
+  if (!saveAllOrNothing({{frame::Record::galacticFleet, std::move(ships)}, {frame::Record::settings, std::move(after)}})) {
+    showMessage(purchaseNotSaved());
+    return;
+  }
+  row = shipRow();
+  auto& settings = frame::app().mySettings;
   gui::setFrame("u" + std::to_string(k), levelSheet(), lv + 1);
   gui::setCaption("uc" + std::to_string(k), lv < UPGRADE_TOP_LEVEL ? gainText(*row, k) : "fully upgraded");
   gui::setCaption(LINES[k], upgradeText(k) + " (" + n(upgradeFigure(*row, k)) + ")");
@@ -127,7 +135,6 @@ void buyUpgrade(const std::string& button) {
     gui::setCaption("lblMissiles",
                     "(" + n(frame::numKey(settings, "missiles")) + "\\" + n(s.ship.maxTorpedoes) + ")");
   }
-  if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
   gui::setCaption("lblUpgradeCredits", n(credits()));
   gui::setCaption("lblCredit", n(credits()));
   playNamed("buySound");

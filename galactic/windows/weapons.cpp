@@ -12,6 +12,7 @@
 #include "galactic/services/status.h"
 #include "galactic/windows/weapons_rules.h"
 #include "galactic/windows/notice.h"
+#include "galactic/windows/saving.h"
 
 namespace galactic {
 
@@ -21,15 +22,8 @@ namespace {
 auto& work() { return session().windows.weapons; }
 
 std::string n(double v) { return eng::formatNumber(v); }
-// The flown row of the galactic fleet: an empty row to read, and nothing to
-// write, when the fleet lacks it.
+// The flown row of the galactic fleet: an empty row to read when the fleet lacks it.
 const frame::Table& shipRow() { return frame::rowAt(frame::app().myGShips, currentShipIndex()); }
-frame::Table* flownRowToWrite() {
-  auto& fleet = frame::app().myGShips;
-  int i = currentShipIndex();
-  if (!fleet.is_array() || fleet.size() < size_t(i)) return nullptr;
-  return &fleet[size_t(i - 1)];
-}
 int slotField(int kind) {
   return kind == 1 ? frame::gship::BEAM : kind == 2 ? frame::gship::MISSILE : frame::gship::TURRET;
 }
@@ -208,9 +202,16 @@ void buyWeapon() {
     return;
   }
   double charge = weaponCharge(content(), WeaponKind(kind), work().itemNum, f);
-  frame::SettingsKeys(frame::app().mySettings).setCredits(credits() - charge);
-  if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
-  if (auto* row = flownRowToWrite()) frame::setField(*row, slotField(kind), work().itemNum);
+  // Credits first, then the weapon; a failed second save puts the credits back.
+  frame::Table settings = frame::app().mySettings;
+  frame::SettingsKeys(settings).setCredits(credits() - charge);
+  frame::Table ships = frame::app().myGShips;
+  size_t row = size_t(currentShipIndex() - 1);
+  if (ships.is_array() && row < ships.size()) frame::setField(ships[row], slotField(kind), work().itemNum);
+  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+    showMessage(purchaseNotSaved());
+    return;
+  }
   const char* names[] = {"", "ship_CMD_PRIMARY", "ship_CMD_SECONDARY", "ship_CMD_TURRET"};
   auto w = weaponInfo(content(), WeaponKind(kind), work().itemNum);
   gui::setIcon(names[kind], w->icon);
@@ -219,7 +220,6 @@ void buyWeapon() {
   gui::setCaption("lblWeaponCredits", "Credits $ " + n(credits()));
   showMessage("Weapon Purchased");
   applyWeaponFigures();
-  if (!frame::records().save(frame::Record::galacticFleet)) updateStatus("Your fleet could not be saved.");
   // The weapon just fitted is no longer on offer, and the one traded in is.
   showWeapons(kind);
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "galactic/flight/radar.h"
+#include "galactic/gstartup.h"
 #include "galactic/windows/docking.h"
 #include "galactic/windows/panels.h"
 #include "gmission_fixture.h"
@@ -129,6 +130,21 @@ TEST_F(ScenarioGalacticJobs, AcceptBriefsTheJobAndTheFirstCloseStartsIt) {
   EXPECT_FALSE(gui::exists("WIN_JOBS"));
   EXPECT_TRUE(gui::exists("WIN_MESSAGE"));
   EXPECT_EQ(gui::text("WIN_MESSAGE"), "Mission In Progress.");
+}
+
+// Every other window of galactic play was closed with it; the board stayed over the hub.
+TEST_F(ScenarioGalacticJobs, TheBoardClosesWhenGalacticPlayEnds) {
+  play();
+  useFixtureJobs();
+  freeSector();
+  ASSERT_GT(selectPlanet(), 0);
+  showWindowJobs();
+  ASSERT_TRUE(gui::exists("WIN_JOBS"));
+  galactic::removeScene();
+  h->advance(100);
+  EXPECT_FALSE(galactic::hasSession());
+  EXPECT_FALSE(gui::exists("WIN_JOBS"));
+  EXPECT_FALSE(gui::exists("LST_WEAPONS"));
 }
 
 TEST_F(ScenarioGalacticJobs, AcceptWithoutAChoiceTakesNoJob) {

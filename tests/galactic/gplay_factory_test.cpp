@@ -2,7 +2,9 @@
 // fields and picture, the placement keep-out, and the rings, calls and
 // launches of the spawners.
 #include <cmath>
+#include <map>
 
+#include "frame/records.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/spawners.h"
@@ -242,4 +244,108 @@ TEST(GalacticKinds, WordsAndKindsMeetBothWays) {
     EXPECT_EQ(galactic::wordOf(galactic::agressionOf(w)), w);
   EXPECT_EQ(galactic::agressionOf(""), galactic::Agression::none);
   EXPECT_EQ(galactic::wordOf(galactic::Agression::none), "");
+}
+
+// Pirates launched in sector 37 draw their class from 37..40 capped at 39, so
+// 39 comes up half the time; their hull follows the difficulty.
+TEST_F(ScenarioGalacticFactory, PirateClassesCapAtThirtyNineAndHullFollowsTheDifficulty) {
+  galactic::warpToNewSector(37);
+  h->step();
+  auto base = at("pirate", 25000, 25000);
+  galactic::spawn(base);
+  int slot = int(gs().sector.starbases.size());
+  const auto& c = *gs().content;
+  struct Case {
+    const char* difficulty;
+    double factor;
+  };
+  for (const Case& d : {Case{"easy", 0.3}, Case{"normal", 0.5}, Case{"hard", 1}}) {
+    SCOPED_TRACE(d.difficulty);
+    settings()["difficulty"] = d.difficulty;
+    std::map<int, int> classes;
+    const int launches = 60;
+    for (int i = 0; i < launches; ++i) {
+      galactic::spawnEnemyTraffic(slot);
+      auto& o = *gs().sector.enemy.back();
+      int found = 0;
+      for (int k = 37; k <= 39 && !found; ++k) {
+        const auto* row = c.enemyClass(k);
+        if (row && o.xp == row->xp / 2 && o.reward == row->reward / 2 && o.shields == row->shields &&
+            o.strength == (row->hull + row->shields) * d.factor)
+          found = k;
+      }
+      ASSERT_GT(found, 0) << "launch " << i << ": no class of 37 to 39 gives strength " << o.strength;
+      ++classes[found];
+    }
+    EXPECT_GE(classes[39], launches / 2 - 12);
+    EXPECT_LE(classes[39], launches / 2 + 12);
+    EXPECT_GT(classes[37] + classes[38], 0);
+  }
+}
+
+TEST_F(ScenarioGalacticFactory, DefenderShipsAndPlatformsFollowTheSectorAndTheDifficulty) {
+  galactic::warpToNewSector(5);
+  h->step();
+  auto home = at("planet", 25000, 25000);
+  galactic::spawn(home);
+  int slot = int(gs().sector.starbases.size());
+  const auto* row = gs().content->enemyClass(5);
+  ASSERT_NE(row, nullptr);
+  struct Case {
+    const char* difficulty;
+    double defender, platform;
+  };
+  for (const Case& d : {Case{"easy", 0.2, 0.75}, Case{"normal", 0.3, 1}, Case{"hard", 1, 1.4}}) {
+    SCOPED_TRACE(d.difficulty);
+    settings()["difficulty"] = d.difficulty;
+    galactic::spawnPlanetaryDefenseShip(slot, 25000, 25000, 5);
+    auto& ship = *gs().sector.enemy.back();
+    EXPECT_DOUBLE_EQ(ship.strength, (row->hull + row->shields) * d.defender);
+    EXPECT_EQ(ship.shields, row->shields);
+    EXPECT_EQ(ship.xp, row->xp) << "defenders pay in full";
+    EXPECT_EQ(ship.planetID, slot);
+    EXPECT_FALSE(ship.inMission.has_value()) << "a defender carries no mission mark";
+    EXPECT_EQ(ship.agression, galactic::Agression::agressive);
+    galactic::spawnPlatforms(30000, 30000, slot, 3, 2);
+    for (int back = 1; back <= 4; ++back) {
+      auto& o = *gs().sector.enemy[gs().sector.enemy.size() - size_t(back)];
+      EXPECT_DOUBLE_EQ(o.strength, (1000 + 200.0 * 5) * d.platform) << "from the back " << back;
+      EXPECT_EQ(o.firepower, 100 + 150.0 * 5) << "from the back " << back;
+    }
+  }
+}
+
+// A circle field ignores its radius and lies on 8000; only 99 points are
+// filled; an asteroid's hull grows with the flown ship.
+TEST_F(ScenarioGalacticFactory, AsteroidFieldsRadiusCapAndStrength) {
+  galactic::AsteroidField f;
+  f.tempX = 32000;
+  f.tempY = 32000;
+  f.radius = 300;
+  f.fieldType = galactic::FieldShape::circle;
+  f.numPoints = 12;
+  f.numAsteroidsPerPoint = 1;
+  f.type = galactic::FieldContent::asteroids;
+  size_t first = gs().sector.asteroids.size();
+  galactic::spawnAsteroids(f);
+  ASSERT_EQ(gs().sector.asteroids.size(), first + 13) << "a full circle of 12 fills angle 0 twice";
+  for (size_t i = first; i < gs().sector.asteroids.size(); ++i) {
+    auto p = *gs().sector.asteroids[i]->pos();
+    EXPECT_NEAR(std::hypot(p.x - 32000, p.y - 32000), 8000, 1);
+    EXPECT_EQ(gs().sector.asteroids[i]->strength, 1000) << "ship 1";
+  }
+
+  f.fieldType = galactic::FieldShape::line;
+  f.tempX2 = 40000;
+  f.tempY2 = 32000;
+  f.numPoints = 150;
+  f.numAsteroidsPerPoint = 2;
+  frame::setField(frame::app().myGShips[9], frame::gship::OWNED, "yes");
+  frame::app().shipselect = 10;
+  ASSERT_EQ(galactic::currentShipIndex(), 10);
+  first = gs().sector.asteroids.size();
+  galactic::spawnAsteroids(f);
+  ASSERT_EQ(gs().sector.asteroids.size(), first + 2 * 99) << "points past the 99th stay empty";
+  for (size_t i = first; i < gs().sector.asteroids.size(); ++i) EXPECT_EQ(gs().sector.asteroids[i]->strength, 3700);
+  EXPECT_LE(gs().sector.asteroids.back()->pos()->x, 32000 + 99 * (8000.0 / 150) + 1) << "the 100th point is never filled";
 }

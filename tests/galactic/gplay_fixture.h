@@ -3,6 +3,7 @@
 // scene registered and the clocks fixed, for driving galactic play.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/app.h"
@@ -56,6 +57,13 @@ protected:
     play();
   }
   galactic::GalacticSession& gs() { return galactic::session(); }
+  // A record that cannot be written: a folder stands where its file goes.
+  void blockSaves(const std::string& file) {
+    auto p = std::filesystem::path(h->documents()) / file;
+    std::filesystem::remove(p);
+    std::filesystem::create_directory(p);
+  }
+  void unblockSaves(const std::string& file) { std::filesystem::remove(std::filesystem::path(h->documents()) / file); }
 
   std::unique_ptr<harness::Harness> h;
 };

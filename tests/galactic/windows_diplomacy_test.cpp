@@ -7,6 +7,7 @@
 #include "galactic/services/status.h"
 #include "galactic/windows/diplomacy.h"
 #include "galactic/windows/diplomacy_rules.h"
+#include "galactic/windows/trade_rules.h"
 #include "gplay_fixture.h"
 
 using namespace galactic;
@@ -64,6 +65,54 @@ TEST_F(ScenarioDiplomacy, PayingAtExactCreditsMakesThePlaceFriendly) {
   showWindowDiplomacy();
   EXPECT_EQ(gui::caption("lblDipStatus"), "Diplomatic Status: Friendly");
   EXPECT_FALSE(gui::isEnabled("CMD_PAY"));
+}
+
+// The window said "0%" from min(1 + s, 8) jobs while trade charged 10 % until
+// min(1 + s, 10): from sector 8 on it told a rate trade does not give.
+TEST_F(ScenarioDiplomacy, TheTariffLineShowsTheRateTradeCharges) {
+  struct Case {
+    int sector;
+    double done;
+    const char* status;
+    const char* tariff;
+  };
+  for (const Case& c : {Case{3, 3, "Neutral", "10%"}, Case{3, 4, "Friendly", "0%"}, Case{8, 8, "Friendly", "10%"},
+                        Case{8, 9, "Friendly", "0%"}, Case{12, 9, "Friendly", "10%"},
+                        Case{12, 10, "Friendly", "0%"}}) {
+    SCOPED_TRACE("sector " + std::to_string(c.sector) + ", " + std::to_string(int(c.done)) + " jobs");
+    boot({});
+    settings()["sector"] = c.sector;
+    play();
+    ASSERT_EQ(currentSector(), c.sector);
+    frame::SettingsKeys k(settings());
+    k.setPerObject("unlockedSystems", c.sector, 1);
+    int p = 0;
+    for (const auto& r : gs().content->tables().sectors)
+      if (r.sector == c.sector && r.kind == ObjectKind::planet) {
+        p = r.id;
+        break;
+      }
+    ASSERT_GT(p, 0);
+    gs().windows.objectSelect = "P~" + std::to_string(p);
+    k.setPerObject("missionComplete", p, c.done);
+    showWindowDiplomacy();
+    EXPECT_EQ(gui::caption("lblDipStatus"), std::string("Diplomatic Status: ") + c.status);
+    EXPECT_EQ(gui::caption("lblTarrif"), std::string("Trade Tarrif: ") + c.tariff);
+    EXPECT_EQ(std::to_string(tariffRate(c.done, c.sector)) + "%", c.tariff) << "the trade rule agrees";
+  }
+}
+
+TEST_F(ScenarioDiplomacy, APurchaseThatCannotBeSavedChangesNothing) {
+  int p = openAtPlanet(true);
+  ASSERT_GT(p, 0);
+  double cost = favourPrice(currentSector());
+  settings()["credits"] = cost;
+  frame::Table before = settings();
+  blockSaves(frame::files::SETTINGS);
+  DiplomacyPayOff(cost);
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "The purchase could not be saved. Nothing was charged.");
+  EXPECT_EQ(settings(), before);
+  EXPECT_TRUE(gui::exists("WIN_DIPLOMACY"));
 }
 
 TEST_F(ScenarioDiplomacy, ClosingTheMessagePanelLeavesTheWindowWhole) {

@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
 #include "frame/records.h"
+#include "galactic/services/console.h"
 #include "galactic/windows/docking.h"
 #include "galactic/windows/docking_rules.h"
 #include "gplay_fixture.h"
@@ -26,12 +27,21 @@ TEST(UnitDockingRules, PricesNeedMoreCreditsThanThePrice) {
   EXPECT_EQ(chargesPrice(1), 200);
 }
 
-TEST(UnitDockingRules, ChargesNeverPassTheCapacity) {
+// The fill stops at the capacity, and the price follows what was added: 490
+// of 500 paid the full 200 for 10 charges.
+TEST(UnitDockingRules, ChargesNeverPassTheCapacityAndCostWhatTheyAdd) {
   struct Case {
-    double held, cap, after;
+    double held, cap;
+    int ship;
+    double after;
+    int charge;
   };
-  for (const Case& c : {Case{400, 500, 500}, Case{450, 500, 500}, Case{0, 500, 100}, Case{600, 500, 600}}) {
-    EXPECT_EQ(chargesAfterPurchase(c.held, c.cap), c.after) << c.held;
+  for (const Case& c : {Case{400, 500, 1, 500, 200}, Case{450, 500, 1, 500, 100}, Case{490, 500, 1, 500, 20},
+                        Case{0, 500, 1, 100, 200}, Case{600, 500, 1, 600, 0}, Case{500, 500, 1, 500, 0},
+                        Case{499.5, 500, 1, 500, 1}, Case{493, 500, 3, 500, 28}, Case{497, 500, 2, 500, 9}}) {
+    SCOPED_TRACE(std::to_string(c.held) + " of " + std::to_string(c.cap) + ", ship " + std::to_string(c.ship));
+    EXPECT_EQ(chargesAfterPurchase(c.held, c.cap), c.after);
+    EXPECT_EQ(chargesCharge(c.held, c.cap, c.ship), c.charge);
   }
 }
 
@@ -150,10 +160,46 @@ TEST_F(ScenarioDocking, ChargesFillToCapacityAndDisable) {
   ASSERT_TRUE(gui::exists("WIN_SHIPYARD"));
   double cap = 100 * frame::numField(frame::rowAt(frame::app().myGShips, 1), frame::gship::COUNTERMEASURES);
   ASSERT_EQ(cap, 500);
+  EXPECT_EQ(gui::caption("CMD_COUNTERMEASURES"), "Point Defence Charge $100") << "the caption is the charge";
   buyCountermeasures();
   EXPECT_EQ(frame::numKey(settings(), "countermeasures"), 500);
   EXPECT_FALSE(gui::isEnabled("CMD_COUNTERMEASURES"));
-  EXPECT_EQ(credits(), 9800);
+  EXPECT_EQ(credits(), 9900) << "50 charges cost half the price of a hundred";
+  EXPECT_EQ(gui::caption("lblCountermeasures"), "(500\\500)");
+  EXPECT_EQ(gui::caption("CMD_COUNTERMEASURES"), "Point Defence Charge $200");
+
+  closeWindowShipyard();
+  settings()["countermeasures"] = 490;
+  showWindowShipyard();
+  EXPECT_EQ(gui::caption("CMD_COUNTERMEASURES"), "Point Defence Charge $20");
+  buyCountermeasures();
+  EXPECT_EQ(credits(), 9880);
+  ASSERT_TRUE(frame::records().reload(frame::Record::settings));
+  EXPECT_EQ(credits(), 9880);
+  EXPECT_EQ(frame::numKey(settings(), "countermeasures"), 500);
+}
+
+// A purchase whose settings record cannot be written changes nothing: the
+// credits and the count in memory would be saved by the next save anyway.
+TEST_F(ScenarioDocking, APurchaseThatCannotBeSavedChangesNothing) {
+  struct Case {
+    const char* key;
+    void (*buy)();
+  };
+  for (const Case& c : {Case{"shieldrepairs", buyShieldRepair}, Case{"hullrepairs", buyHullRepair},
+                        Case{"countermeasures", buyCountermeasures}}) {
+    SCOPED_TRACE(c.key);
+    boot({});
+    settings()["credits"] = 10000;
+    settings()["shieldrepairs"] = settings()["hullrepairs"] = 0;
+    settings()["countermeasures"] = 100;
+    dockAt(ObjectKind::shipyard, 'S');
+    blockSaves(frame::files::SETTINGS);
+    c.buy();
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"), "The purchase could not be saved. Nothing was charged.");
+    EXPECT_EQ(credits(), 10000);
+    EXPECT_EQ(frame::numKey(settings(), c.key), std::string(c.key) == "countermeasures" ? 100 : 0);
+  }
 }
 
 TEST_F(ScenarioDocking, TorpedoRefillFillsToCapacity) {
@@ -276,6 +322,71 @@ TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
   auto after = gui::names();
   std::erase_if(after, [](const std::string& n) { return n.rfind("WIN_MESSAGE", 0) == 0; });
   EXPECT_EQ(after, before) << "only the notice opens";
+}
+
+// After a respawn the window charged "Cost to Repair $ 342" while the rows in
+// view added up to $201. With every system damaged, at each shape: the total
+// is the sum of the listed rows, each row can be scrolled into the list's
+// view inside the window, and the repair charges that total.
+TEST_F(ScenarioDocking, TheRepairTotalIsTheSumOfRowsThatCanAllBeReached) {
+  for (bool respawn : {false, true})
+  for (auto [w, hgt] : {std::pair{960, 540}, std::pair{1138, 640}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt) + (respawn ? " after a respawn" : " docked"));
+    harness::Options o;
+    o.pixelWidth = w;
+    o.pixelHeight = hgt;
+    boot(o);
+    play();
+    for (size_t i = 0; i < 8; ++i) gs().ship.damageArray[i] = double(i % 3 + 1);
+    settings()["credits"] = 100000;
+    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    if (respawn) {
+      theendding();
+      h->advance(4500);
+    } else {
+      showWindowShipyard();
+    }
+    ASSERT_TRUE(gui::exists("WIN_SHIPYARD"));
+    ASSERT_TRUE(gui::exists("WIN_REPAIR"));
+    h->step(2);
+    ASSERT_EQ(gui::rowCount("LST_WEAPONS"), 8);
+    int sum = 0;
+    for (int r = 1; r <= 8; ++r) {
+      std::string cap = gui::row("LST_WEAPONS", r)->caption;
+      size_t at = cap.rfind('$');
+      ASSERT_NE(at, std::string::npos) << cap;
+      sum += std::stoi(cap.substr(at + 1));
+    }
+    EXPECT_EQ(sum, repairQuoteTotal());
+    EXPECT_EQ(gui::caption("lbCost"), "Cost to Repair $ " + std::to_string(sum));
+    auto list = gui::bounds("LST_WEAPONS");
+    auto win = gui::bounds("WIN_REPAIR");
+    ASSERT_TRUE(list && win);
+    EXPECT_LE(list->y + list->h, win->y + win->h + 0.5f) << "the list ends inside its window";
+    // A damage list of every system shows whole at the opening, so the rows in
+    // view are the rows charged.
+    int inView = 0;
+    for (int r = 1; r <= 8; ++r) {
+      auto b = gui::rowBounds("LST_WEAPONS", r);
+      ASSERT_TRUE(b);
+      if (b->y >= list->y - 0.5f && b->y + b->h <= list->y + list->h + 0.5f) {
+        std::string cap = gui::row("LST_WEAPONS", r)->caption;
+        inView += std::stoi(cap.substr(cap.rfind('$') + 1));
+      }
+    }
+    EXPECT_EQ(inView, sum) << "the rows in view add up to the total";
+    // Scroll to the end: the last row comes wholly into view.
+    float cx = list->x + list->w / 2;
+    h->drag(cx, list->y + list->h - 10, cx, list->y + 10, 8);
+    h->step(2);
+    auto last = gui::rowBounds("LST_WEAPONS", 8);
+    ASSERT_TRUE(last);
+    EXPECT_GE(last->y, list->y - 0.5f);
+    EXPECT_LE(last->y + last->h, list->y + list->h + 0.5f) << "the last row is reachable";
+    h->screenshot("docking_repair_all_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png");
+    repairShip();
+    EXPECT_EQ(credits(), 100000 - sum);
+  }
 }
 
 class ScenarioDockingShots : public ScenarioDocking, public ::testing::WithParamInterface<std::pair<int, int>> {};

@@ -6,8 +6,10 @@
 #include "frame/records.h"
 #include "galactic/session.h"
 #include "galactic/windows/shipsales.h"
+#include "galactic/windows/notice.h"
 #include "galactic/windows/shipsales_rules.h"
 #include "gplay_fixture.h"
+#include "harness/widget_harness.h"
 #include "sector/startup.h"
 
 using namespace galactic;
@@ -148,6 +150,71 @@ TEST_F(ScenarioShipSales, ClosingRebuildsTheShipWhereItLay) {
   EXPECT_EQ(gs().ship.shields, gs().ship.maxshields);
   h->advance(1000);
   EXPECT_EQ(frame::numKey(settings(), "currentship"), 1);
+}
+
+// A failed second save left a ship paid for but not owned (or sold but still
+// owned). Each file failing in turn: credits, the fleet, the flown ship and
+// both files stay as they were.
+TEST_F(ScenarioShipSales, APurchaseOrSaleThatCannotBeSavedChangesNothing) {
+  struct Case {
+    bool selling;
+    const char* blocked;
+  };
+  for (const Case& c : {Case{false, frame::files::SETTINGS}, Case{false, frame::files::GALACTIC_FLEET},
+                        Case{true, frame::files::SETTINGS}, Case{true, frame::files::GALACTIC_FLEET}}) {
+    SCOPED_TRACE(std::string(c.selling ? "sale, " : "purchase, ") + c.blocked + " blocked");
+    boot({});
+    play();
+    frame::setField(row(2), frame::gship::OWNED, c.selling ? "yes" : "no");
+    settings()["credits"] = frame::numField(row(2), frame::gship::PRICE) + 5;
+    ASSERT_TRUE(frame::records().save(frame::Record::galacticFleet));
+    ASSERT_TRUE(frame::records().save(frame::Record::settings));
+    showWindowShipSales();
+    browseShips(1);
+    ASSERT_EQ(shipCounter(), 2);
+    frame::app().shipselect = 1;
+    Table fleet = frame::app().myGShips, st = settings();
+    blockSaves(c.blocked);
+    if (c.selling) sellShip();
+    else shipSalesMenuPress(2);
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"), c.selling ? "The sale could not be saved. Nothing was changed."
+                                                     : "The purchase could not be saved. Nothing was charged.");
+    EXPECT_EQ(frame::app().myGShips, fleet);
+    EXPECT_EQ(settings(), st);
+    EXPECT_EQ(frame::app().shipselect, 1);
+    auto diskFleet = frame::PlayerRecords::fresh(frame::Record::galacticFleet);
+    auto diskSettings = frame::PlayerRecords::fresh(frame::Record::settings);
+    if (std::string(c.blocked) != frame::files::GALACTIC_FLEET) {
+      ASSERT_TRUE(diskFleet);
+      EXPECT_EQ(*diskFleet, fleet);
+    }
+    if (std::string(c.blocked) != frame::files::SETTINGS) {
+      ASSERT_TRUE(diskSettings);
+      EXPECT_EQ(frame::numKey(*diskSettings, "credits"), credits()) << "the credits' file is written back";
+    }
+  }
+}
+
+// A notice that came in the 100 ms before a sale lost its box to the sale's
+// message without its OK, so its flag stayed set: every later notice was
+// dropped and the chart never opened.
+TEST_F(ScenarioShipSales, ANoticeJustBeforeASaleLeavesLaterNoticesShowing) {
+  play();
+  frame::setField(row(2), frame::gship::OWNED, "yes");
+  showWindowShipSales();
+  browseShips(1);
+  ASSERT_EQ(shipCounter(), 2);
+  shipSalesMenuPress(3);
+  ASSERT_TRUE(gui::exists("WIN_RESPONSE"));
+  h->advance(600);
+  harness::tapWidget(*h, "WIN_RESPONSE:1");
+  showMessage("Incoming");
+  h->advance(150);
+  ASSERT_EQ(gui::caption("WIN_MESSAGE"), "Ship has been sold.");
+  harness::tapWidget(*h, "WIN_MESSAGE:1");
+  EXPECT_FALSE(gs().windows.smessage);
+  showMessage("Later");
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Later");
 }
 
 class ScenarioShipSalesShots : public ScenarioShipSales,

@@ -2,6 +2,9 @@
 // tariff, and a trade that moves exactly the total it shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
 #include "frame/records.h"
@@ -10,6 +13,7 @@
 #include "galactic/world/ship_figures.h"
 #include "galactic/windows/trade_rules.h"
 #include "gplay_fixture.h"
+#include "harness/widget_harness.h"
 
 using namespace galactic;
 using frame::Table;
@@ -211,6 +215,80 @@ TEST_F(ScenarioTrade, JettisonThrowsTheWholeLotAway) {
   EXPECT_EQ(gui::value("CARGO_BAR"), 0);
   closeCargoWindow();
   EXPECT_FALSE(gui::exists("WIN_CARGO"));
+}
+
+// The hold changed in memory and the button stayed live when a save failed,
+// so a second press stored ten units for the price of five. Each file of the
+// trade failing in turn: nothing moves, the hold's file keeps its content,
+// and the trade goes through once the record can be written.
+TEST_F(ScenarioTrade, ATradeThatCannotBeSavedChangesNothing) {
+  struct Case {
+    bool selling;
+    const char* blocked;
+  };
+  for (const Case& c : {Case{false, frame::files::CARGO}, Case{false, frame::files::SETTINGS},
+                        Case{true, frame::files::CARGO}, Case{true, frame::files::SETTINGS}}) {
+    SCOPED_TRACE(std::string(c.selling ? "sell, " : "buy, ") + c.blocked + " blocked");
+    boot({});
+    frame::app().myCargo = Table::array({makeLot(1, "Held", 5, 8)});
+    ASSERT_TRUE(frame::records().save(frame::Record::cargo));
+    openTrade();
+    gs().ship.maxcargo = 40;
+    settings()["credits"] = 100000;
+    ASSERT_TRUE(frame::records().save(frame::Record::settings));
+    if (c.selling) {
+      chooseHoldLot(1);
+      setTradeQuantity(4);
+    } else {
+      chooseGood(good);
+      setTradeQuantity(5);
+    }
+    std::string total = gui::caption("lblTotal");
+    Table hold = frame::app().myCargo;
+    blockSaves(c.blocked);
+    for (int press = 0; press < 2; ++press) {
+      pressBuySell();
+      EXPECT_EQ(gui::caption("WIN_MESSAGE"), c.selling ? "The sale could not be saved. Nothing was changed."
+                                                       : "The purchase could not be saved. Nothing was charged.");
+      if (gui::exists("WIN_MESSAGE:1")) harness::tapWidget(*h, "WIN_MESSAGE:1");
+      EXPECT_EQ(credits(), 100000);
+      EXPECT_EQ(frame::app().myCargo, hold);
+      if (std::string(c.blocked) != frame::files::CARGO) {
+        auto disk = frame::PlayerRecords::fresh(frame::Record::cargo);
+        ASSERT_TRUE(disk);
+        EXPECT_EQ(*disk, hold) << "the hold's file is written back";
+      }
+    }
+    unblockSaves(c.blocked);
+    pressBuySell();
+    EXPECT_EQ(eng::formatNumber(std::abs(credits() - 100000)), total);
+    EXPECT_EQ(onDisk(), c.selling ? 4 : 13);
+    auto st = frame::PlayerRecords::fresh(frame::Record::settings);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(frame::numKey(*st, "credits"), credits());
+  }
+}
+
+// An unreadable hold counted as empty and the next trade wrote over it.
+TEST_F(ScenarioTrade, AnUnreadableHoldIsKeptAsBadBeforeATradeWritesANewOne) {
+  const std::string garbage = "not a saved hold";
+  auto path = std::filesystem::path(h->documents()) / frame::files::CARGO;
+  {
+    std::ofstream f(path);
+    f << garbage;
+  }
+  openTrade();
+  gs().ship.maxcargo = 40;
+  settings()["credits"] = 100000;
+  EXPECT_EQ(holdInUse(frame::app().myCargo), 0);
+  std::ifstream kept(path.string() + ".bad");
+  ASSERT_TRUE(kept.good());
+  std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, garbage);
+  chooseGood(good);
+  setTradeQuantity(3);
+  pressBuySell();
+  EXPECT_EQ(onDisk(), 3);
 }
 
 class ScenarioTradeShots : public ScenarioTrade, public ::testing::WithParamInterface<std::pair<int, int>> {};

@@ -128,6 +128,30 @@ TEST_F(ScenarioUpgrades, APriceFactorBelowZeroNeverPaysThePlayer) {
   EXPECT_EQ(frame::numField(ship(), frame::gship::levelField(1)), 1);
 }
 
+// A failed save left the level bought in memory (and on disk when only the
+// credits' save failed), so the next save kept it unpaid.
+TEST_F(ScenarioUpgrades, APurchaseThatCannotBeSavedChangesNothing) {
+  for (const char* blocked : {frame::files::SETTINGS, frame::files::GALACTIC_FLEET}) {
+    SCOPED_TRACE(blocked);
+    boot({});
+    play();
+    settings()["credits"] = 1e6;
+    ASSERT_TRUE(frame::records().save(frame::Record::galacticFleet));
+    showWindowShipUpgrades();
+    frame::Table fleet = frame::app().myGShips;
+    blockSaves(blocked);
+    buyUpgrade("b7");
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"), "The purchase could not be saved. Nothing was charged.");
+    EXPECT_EQ(credits(), 1e6);
+    EXPECT_EQ(frame::app().myGShips, fleet);
+    if (std::string(blocked) == frame::files::SETTINGS) {
+      auto disk = frame::PlayerRecords::fresh(frame::Record::galacticFleet);
+      ASSERT_TRUE(disk);
+      EXPECT_EQ(*disk, fleet) << "the fleet's file is written back";
+    }
+  }
+}
+
 class ScenarioUpgradesShots : public ScenarioUpgrades,
                               public ::testing::WithParamInterface<std::pair<int, int>> {};
 

@@ -84,6 +84,36 @@ TEST_F(ScenarioWeapons, CreditsEqualToTheChargeLeaveBuyDisabled) {
   EXPECT_FALSE(gui::isEnabled("ship_CMD_BUY"));
 }
 
+// A failed fleet save left the weapon paid for and not fitted; a failed
+// credits save fitted it for nothing.
+TEST_F(ScenarioWeapons, APurchaseThatCannotBeSavedChangesNothing) {
+  for (const char* blocked : {frame::files::SETTINGS, frame::files::GALACTIC_FLEET}) {
+    SCOPED_TRACE(blocked);
+    boot({});
+    play();
+    settings()["credits"] = 1e7;
+    ASSERT_TRUE(frame::records().save(frame::Record::settings));
+    showWindowShipWeapons();
+    auto row = gui::row("ship_LST_WEAPONS", 1);
+    ASSERT_TRUE(row);
+    int old = fittedBeam();
+    chooseWeapon(std::stoi(row->data));
+    ASSERT_TRUE(gui::isEnabled("ship_CMD_BUY"));
+    frame::Table fleet = frame::app().myGShips;
+    blockSaves(blocked);
+    buyWeapon();
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"), "The purchase could not be saved. Nothing was charged.");
+    EXPECT_EQ(credits(), 1e7);
+    EXPECT_EQ(fittedBeam(), old);
+    EXPECT_EQ(frame::app().myGShips, fleet);
+    if (std::string(blocked) == frame::files::GALACTIC_FLEET) {
+      auto disk = frame::PlayerRecords::fresh(frame::Record::settings);
+      ASSERT_TRUE(disk);
+      EXPECT_EQ(frame::numKey(*disk, "credits"), 1e7) << "the credits' file is written back";
+    }
+  }
+}
+
 class ScenarioWeaponsShots : public ScenarioWeapons, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(ScenarioWeaponsShots, ShopAtEachShape) {
