@@ -8,6 +8,8 @@
 #include "frame/player_records.h"
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/combat/fire.h"
+#include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/missions/running.h"
 #include "galactic/pickups/pickups.h"
@@ -111,6 +113,48 @@ void showEnemyMessage() {
   playNamed("commsbeep", opt);
 }
 
+// The joystick is taken for the passage and given back at its end, its knob at rest both times.
+void joystickHeld(bool held) {
+  auto& s = session();
+  if (s.mode > 1) return;
+  s.enablejoystick = !held;
+  if (held) s.acceleration = s.angularVelocity = 0;
+  if (s.joystick && s.joystickBase) s.joystick->x = s.joystickBase->x, s.joystick->y = s.joystickBase->y;
+}
+
+void scaleShip(float to, double ms, std::function<void(eng::DisplayObject&)> done = {}) {
+  auto& s = session();
+  eng::TransitionParams t;
+  t.xScale = t.yScale = to;
+  t.time = ms;
+  t.onComplete = std::move(done);
+  eng::transitionTo(s.player, t, eng::Owners(s.visit));
+}
+
+void blackholecomplete() {
+  auto& s = session();
+  if (s.tileMap) s.tileMap->followWithView(s.player);
+  scaleShip(0.75f, 1000, [](eng::DisplayObject&) {
+    if (!hasSession()) return;
+    auto& ss = session();
+    updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
+    joystickHeld(false);
+    if (ss.tileMap && ss.player) ss.tileMap->stopGlide(ss.player);
+    ss.holecollision = false;
+  });
+}
+
+void relocateplayer() {
+  auto& s = session();
+  if (!s.player) return;
+  s.holecollision = false;
+  auto to = generatemapcoords("player");
+  if (s.tileMap) s.tileMap->stopGlide(s.player);
+  blackholecomplete();
+  if (s.tileMap) s.tileMap->glideTo(s.player, to.x, to.y, 1);
+  s.holeSound = 0;
+}
+
 void blackHole(GalacticObject& hole) {
   auto& s = session();
   if (!s.holeSound) s.holeSound = std::max(1, playNamed("blackhole"));
@@ -118,25 +162,11 @@ void blackHole(GalacticObject& hole) {
   s.docked = false;
   if (s.tileMap) s.tileMap->stopGlide(s.player);
   s.playerVelX = s.playerVelY = 0;
+  joystickHeld(true);
   if (auto p = hole.pos(); p && s.tileMap) s.tileMap->glideTo(s.player, p->x, p->y, 400);
-  s.player->xScale = s.player->yScale = 0.1f;
+  scaleShip(0.1f, 400);
   updateStatus(frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .");
-  after(1500, [] {
-    auto& ss = session();
-    if (!ss.player) return;
-    auto to = generatemapcoords("player");
-    if (ss.tileMap) {
-      ss.tileMap->stopGlide(ss.player);
-      ss.tileMap->followWithView(ss.player);
-      ss.tileMap->glideTo(ss.player, to.x, to.y, 1);
-    }
-    ss.player->xScale = ss.player->yScale = 0.75f;
-    ss.holeSound = 0;
-    after(1000, [] {
-      session().holecollision = false;
-      updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
-    });
-  });
+  after(1500, [] { relocateplayer(); });
 }
 
 }  // namespace
@@ -179,8 +209,13 @@ void setNewEnemyFocus() {
 bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
   auto& s = session();
   if (s.showchart || s.theygotme) return false;
-  // The shot itself is the primary weapon's, which comes with the flight work.
-  if (e.phase == eng::TouchPhase::Began) s.enemywithfocus = self.index;
+  if (e.phase != eng::TouchPhase::Began) return true;
+  s.enemywithfocus = self.index;
+  // A tap fires once at the ship and then waits out the weapon's cool-down.
+  if (!s.shootTapTimer) {
+    if (auto p = self.pos()) shootPrimary(p->x, p->y);
+    s.shootTapTimer = after(s.shootDelay, [] { session().shootTapTimer = 0; });
+  }
   return true;
 }
 
@@ -260,6 +295,9 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
       s.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
                                                 eng::Owners(s.visit));
   } else if (kind == "mine") {
+    if (o)
+      if (auto at = o->pos()) playerexplosion(at->x, at->y);
+    if (me) tinyexplosion(me->x, me->y);
     if (o) takeOffMap(o->sprite);
     addDamage(500 + 100.0 * shipselect);
     playNamed("warpstop");
@@ -272,6 +310,7 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     o->velX = s.playerVelX / 3;
     o->velY = s.playerVelY / 3;
     s.playerVelX = s.playerVelY = 0;
+    if (auto at = o->pos()) tinysparks(at->x, at->y, "small");
     addDamage(100 + 50.0 * shipselect);
     playNamed("asteroidcrunch");
     updateStatus("We collided with an asteroid!");
@@ -282,10 +321,21 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
 
 void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || e.phase != "began" || !e.other || e.selfElement == 2) return;
+  if (s.pausemap || !e.other || e.selfElement == 2) return;
   if (!at(s.enemy, self.index)) return;
   const std::string kind = kindOf(e.other);
   GalacticObject* o = objectOf(e.other);
+  if (e.phase != "began") {
+    // The hull has left a turret's ring, so the turret lets go of it. A distance
+    // test at this moment could only ever see the ring's own radius.
+    if (kind == "turret" && e.otherElement == 2 && o) {
+      removeEnemyContact(o->index);
+      o->run = o->rotateOnce = false;
+      cancelFire(*o);
+      if (o->strength < 200) o->strength = o->originalstrength - 100;
+    }
+    return;
+  }
   std::string shot = projectileKind(*e.other);
   if (kind == "turret") {
     if (!o || o->isdead || o->friendly == 3) return;
@@ -299,6 +349,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   bool hit = shot == "torpedo" || shot == "ttorpedo" || shot == "torpedo2" || shot == "turrettorpedo";
   if (!mine && !hit) return;
   if (mine) {
+    if (auto at = self.pos()) tinyexplosion(at->x, at->y);
     if (o) takeOffMap(o->sprite);
     self.strength -= 1000;
     showBar(self);
@@ -315,6 +366,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     shipKilled(self);
     updateStatus("Enemy ship destroyed!");
     self.isdead = true;
+    if (auto at = self.pos()) explosion(at->x, at->y);
     takeOffMap(self.healthBar1);
     takeOffMap(self.shield);
     takeOffMap(self.sprite);
@@ -342,6 +394,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   }
   if (shot == "torpedo2") countUp("missilesHit");
   countUp("shotsHit");
+  if (auto at = e.other->position()) tinyexplosion(at->x, at->y);
   self.strength -= hitDamage("enemy", shot);
   self.contact = true;
   if (self.agression == "chicken" && self.strength < self.originalstrength / 3) {
@@ -370,6 +423,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
         double x = p->x, y = p->y;
         afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
       }
+      explosion(p->x, p->y);
       takeOffMap(self.sprite);
     }
   } else if (self.strength <= 100 && !self.spoke && rnd(1, 3) == 3) {
@@ -387,6 +441,8 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   std::string shot = projectileKind(*e.other);
   double dmg = hitDamage("turret", shot);
   if (dmg < 0 || self.isdead) return;
+  auto where = self.pos();
+  if (where) tinyexplosion(where->x, where->y);
   self.strength -= dmg;
   self.contact = true;
   spendProjectile(e.other, true);
@@ -394,11 +450,11 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   if (self.strength > 0) return;
   countUp("enemiesKilled");
   self.isdead = true;
+  if (where) explosion(where->x, where->y);
   takeOffMap(self.sprite);
   updateStatus("Turret Destroyed!!");
   if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
   setNewEnemyFocus();
-  auto where = self.sprite ? std::optional<eng::Vec2>() : std::nullopt;
   for (auto& o : s.enemy)
     if (o && o.get() != &self && o->type == "platform" && o->planetID == self.planetID && !o->isdead) {
       // The platform stands on the turret's own point.
@@ -409,7 +465,6 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
         break;
       }
     }
-  (void)where;
   removeEnemyContact(self.index);
   takeOffMap(self.healthBar1);
   cancelFire(self);
@@ -484,13 +539,23 @@ void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
   afterInSector(delay, [wt, c](const eng::TimerEvent&) {
     auto tr = wt.lock();
     auto& ss = session();
-    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.pausemap) return;
-    if (ss.tileMap) ss.tileMap->glideTo(tr->sprite, c->x, c->y, 1500, eng::easing::linear, [wt] {
+    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.pausemap || tr->sprite->num.count("exiting")) return;
+    // It flies into the port, growing smaller as it goes; its cruise is over.
+    tr->sprite->num["exiting"] = 1;
+    eng::TransitionParams in;
+    in.x = c->x;
+    in.y = c->y;
+    in.xScale = tr->sprite->xScale * 0.01f;
+    in.yScale = tr->sprite->yScale * 0.01f;
+    in.time = 1500;
+    in.onComplete = [wt](eng::DisplayObject&) {
+      if (!hasSession()) return;
       if (auto t2 = wt.lock()) {
         t2->accelerate = false;
         takeOffMap(t2->sprite);
       }
-    });
+    };
+    eng::transitionTo(tr->sprite, in, eng::Owners(ss.visit).add(ss.sectorOwner));
   });
 }
 
@@ -521,6 +586,7 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
     if (self.strength > 0) {
       self.strength -= dmg;
       playNamed("shieldhit");
+      if (auto at = e.other->position()) tinyexplosion(at->x, at->y);
       showBar(self);
       if (self.defenders == 0) {
         self.defenders = 2;
@@ -540,6 +606,7 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
       s.spawnEnemyTimer = 0;
       countUp("enemybasesDestroyed");
       awardScore(self.xp, self.reward);
+      if (auto at = self.pos()) explodeBig(at->x, at->y);
       takeOffMap(self.healthBar1);
       takeOffMap(self.sprite);
       if (s.tileMap)

@@ -8,6 +8,7 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/rules.h"
 #include "galactic/missions/score.h"
@@ -113,7 +114,13 @@ ProjectileEntry& launchProjectile(const std::string& kind, eng::Vec2 at, double 
   eng::PlaceOptions opt;
   opt.name = sp->name;
   opt.keepPhysicsOffscreen = true;
-  if (s.tileMap) s.tileMap->placeOnMap(sp, levelLayer(1), at.x, at.y, size, kind == "utorpedo" || kind == "ttorpedo" ? size * 50 / 36 : size, opt);
+  // A hostile shot is a long animated bolt; the friendly turret's is a small still one.
+  bool bolt = (kind == "utorpedo" || kind == "ttorpedo") && size >= 36;
+  if (s.tileMap) s.tileMap->placeOnMap(sp, levelLayer(1), at.x, at.y, size, bolt ? size * 50 / 36 : size, opt);
+  if (bolt) {
+    sp->setSequence("plasma2");
+    sp->play();
+  }
   if (s.world) {
     eng::physics::BodyDef def;
     def.fixtures = {eng::physics::FixtureDef::circle(radius, 1, 1, 0, true)};
@@ -284,12 +291,16 @@ void addDamage(double amount) {
     playNamed("shieldhit");
     flashShield(s.playershield);
   } else {
+    if (auto me = shipPos()) tinyexplosion(me->x, me->y);
     if (!s.shieldwarning) {
       eng::PlayOptions opt;
       opt.onComplete = [](const eng::AudioCompletion&) {
         after(5000, [] { session().shieldwarning = 0; });
       };
-      s.shieldwarning = std::max(1, playNamed("shieldsoffline", opt));
+      int ch = playNamed("shieldsoffline", opt);
+      s.shieldwarning = std::max(1, ch);
+      // Without the voice the warning still ends, or the shields would never recharge.
+      if (!ch) after(5000, [] { session().shieldwarning = 0; });
     }
     if (s.shields == 0) {
       s.shiphull -= amount * sf;
@@ -306,7 +317,7 @@ void addDamage(double amount) {
     after(300, [] {
       auto& ss = session();
       if (!ss.player) return;
-      ss.player->isVisible = false;
+      explodePlayer();
       if (ss.world) ss.world->removeBody(*ss.player);
     });
     after(1500, [] { theendding(); });

@@ -23,6 +23,7 @@ namespace galactic {
 
 // combat/engagement.h would bring a second objectOf into this file.
 void killedPlanetaryDefender(int planetSlot);
+void victoryFanfare();
 
 namespace {
 
@@ -127,6 +128,7 @@ void laserTurret(GalacticObject& t, float hx, float hy) {
     planet->friendly = 2;
     s.hostilePlanets -= 1;
     s.enemywithfocus = 0;
+    victoryFanfare();
     showCharacterWindow(currentSector() + 5,
                         "You have destroyed our defenses, we have no choice but to surrender.  You are free to dock, "
                         "trade and obtain supplies with us!");
@@ -196,6 +198,19 @@ void beam(float x2, float y2) {
       if (auto me = w.lock()) me->removeSelf();
     });
   }
+}
+
+// A shot at the escorted ship homes on it each frame, or on the player once the escort is over.
+void steerHoming(ProjectileEntry& p) {
+  auto& s = session();
+  eng::DisplayPtr goal = s.player;
+  if (p.targetid == s.playercontact)
+    if (GalacticObject* c = at(s.starbases, s.playercontact); c && c->alive()) goal = c->sprite;
+  if (!goal || !goal->position() || !s.tileMap) return;
+  double d = distanceBetween(p.obj->x, p.obj->y, goal->x, goal->y);
+  p.obj->rotation = float(frame::angleBetweenPoints(p.obj->x, p.obj->y, goal->x, goal->y) + 90);
+  s.tileMap->stopGlide(p.obj);
+  s.tileMap->glideTo(p.obj, goal->x, goal->y, d > 200 ? 360 : d + 10);
 }
 
 }  // namespace
@@ -347,6 +362,10 @@ void stepProjectiles() {
       p.id = "done";
       // Only the player's own shots count as misses.
       if (kind == "torpedo" || kind == "torpedo2") bump("shotsMissed", 1);
+      continue;
+    }
+    if (p.id == "ktorpedo") {
+      steerHoming(p);
       continue;
     }
     double step = 4, cap = 67;

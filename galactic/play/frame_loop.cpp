@@ -85,7 +85,8 @@ void halfRate(GalacticSession& s) {
 
 void recharge(GalacticSession& s) {
   if (s.energy < s.maxenergy - 1) s.energy += s.rechargeRate;
-  if (s.shields < s.maxshields - 2) s.shields += s.rechargeRate;
+  // A warning still sounding holds the shields where the hit left them.
+  if (s.shields < s.maxshields - 2 && !s.shieldwarning) s.shields += s.rechargeRate;
   if (s.shipturbo < s.maxturbo - 1 && !s.useTurbo && !s.turboTimeOut) s.shipturbo += 0.05 * s.rechargeRate;
 }
 

@@ -9,6 +9,7 @@
 #include "frame/player_records.h"
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/gstartup.h"
 #include "galactic/missions/running.h"
@@ -16,6 +17,7 @@
 #include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/windows/docking.h"
+#include "galactic/windows/notice.h"
 #include "galactic/services/status.h"
 
 namespace galactic {
@@ -274,7 +276,7 @@ void deathRay() {
   auto& s = session();
   if (s.theygotme || s.holecollision || s.pausemap || !s.player) return;
   if (s.docked) {
-    gui::setCaption("cmd", frame::tr("I CAN SEE THE HEADLINES NOW...THEY USED THE DEATHRAY WHILE DOCKED") + "!!!");
+    showMessage(frame::tr("I CAN SEE THE HEADLINES NOW...THEY USED THE DEATHRAY WHILE DOCKED") + "!!!");
     return;
   }
   gui::setCell("RBAR", 5, {181, "Special", false});
@@ -290,17 +292,21 @@ void deathRay() {
   eng::PlaceOptions opt;
   opt.name = "deathray";
   s.tileMap->placeOnMap(flash, levelLayer(1), me->x, me->y, 16, 16, opt);
+  flash->setFrame(64);
   playNamed("deathraysound");
-  float x0 = flash->xScale, y0 = flash->yScale;
-  std::weak_ptr<eng::Sprite> w = flash;
-  after(400, [w, x0, y0] {
-    if (auto f = w.lock()) {
-      f->xScale = x0 * 8, f->yScale = y0 * 8;
-      f->isVisible = false;
-      if (hasSession() && session().tileMap && session().tileMap->isPlaced(*f)) session().tileMap->removeFromMap(f, true);
-    }
-    if (hasSession()) deathRayDead();
-  });
+  eng::TransitionParams grow;
+  grow.xScale = flash->xScale * 8;
+  grow.yScale = flash->yScale * 8;
+  grow.time = 400;
+  grow.onComplete = [](eng::DisplayObject& f) {
+    f.isVisible = false;
+    if (!hasSession()) return;
+    auto& ss = session();
+    for (auto& d : ss.tileMap ? ss.tileMap->listMapSprites("deathray") : std::vector<eng::DisplayPtr>{})
+      if (d.get() == &f) ss.tileMap->removeFromMap(d, true);
+    deathRayDead();
+  };
+  eng::transitionTo(flash, grow, eng::Owners(s.visit));
 }
 
 void deathRayDead() {
@@ -318,6 +324,7 @@ void deathRayDead() {
     if (o->inMission.value_or(0) > 0) missionEnemyLost(*o);
     else if (o->planetID > 0) killedPlanetaryDefender(o->planetID);
     o->isdead = true;
+    explosion(o->pos()->x, o->pos()->y);
     removeObject(*o);
   }
 }

@@ -18,6 +18,7 @@
 #include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
+#include "galactic/windows/docking.h"
 #include "galactic/windows/notice.h"
 #include "galactic/windows/orders.h"
 #include "galactic/windows/panels.h"
@@ -33,9 +34,7 @@ constexpr std::array<double, 20> TRAVEL = {1200, 1150, 1050, 950, 850, 750, 650,
 void giveShipBody(GalacticSession& s) {
   if (!s.world || !s.player) return;
   eng::physics::BodyDef def;
-  auto b = s.player->contentBounds().value_or(s.player->localBounds());
-  float r = std::max(1.f, std::max(b.w, b.h) * 0.5f);
-  def.fixtures = {eng::physics::FixtureDef::circle(r, 5, 5, 0)};
+  def.fixtures = {eng::physics::FixtureDef::boundingBox(5, 5, 0)};
   s.world->addBody(s.player, def);
   s.world->setCollisionListener(s.player, [](const eng::physics::CollisionEvent& e) {
     if (hasSession()) onPlayerCollision(e);
@@ -230,6 +229,7 @@ void warpToNewSector(int sector) {
   s.planetName = "";
   s.warpdrive = false;
   int leaving = currentSector();
+  if (sector == 40) closeWindowFunyard();
   clearSector();
   auto arrive = [] {
     if (!hasSession()) return;

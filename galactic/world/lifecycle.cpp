@@ -429,6 +429,7 @@ void loadSector() {
   createWrecks(3);
   s.player->toFront();
   s.enemywithfocus = 0;
+  s.critical = 0;
   if (sector == 40) trainingWelcome(s);
 }
 

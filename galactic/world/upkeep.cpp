@@ -8,6 +8,7 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/rules.h"
@@ -37,13 +38,17 @@ void cancelFire(GalacticObject& o) {
   o.timer = 0;
 }
 
+// The ship shrinks where it is to a hundredth of its size, then `done` takes it away.
 void shrinkAway(const eng::DisplayPtr& d, double ms, std::function<void()> done) {
-  // The exit is a timed fade of scale; the object stays put meanwhile.
-  auto w = std::weak_ptr<eng::DisplayObject>(d);
-  after(ms, [w, done = std::move(done)] {
-    if (auto o = w.lock()) o->xScale = o->yScale = 0.01f;
-    done();
-  });
+  auto& s = session();
+  eng::TransitionParams t;
+  t.xScale = d->xScale * 0.01f;
+  t.yScale = d->yScale * 0.01f;
+  t.time = ms;
+  t.onComplete = [done = std::move(done)](eng::DisplayObject&) {
+    if (hasSession()) done();
+  };
+  eng::transitionTo(d, t, eng::Owners(s.visit).add(s.sectorOwner));
 }
 
 }  // namespace
@@ -118,6 +123,28 @@ void hullCriticalStep() {
   }
 }
 
+namespace {
+
+// The beam is drawn anew each frame, a little behind the reticle; a redraw due
+// after mining ended only takes the old line away.
+void drawMiningBeam(int slot) {
+  auto& s = session();
+  if (s.miningBeam) s.miningBeam->removeSelf();
+  s.miningBeam.reset();
+  GalacticObject* a = at(s.asteroids, slot);
+  if (s.mining != slot || !a || !a->alive() || !s.player || !s.player->position() || !s.tileMap) return;
+  eng::Group* g = s.tileMap->layerGroup(3);
+  if (!g) return;
+  auto p = *a->pos();
+  double h = s.player->rotation * 3.14159265358979323846 / 180;
+  s.miningBeam = eng::newLine(g, s.player->x + 35 * float(std::cos(h)), s.player->y + 35 * float(std::sin(h)), p.x, p.y);
+  s.miningBeam->strokeWidth = 4;
+  s.miningBeam->setStrokeColor(0, 0.75f, 0, 0.3f);
+  if (rnd(1, 3) == 1) tinysparks(p.x, p.y, "small");
+}
+
+}  // namespace
+
 void miningStep() {
   auto& s = session();
   if (s.mining <= 0) return;
@@ -138,6 +165,8 @@ void miningStep() {
     s.miningRecticle->rotation += 25;
     s.tileMap->stopGlide(s.miningRecticle);
     s.tileMap->glideTo(s.miningRecticle, p.x, p.y, 1);
+    int slot = s.mining;
+    after(100, [slot] { drawMiningBeam(slot); });
   }
   a->strength -= 20;
   if (!s.minesound || !eng::rt().audio().isChannelActive(s.minesound)) s.minesound = playNamed("mine");
@@ -147,6 +176,7 @@ void miningStep() {
   if (s.miningBeam) s.miningBeam->removeSelf();
   s.miningBeam.reset();
   playNamed("asteroidcrunch");
+  tinysparks(p.x, p.y, "medium");
   countUp("asteroidsMined");
   if (a->metalPercent > 0) {
     SpawnRecord r;

@@ -277,15 +277,16 @@ TEST_F(ScenarioGalacticFlight, AnAwardIsWholeInASaveMadeAtOnce) {
 
 TEST_F(ScenarioGalacticFlight, TheStatusLineFallsBackOnItsOwnClock) {
   auto& s = gs();
+  galactic::stopListeners();  // nothing of the world speaks meanwhile
   s.energy = 100;
-  s.totalenemy = 0;
-  s.hostilePlanets = 0;
+  s.totalenemy = 3;
+  s.hostilePlanets = 2;
   galactic::updateStatus("A");
   h->advance(5000);
   galactic::updateStatus("B");
   EXPECT_EQ(gui::caption("cmd"), "B");
   h->advance(2600);
-  EXPECT_NE(gui::caption("cmd"), "B");
+  EXPECT_EQ(gui::caption("cmd"), "Enemies: 3 ships  2 planets/bases") << "A's revert brings the summary";
 }
 
 TEST_F(ScenarioGalacticFlight, AFailedSaveFromTheOrdersKeepsPlayGoing) {
