@@ -15,11 +15,9 @@ namespace galactic {
 
 void updateEnemies() {
   auto& s = session();
-  int live = 0;
-  for (auto& o : s.enemy)
-    if (o && o->type == "enemy" && !o->isdead && o->alive()) ++live;
+  // The sector's count, which a departing pirate does not lower, not the ships now on the map.
   std::string line;
-  if (live > 0) line += "Enemies: " + std::to_string(live) + " ships  ";
+  if (s.totalenemy > 0) line += "Enemies: " + std::to_string(s.totalenemy) + " ships  ";
   if (s.hostilePlanets > 0) {
     if (line.empty()) line = "Enemies: ";
     line += std::to_string(s.hostilePlanets) + " planets/bases";

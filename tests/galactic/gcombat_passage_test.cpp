@@ -1,6 +1,7 @@
 // Tap fire, the black-hole passage, a friendly turret letting go, and the
 // laser's surrender of a planet.
 #include <cmath>
+#include <iostream>
 
 #include "engine/tilemap/tilemap.h"
 #include "galactic/combat/fire.h"
@@ -171,4 +172,28 @@ TEST_F(ScenarioGalacticPassage, TheLaserTakesAPlanetsLastTurretOnlyWithItsDefend
       EXPECT_TRUE(jingle) << "the surrender's jingle";
     }
   }
+}
+
+TEST_F(ScenarioGalacticPassage, HeldSpaceWithLancesArmedDrawsTheBeam) {
+  play();
+  auto& s = gs();
+  galactic::closeCharacterWindow();
+  s.weapons = 1;
+  s.energy = s.maxenergy;
+  h->step(2);
+  auto* lines = s.tileMap->layerGroup(4);
+  ASSERT_TRUE(lines);
+  h->key("space", "down");
+  int framesWithBeam = 0, shots = 0;
+  size_t snd = h->sounds().size();
+  for (int f = 0; f < 60; ++f) {
+    h->step(1);
+    framesWithBeam += lines->numChildren() > 0;
+    if (f == 0) h->screenshot("lance-held.png");
+  }
+  for (; snd < h->sounds().size(); ++snd) shots += h->sounds()[snd].path == "sounds/lanceshort.mp3";
+  h->key("space", "up");
+  std::cout << "lance shots " << shots << ", frames with a beam " << framesWithBeam << " of 60\n";
+  EXPECT_GE(shots, 2) << "held, the lance fires again and again";
+  EXPECT_GE(framesWithBeam, shots) << "each shot shows its beam";
 }

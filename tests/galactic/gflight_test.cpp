@@ -279,14 +279,14 @@ TEST_F(ScenarioGalacticFlight, TheStatusLineFallsBackOnItsOwnClock) {
   auto& s = gs();
   galactic::stopListeners();  // nothing of the world speaks meanwhile
   s.energy = 100;
-  s.totalenemy = 3;
+  s.totalenemy = 5;  // the sector's count, not its three ships on the map
   s.hostilePlanets = 2;
   galactic::updateStatus("A");
   h->advance(5000);
   galactic::updateStatus("B");
   EXPECT_EQ(gui::caption("cmd"), "B");
   h->advance(2600);
-  EXPECT_EQ(gui::caption("cmd"), "Enemies: 3 ships  2 planets/bases") << "A's revert brings the summary";
+  EXPECT_EQ(gui::caption("cmd"), "Enemies: 5 ships  2 planets/bases") << "A's revert brings the summary";
 }
 
 TEST_F(ScenarioGalacticFlight, AFailedSaveFromTheOrdersKeepsPlayGoing) {
