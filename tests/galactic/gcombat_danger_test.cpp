@@ -58,7 +58,22 @@ TEST_F(ScenarioGalacticDanger, TheFirstEnemiesOfSectorOne) {
     }
   ASSERT_GT(nearest, 0);
   auto c = *enemy(nearest).pos();
-  sit({c.x + 1300, c.y}, 30);
+  // Alone, one ship of the sector costs about what its shots' figures say.
+  auto one = sit({c.x + 1300, c.y}, 30);
+  EXPECT_EQ(one.end, -1) << "one first-sector ship does not overcome the recharge in 30 s";
+  EXPECT_GT(one.lostIn5s, 0);
+  // With two more beside it the ship falls, and both voices warn first.
+  addShip({c.x, c.y + 200}, 338);
+  addShip({c.x, c.y - 200}, 338);
+  s.shields = s.maxshields;
+  s.shiphull = s.maxhull;
+  auto three = sit({c.x + 1300, c.y + 50}, 60);
+  ASSERT_GT(three.end, 0) << "three ships overcome the ship";
+  EXPECT_GT(three.end - three.firstDamage, 5000) << "not within a few seconds";
+  EXPECT_GE(three.shieldVoice, 0);
+  EXPECT_LT(three.shieldVoice, three.end) << "the shields voice before the end";
+  EXPECT_GE(three.critical, 0);
+  EXPECT_LT(three.critical, three.end) << "the hull voice before the end";
 }
 
 TEST_F(ScenarioGalacticDanger, AHostilePlanetsRingInSectorOne) {
@@ -70,5 +85,8 @@ TEST_F(ScenarioGalacticDanger, AHostilePlanetsRingInSectorOne) {
   p.friendly = 3;
   ++s.hostilePlanets;
   auto c = *p.pos();
-  sit({c.x + 1000, c.y}, 30);
+  auto r = sit({c.x + 800, c.y}, 30);
+  EXPECT_GE(r.firstDamage, 4000) << "the ring itself hurts nothing; the harm comes with the defender's wave";
+  EXPECT_EQ(r.end, -1) << "its one defender does not overcome the ship in 30 s";
 }
+
