@@ -268,29 +268,19 @@ void repeatfireTarget(int enemySlot, int escortedSlot) {
 
 // ---- the damage model ----
 
-DamageFactors damageFactors(const std::string& difficulty, int sector) {
-  if (sector == 40) return {0.1, 0.1};
-  if (difficulty == "easy") return {0.1, 0.75};
-  if (difficulty == "normal") return {0.25, 1};
-  return {0.4, 1.25};
-}
-
 void addDamage(double amount) {
   auto& s = session();
   if (s.theygotme) return;
-  auto [h, sf] = damageFactors(difficulty(), currentSector());
-  if (s.shieldStatus == 1) {
-    s.shiphull -= amount * h;
-    if (s.shields > 300) updateStatus(frame::tr("We should raise our shields") + "!");
-  } else if (s.shields > 0) {
-    s.shields -= amount * sf;
-    if (s.shields < s.maxshields / 4) s.shiphull -= amount * h;
-    if (s.shields < 0) s.shields = 0;
-  }
-  if (s.shieldStatus == 2 && s.shields > 0) {
+  auto o = damageOutcome({s.shields, s.maxshields, s.shiphull, s.shieldStatus == 2}, amount,
+                         damageFactors(difficulty(), currentSector()));
+  s.shields = o.after.shields;
+  s.shiphull = o.after.hull;
+  if (o.raiseShieldsText) updateStatus(frame::tr("We should raise our shields") + "!");
+  if (o.shieldHit) {
     playNamed("shieldhit");
     flashShield(s.playershield);
-  } else {
+  }
+  if (o.breach) {
     if (auto me = shipPos()) tinyexplosion(me->x, me->y);
     if (!s.shieldwarning) {
       eng::PlayOptions opt;
@@ -302,15 +292,10 @@ void addDamage(double amount) {
       // Without the voice the warning still ends, or the shields would never recharge.
       if (!ch) after(5000, [] { session().shieldwarning = 0; });
     }
-    if (s.shields == 0) {
-      s.shiphull -= amount * sf;
-      gui::setCell("RBAR", 1, {177, "Shields", true});
-    } else {
-      s.shiphull -= amount * h;
-    }
-    for (int i = 0; i < 3; ++i) s.damageArray[size_t(rnd(1, 8) - 1)] += 1;
   }
-  if (s.shiphull <= 0) {
+  if (o.emptyShieldsIcon) gui::setCell("RBAR", 1, {177, "Shields", true});
+  for (int i = 0; i < o.systemHits; ++i) s.damageArray[size_t(rnd(1, 8) - 1)] += 1;
+  if (o.destroyed) {
     s.theygotme = true;
     countUp("deaths");
     clearProjectiles();

@@ -171,7 +171,9 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
       for (size_t i = 0; i < sc.at.size(); ++i) {
         h->advance(sc.at[i] - last);
         last = sc.at[i];
-        if (i == 0 && sc.effect) EXPECT_GE(effectsOnScreen(), 1) << "its effect shows on the screen";
+        if (i == 0 && sc.effect) {
+          EXPECT_GE(effectsOnScreen(), 1) << "its effect shows on the screen";
+        }
         h->screenshot(shotPath("combat-" + sc.name + "-" + std::to_string(sh.w) + "-" + std::to_string(i + 1) +
                                ".png"));
       }
