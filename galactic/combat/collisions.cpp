@@ -9,6 +9,7 @@
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/combat/fire.h"
+#include "galactic/combat/kills.h"
 #include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/missions/running.h"
@@ -83,15 +84,6 @@ double hitDamage(const std::string& target, const std::string& kind) {
     if (kind == "turrettorpedo") return shot / 4;
   }
   return -1;
-}
-
-// The part of a ship's death every kill path shares.
-void shipKilled(GalacticObject& o) {
-  if (o.inMission.value_or(0) > 0) {
-    missionEnemyLost(o);
-  } else if (o.planetID > 0) {
-    killedPlanetaryDefender(o.planetID);
-  }
 }
 
 void startFire(int slot) {
@@ -357,14 +349,10 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
       for (auto& q : s.sequenceData)
         if (q.name == "enemies") self.sprite->setFrame(q.frameCount());
     if (self.strength > 0) return;
-    awardScore(self.xp, self.reward);
     if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
     removeEnemyContact(self.index);
-    countUp("enemiesKilled");
-    --s.totalenemy;
     cancelFire(self);
-    shipKilled(self);
-    updateStatus("Enemy ship destroyed!");
+    applyKillTally(self, tallyKill(Victim::ship, KillWay::mine, self.inMission.value_or(0), self.planetID));
     self.isdead = true;
     if (auto at = self.pos()) explosion(at->x, at->y);
     takeOffMap(self.healthBar1);
@@ -405,21 +393,17 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   showBar(self);
   if (self.strength <= 0 && !self.isdead) {
     self.isdead = true;
-    countUp("enemiesKilled");
-    --s.totalenemy;
-    updateStatus("");
-    awardScore(self.xp, self.reward);
+    auto tally = tallyKill(Victim::ship, KillWay::shot, self.inMission.value_or(0), self.planetID);
     if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
     setNewEnemyFocus();
-    shipKilled(self);
+    applyKillTally(self, tally);
     removeEnemyContact(self.index);
     cancelFire(self);
     takeOffMap(self.healthBar1);
     takeOffMap(self.shield);
-    updateStatus("Enemy ship destroyed!");
     if (auto p = self.pos()) {
       setNewEnemyFocus();
-      if (self.inMission.value_or(0) == 0 && self.planetID == 0 && rnd(1, 12) < 6) {
+      if (tally.cargoChance && rnd(1, 12) < 6) {
         double x = p->x, y = p->y;
         afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
       }
@@ -448,11 +432,10 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   spendProjectile(e.other, true);
   showBar(self);
   if (self.strength > 0) return;
-  countUp("enemiesKilled");
   self.isdead = true;
   if (where) explosion(where->x, where->y);
   takeOffMap(self.sprite);
-  updateStatus("Turret Destroyed!!");
+  applyKillTally(self, tallyKill(Victim::turret, KillWay::shot, 0, self.planetID));
   if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
   setNewEnemyFocus();
   for (auto& o : s.enemy)
@@ -499,18 +482,8 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
       if (o && o->planetID == p && o->type == "turret" && !o->isdead) ++live;
     if (live == 0) home->platforms = 0;
   }
-  if (home->defenders < 1 && home->platforms < 1 && home->type != "pirate") {
-    if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 2);
-    home->friendly = 2;
-    --s.hostilePlanets;
-    victoryFanfare();
-    panel(currentSector() + 5, "You have destroyed our defenses, we have no choice but to surrender.  You are free to "
-                               "dock, trade and obtain supplies with us!");
-    countUp("PlanetsDefeated");
-    double r = 500.0 * currentSector() + rnd(100, 500);
-    awardScore(r / 5, r);
-    s.eventTime = eng::rt().systemTimeSeconds();
-  }
+  if (home->defenders < 1 && home->platforms < 1 && home->type != "pirate")
+    surrender(*home, turretSurrender(currentSector(), false));
 }
 
 // ---- planets and bases ----

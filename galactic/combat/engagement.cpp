@@ -8,6 +8,7 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/combat/kills.h"
 #include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/rules.h"
@@ -60,7 +61,6 @@ void takeOffMap(const eng::DisplayPtr& d) {
   else d->removeSelf();
 }
 
-void panel(int head, const std::string& text) { showCharacterWindow(head, text, "", 8000); }
 
 }  // namespace
 
@@ -320,18 +320,6 @@ int liveTurretsOf(int p) {
   return n;
 }
 
-void payDefeat(GalacticObject&) {
-  auto& s = session();
-  double r = 500.0 * currentSector() + rnd(100, 500);
-  awardScore(r / 5, r);
-  s.eventTime = eng::rt().systemTimeSeconds();
-}
-
-// The attitude a surrender sets is kept with the player's records, by object id.
-void writeAttitude(const GalacticObject& o, int level) {
-  if (o.id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", o.id, level);
-}
-
 }  // namespace
 
 void killedPlanetaryDefender(int p) {
@@ -341,20 +329,9 @@ void killedPlanetaryDefender(int p) {
   if (o->defenders > 0 || o->platforms > 0) --o->defenders;
   if (o->platforms > 0 && liveTurretsOf(p) == 0) o->platforms = 0;
   if (o->defenders < 1 && o->platforms < 1 && s.missionID < 1 && o->friendly > 2) {
-    if (o->type != "pirate" && o->type != "shipyard") {
-      writeAttitude(*o, 2);
-      o->friendly = 2;
-      --s.hostilePlanets;
-      if (musicOn()) {
-        eng::stopSound(0);
-        victoryFanfare();
-      }
-      panel(currentSector() + 8,
-            rnd(1, 2) == 1 ? "You have destroyed our defenses, we have no choice but to surrender.  You are free to "
-                             "dock, trade and obtain supplies with us!"
-                           : "Our defenses are down, our resources are low.  We surrender, our ports are open to you!");
-    }
-    payDefeat(*o);
+    // A pirate base or a yard never gives up, yet a won defence still pays.
+    if (o->type != "pirate" && o->type != "shipyard") surrender(*o, defenderSurrender(currentSector()));
+    else payDefeat();
   }
 }
 

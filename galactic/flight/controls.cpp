@@ -161,8 +161,15 @@ void rotatePlayer(float x, float y) {
 
 bool joystickTouched(const eng::TouchEvent& e) {
   auto& s = session();
-  if (!s.enablejoystick || !s.listening) return false;
+  if (!s.listening) return false;
   auto& in = eng::rt().input();
+  // Taken away (a passage or a warp), the knob answers nothing; a finger on
+  // it keeps it, so the knob answers that finger once it is given back.
+  if (!s.enablejoystick) {
+    if (e.phase == eng::TouchPhase::Began || e.phase == eng::TouchPhase::Moved) in.setFocus(s.joystick, e.id);
+    else in.clearFocus(e.id);
+    return true;
+  }
   if (e.phase == eng::TouchPhase::Began || e.phase == eng::TouchPhase::Moved) {
     in.setFocus(s.joystick, e.id);
     s.joystick->alpha = 0.5f;

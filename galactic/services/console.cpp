@@ -9,6 +9,7 @@
 #include "frame/player_records.h"
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/combat/kills.h"
 #include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/gstartup.h"
@@ -316,13 +317,10 @@ void deathRayDead() {
   for (int i = int(s.enemy.size()); i >= 1; --i) {
     GalacticObject* o = at(s.enemy, i);
     if (!o || !o->alive() || o->isdead || dist(*o->pos(), *me) > 1200) continue;
-    awardScore(o->xp, o->reward);
     if (s.enemywithfocus == i) s.enemywithfocus = 0;
     removeEnemyContact(i);
-    countUp("enemiesKilled");
-    if (o->type == "enemy") --s.totalenemy;
-    if (o->inMission.value_or(0) > 0) missionEnemyLost(*o);
-    else if (o->planetID > 0) killedPlanetaryDefender(o->planetID);
+    Victim v = o->type == "enemy" ? Victim::ship : o->type == "turret" ? Victim::turret : Victim::other;
+    applyKillTally(*o, tallyKill(v, KillWay::deathRay, o->inMission.value_or(0), o->planetID));
     o->isdead = true;
     explosion(o->pos()->x, o->pos()->y);
     removeObject(*o);
