@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,31 +136,31 @@ void galacticCase(int frames, int sector) {
   if (sector < 1) sector = bench::busiestGalacticSector();
   frame::app().mySettings["sector"] = sector;
   eng::gotoScene("gstartup", {"fade", 1});
-  h.runUntil([] { return galactic::hasSession() && galactic::session().listening; }, 5000, "galactic play to start");
+  h.runUntil([] { return galactic::hasSession() && galactic::session().play.listening; }, 5000, "galactic play to start");
   // The welcome notice waits for a tap; a player closes it.
   h.advance(500);
   bench::startGalacticBattle();
   auto& s = galactic::session();
-  auto count = [](const galactic::ObjList& l, const char* type) {
+  auto count = [](const galactic::ObjList& l, std::optional<galactic::Kind> type) {
     int n = 0;
-    for (auto& o : l) n += o && o->alive() && (!type || o->type == type);
+    for (auto& o : l) n += o && o->alive() && (!type || o->type == *type);
     return n;
   };
   std::printf("galactic sector %d, %d frames at 1138 x 640 (software renderer, thread CPU time)\n", sector, frames);
   std::printf("on the map: %d enemy ships, %d turrets, %d planets and bases, %d asteroids, %d in traffic\n",
-              count(s.enemy, "enemy"), count(s.enemy, "turret"), count(s.starbases, nullptr),
-              count(s.asteroids, nullptr), count(s.traffic, nullptr));
+              count(s.sector.enemy, galactic::Kind::enemy), count(s.sector.enemy, galactic::Kind::turret), count(s.sector.starbases, std::nullopt),
+              count(s.sector.asteroids, std::nullopt), count(s.sector.traffic, std::nullopt));
   size_t most = 0;
   auto inFlight = [&] {
     size_t n = 0;
-    for (auto& p : s.torpedotable) n += !p.id.empty() && p.id != "done";
+    for (auto& p : s.sector.torpedotable) n += p.id != galactic::Kind::unknown && p.id != galactic::Kind::done;
     return n;
   };
   measureFrames(h, frames, [&](int i) {
     bench::keepGalacticBattleGoing(i);
     most = std::max(most, inFlight());
   });
-  std::printf("engagements %zu, most shots in flight %zu, frame budget 33.3 ms\n", s.contacts.size(), most);
+  std::printf("engagements %zu, most shots in flight %zu, frame budget 33.3 ms\n", s.sector.contacts.size(), most);
 }
 
 // The hub's load step on its own: a first visit (every record created and

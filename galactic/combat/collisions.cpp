@@ -11,6 +11,7 @@
 #include "galactic/combat/fire.h"
 #include "galactic/combat/kills.h"
 #include "galactic/effects/effects.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/missions/running.h"
 #include "galactic/pickups/pickups.h"
@@ -23,33 +24,14 @@ namespace galactic {
 
 namespace {
 
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
-frame::Table& settingsT() { return frame::app().mySettings; }
-bool musicOn() { return frame::checkedInt(settingsT(), "music", 1) == 1; }
-double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
-
-std::optional<eng::Vec2> shipPos() {
-  auto& s = session();
-  if (!s.player) return std::nullopt;
-  return s.player->position();
-}
-
 // The current focus lies beyond reach, so a nearer threat may take it.
 bool focusIsFar() {
   auto& s = session();
-  if (s.enemywithfocus == 0) return true;
-  GalacticObject* f = at(s.enemy, s.enemywithfocus);
+  if (s.sector.enemywithfocus == 0) return true;
+  GalacticObject* f = at(s.sector.enemy, s.sector.enemywithfocus);
   auto me = shipPos();
   if (!f || !f->alive() || !me) return true;
-  return dist(*f->pos(), *me) > 1.5 * s.playerRange;
-}
-
-void takeOffMap(const eng::DisplayPtr& d) {
-  auto& s = session();
-  if (!d || !d->position()) return;
-  if (s.world) s.world->setCollisionListener(d, {});
-  if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
-  else d->removeSelf();
+  return dist(*f->pos(), *me) > 1.5 * s.ship.playerRange;
 }
 
 void showBar(GalacticObject& o) {
@@ -57,31 +39,26 @@ void showBar(GalacticObject& o) {
     o.healthBar1->xScale = float(o.strength / o.originalstrength);
 }
 
-void cancelFire(GalacticObject& o) {
-  if (o.timer) eng::cancelTimer(o.timer);
-  o.timer = 0;
-}
-
 void panel(int head, const std::string& text) { showCharacterWindow(head, text, "", 8000); }
 
 int defenceClass() { return currentSector() == 40 ? 1 : currentSector(); }
 
 // Damage of one hit by kind, per target row; -1 passes through.
-double hitDamage(const std::string& target, const std::string& kind) {
+double hitDamage(Kind target, Kind kind) {
   auto& s = session();
-  double shot = s.shotStrength, missile = s.missileStrength;
-  if (target == "enemy") {
-    if (kind == "torpedo" || kind == "ttorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 6;
-  } else if (target == "turret") {
-    if (kind == "torpedo" || kind == "utorpedo" || kind == "ktorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 5;
-  } else if (target == "pirate") {
-    if (kind == "torpedo" || kind == "ttorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 4;
+  double shot = s.ship.shotStrength, missile = s.ship.missileStrength;
+  if (target == Kind::enemy) {
+    if (kind == Kind::torpedo || kind == Kind::ttorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 6;
+  } else if (target == Kind::turret) {
+    if (kind == Kind::torpedo || kind == Kind::utorpedo || kind == Kind::ktorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 5;
+  } else if (target == Kind::pirate) {
+    if (kind == Kind::torpedo || kind == Kind::ttorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 4;
   }
   return -1;
 }
@@ -108,10 +85,10 @@ void showEnemyMessage() {
 // The joystick is taken for the passage and given back at its end, its knob at rest both times.
 void joystickHeld(bool held) {
   auto& s = session();
-  if (s.mode > 1) return;
-  s.enablejoystick = !held;
-  if (held) s.acceleration = s.angularVelocity = 0;
-  if (s.joystick && s.joystickBase) s.joystick->x = s.joystickBase->x, s.joystick->y = s.joystickBase->y;
+  if (s.play.mode > 1) return;
+  s.play.enablejoystick = !held;
+  if (held) s.ship.acceleration = s.ship.angularVelocity = 0;
+  if (s.play.joystick && s.play.joystickBase) s.play.joystick->x = s.play.joystickBase->x, s.play.joystick->y = s.play.joystickBase->y;
 }
 
 void scaleShip(float to, double ms, std::function<void(eng::DisplayObject&)> done = {}) {
@@ -120,42 +97,42 @@ void scaleShip(float to, double ms, std::function<void(eng::DisplayObject&)> don
   t.xScale = t.yScale = to;
   t.time = ms;
   t.onComplete = std::move(done);
-  eng::transitionTo(s.player, t, eng::Owners(s.visit));
+  eng::transitionTo(s.ship.player, t, eng::Owners(s.visit));
 }
 
 void blackholecomplete() {
   auto& s = session();
-  if (s.tileMap) s.tileMap->followWithView(s.player);
+  if (s.sector.tileMap) s.sector.tileMap->followWithView(s.ship.player);
   scaleShip(0.75f, 1000, [](eng::DisplayObject&) {
     if (!hasSession()) return;
     auto& ss = session();
     updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
     joystickHeld(false);
-    if (ss.tileMap && ss.player) ss.tileMap->stopGlide(ss.player);
-    ss.holecollision = false;
+    if (ss.sector.tileMap && ss.ship.player) ss.sector.tileMap->stopGlide(ss.ship.player);
+    ss.play.holecollision = false;
   });
 }
 
 void relocateplayer() {
   auto& s = session();
-  if (!s.player) return;
-  s.holecollision = false;
-  auto to = generatemapcoords("player");
-  if (s.tileMap) s.tileMap->stopGlide(s.player);
+  if (!s.ship.player) return;
+  s.play.holecollision = false;
+  auto to = generatemapcoords(Kind::player);
+  if (s.sector.tileMap) s.sector.tileMap->stopGlide(s.ship.player);
   blackholecomplete();
-  if (s.tileMap) s.tileMap->glideTo(s.player, to.x, to.y, 1);
-  s.holeSound = 0;
+  if (s.sector.tileMap) s.sector.tileMap->glideTo(s.ship.player, to.x, to.y, 1);
+  s.play.holeSound = 0;
 }
 
 void blackHole(GalacticObject& hole) {
   auto& s = session();
-  if (!s.holeSound) s.holeSound = std::max(1, playNamed("blackhole"));
-  s.holecollision = true;
-  s.docked = false;
-  if (s.tileMap) s.tileMap->stopGlide(s.player);
-  s.playerVelX = s.playerVelY = 0;
+  if (!s.play.holeSound) s.play.holeSound = std::max(1, playNamed("blackhole"));
+  s.play.holecollision = true;
+  s.ship.docked = false;
+  if (s.sector.tileMap) s.sector.tileMap->stopGlide(s.ship.player);
+  s.ship.playerVelX = s.ship.playerVelY = 0;
   joystickHeld(true);
-  if (auto p = hole.pos(); p && s.tileMap) s.tileMap->glideTo(s.player, p->x, p->y, 400);
+  if (auto p = hole.pos(); p && s.sector.tileMap) s.sector.tileMap->glideTo(s.ship.player, p->x, p->y, 400);
   scaleShip(0.1f, 400);
   updateStatus(frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .");
   after(1500, [] { relocateplayer(); });
@@ -167,46 +144,46 @@ void blackHole(GalacticObject& hole) {
 
 void addEnemyContact(int enemySlot) {
   auto& s = session();
-  GalacticObject* o = at(s.enemy, enemySlot);
+  GalacticObject* o = at(s.sector.enemy, enemySlot);
   if (!o) return;
   o->isdead = false;
-  for (auto& c : s.contacts)
-    if (c.slot == enemySlot && c.kind != "asteroid") return;
-  s.contacts.push_back({enemySlot, 0, 0, 0, "enemy", "hostile"});
+  for (auto& c : s.sector.contacts)
+    if (c.slot == enemySlot && c.kind != Kind::asteroid) return;
+  s.sector.contacts.push_back({enemySlot, 0, 0, 0, Kind::enemy, Side::hostile});
 }
 
 void removeEnemyContact(int enemySlot) {
   auto& s = session();
-  if (GalacticObject* o = at(s.enemy, enemySlot)) cancelFire(*o);
-  for (auto& c : s.contacts)
-    if (c.slot == enemySlot && c.kind != "asteroid") c.slot = 0;
+  if (GalacticObject* o = at(s.sector.enemy, enemySlot)) cancelFire(*o);
+  for (auto& c : s.sector.contacts)
+    if (c.slot == enemySlot && c.kind != Kind::asteroid) c.slot = 0;
 }
 
 void setNewEnemyFocus() {
   auto& s = session();
   auto me = shipPos();
-  if (s.pausemap || s.enemy.empty() || !me) return;
+  if (s.play.pausemap || s.sector.enemy.empty() || !me) return;
   double best = 16000;
   int slot = 0;
-  for (int i = int(s.enemy.size()); i >= 1; --i) {
-    GalacticObject* o = at(s.enemy, i);
+  for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
+    GalacticObject* o = at(s.sector.enemy, i);
     if (!o || o->isdead || !o->alive()) continue;
-    if (!(o->type == "enemy" || (o->type == "turret" && o->friendly == 3))) continue;
+    if (!(o->type == Kind::enemy || (o->type == Kind::turret && o->friendly == 3))) continue;
     double d = dist(*o->pos(), *me);
     if (d < best) best = d, slot = i;
   }
-  s.enemywithfocus = slot;
+  s.sector.enemywithfocus = slot;
 }
 
 bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
   auto& s = session();
-  if (s.showchart || s.theygotme) return false;
+  if (s.windows.showchart || s.play.theygotme) return false;
   if (e.phase != eng::TouchPhase::Began) return true;
-  s.enemywithfocus = self.index;
+  s.sector.enemywithfocus = self.index;
   // A tap fires once at the ship and then waits out the weapon's cool-down.
-  if (!s.shootTapTimer) {
+  if (!s.play.shootTapTimer) {
     if (auto p = self.pos()) shootPrimary(p->x, p->y);
-    s.shootTapTimer = after(s.shootDelay, [] { session().shootTapTimer = 0; });
+    s.play.shootTapTimer = after(s.ship.shootDelay, [] { session().play.shootTapTimer = 0; });
   }
   return true;
 }
@@ -215,78 +192,78 @@ bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
 
 void onPlayerCollision(const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || s.docked || !e.other) return;
+  if (s.play.pausemap || s.ship.docked || !e.other) return;
   playerPickups(e);  // selection, triggers and pick-ups; their kinds meet nothing below
-  const std::string kind = kindOf(e.other);
-  std::string shot = projectileKind(*e.other);
+  const Kind kind = kindOf(e.other);
+  Kind shot = projectileKind(*e.other);
   GalacticObject* o = objectOf(e.other);
   auto me = shipPos();
   if (e.phase != "began") {
-    if (kind == "enemy" && e.otherElement == 2 && o) {
-      if (s.playerTimer) eng::cancelTimer(s.playerTimer);
-      s.playerTimer = 0;
+    if (kind == Kind::enemy && e.otherElement == 2 && o) {
+      if (s.play.playerTimer) eng::cancelTimer(s.play.playerTimer);
+      s.play.playerTimer = 0;
       cancelFire(*o);
-    } else if (kind == "turret" && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
+    } else if (kind == Kind::turret && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
       cancelFire(*o);
       int slot = o->index;
       afterInSector(5000, [slot](const eng::TimerEvent&) {
         removeEnemyContact(slot);
-        if (GalacticObject* t = at(session().enemy, slot)) {
+        if (GalacticObject* t = at(session().sector.enemy, slot)) {
           t->run = t->rotateOnce = false;
           if (t->strength < 200) t->strength = t->originalstrength - 100;
         }
       });
-    } else if (kind == "sun") {
-      if (s.radfun) eng::stopSound(s.radfun);
-      s.radfun = 0;
-      if (s.novadamagetimer) eng::cancelTimer(s.novadamagetimer);
-      s.novadamagetimer = 0;
-      s.sunCollision = false;
+    } else if (kind == Kind::sun) {
+      if (s.play.radfun) eng::stopSound(s.play.radfun);
+      s.play.radfun = 0;
+      if (s.play.novadamagetimer) eng::cancelTimer(s.play.novadamagetimer);
+      s.play.novadamagetimer = 0;
+      s.play.sunCollision = false;
     }
     return;
   }
   int shipselect = currentShipIndex();
-  if (kind == "enemy") {
+  if (kind == Kind::enemy) {
     if (!o || e.otherElement != 2) return;
     if (!o->accelerate) {
       addEnemyContact(o->index);
       startFire(o->index);
     } else if (rnd(1, 3) < 3) {
       o->accelerate = false;
-      s.contacts.push_back({o->index, 0, 0, 0, "enemy", "hostile"});
+      s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::enemy, Side::hostile});
       startFire(o->index);
     }
-    if (focusIsFar()) s.enemywithfocus = o->index;
+    if (focusIsFar()) s.sector.enemywithfocus = o->index;
     if (rnd(1, 4) < 2 && !o->spoke) {
       showEnemyMessage();
       o->spoke = true;
     }
-  } else if (shot == "ktorpedo" || shot == "ttorpedo" || shot == "utorpedo") {
+  } else if (shot == Kind::ktorpedo || shot == Kind::ttorpedo || shot == Kind::utorpedo) {
     spendProjectile(e.other, false);
     addDamage(60 + 15.0 * shipselect + 5.0 * rank());
-  } else if (kind == "turret") {
+  } else if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly != 3) return;
-    if (focusIsFar()) s.enemywithfocus = o->index;
-    s.contacts.push_back({o->index, 0, 0, 0, "turret", "hostile"});
+    if (focusIsFar()) s.sector.enemywithfocus = o->index;
+    s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::turret, Side::hostile});
     int t = 300 - currentSector();
     double d = rnd(t, 8 * t) + 200 + (currentSector() <= 3 ? 300 : 0);
     int slot = o->index;
     afterInSector(d, [slot, d](const eng::TimerEvent&) { repeatfire(slot, d); });
-    if (s.playerTurret > 0) afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
-  } else if (kind == "hole") {
+    if (s.ship.playerTurret > 0) afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
+  } else if (kind == Kind::hole) {
     if (o) blackHole(*o);
-  } else if (kind == "sun") {
-    s.sunCollision = true;
-    if (!s.radfun) {
+  } else if (kind == Kind::sun) {
+    s.play.sunCollision = true;
+    if (!s.play.radfun) {
       eng::PlayOptions loop;
       loop.loops = -1;
-      s.radfun = playNamed("radiation", loop);
+      s.play.radfun = playNamed("radiation", loop);
     }
     updateStatus("INTENSE RADIATION READINGS..");
-    if (!s.novadamagetimer)
-      s.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
+    if (!s.play.novadamagetimer)
+      s.play.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
                                                 eng::Owners(s.visit));
-  } else if (kind == "mine") {
+  } else if (kind == Kind::mine) {
     if (o)
       if (auto at = o->pos()) playerexplosion(at->x, at->y);
     if (me) tinyexplosion(me->x, me->y);
@@ -294,14 +271,14 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     addDamage(500 + 100.0 * shipselect);
     playNamed("warpstop");
     updateStatus(frame::tr("We just collided with a mine") + "!");
-  } else if (kind == "asteroid") {
+  } else if (kind == Kind::asteroid) {
     if (!o) return;
     bool held = false;
-    for (auto& c : s.contacts) held = held || c.slot == o->index;
-    if (!held) s.contacts.push_back({o->index, 0, 0, 0, "asteroid", ""});
-    o->velX = s.playerVelX / 3;
-    o->velY = s.playerVelY / 3;
-    s.playerVelX = s.playerVelY = 0;
+    for (auto& c : s.sector.contacts) held = held || c.slot == o->index;
+    if (!held) s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::asteroid, Side::none});
+    o->velX = s.ship.playerVelX / 3;
+    o->velY = s.ship.playerVelY / 3;
+    s.ship.playerVelX = s.ship.playerVelY = 0;
     if (auto at = o->pos()) tinysparks(at->x, at->y, "small");
     addDamage(100 + 50.0 * shipselect);
     playNamed("asteroidcrunch");
@@ -313,14 +290,14 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
 
 void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || !e.other || e.selfElement == 2) return;
-  if (!at(s.enemy, self.index)) return;
-  const std::string kind = kindOf(e.other);
+  if (s.play.pausemap || !e.other || e.selfElement == 2) return;
+  if (!at(s.sector.enemy, self.index)) return;
+  const Kind kind = kindOf(e.other);
   GalacticObject* o = objectOf(e.other);
   if (e.phase != "began") {
     // The hull has left a turret's ring, so the turret lets go of it. A distance
     // test at this moment could only ever see the ring's own radius.
-    if (kind == "turret" && e.otherElement == 2 && o) {
+    if (kind == Kind::turret && e.otherElement == 2 && o) {
       removeEnemyContact(o->index);
       o->run = o->rotateOnce = false;
       cancelFire(*o);
@@ -328,17 +305,17 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     }
     return;
   }
-  std::string shot = projectileKind(*e.other);
-  if (kind == "turret") {
+  Kind shot = projectileKind(*e.other);
+  if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly == 3) return;
-    s.contacts.push_back({o->index, double(self.index), 0, 0, "turret", "friendly"});
+    s.sector.contacts.push_back({o->index, double(self.index), 0, 0, Kind::turret, Side::friendly});
     self.destination = 0;
     int t = o->index, target = self.index;
     afterInSector(rnd(100, 1200), [t, target](const eng::TimerEvent&) { repeatfireatenemy(t, target); });
     return;
   }
-  bool mine = kind == "mine";
-  bool hit = shot == "torpedo" || shot == "ttorpedo" || shot == "torpedo2" || shot == "turrettorpedo";
+  bool mine = kind == Kind::mine;
+  bool hit = shot == Kind::torpedo || shot == Kind::ttorpedo || shot == Kind::torpedo2 || shot == Kind::turrettorpedo;
   if (!mine && !hit) return;
   if (mine) {
     if (auto at = self.pos()) tinyexplosion(at->x, at->y);
@@ -346,10 +323,10 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     self.strength -= 1000;
     showBar(self);
     if (self.originalstrength > 0 && self.strength / self.originalstrength < 0.5 && self.sprite)
-      for (auto& q : s.sequenceData)
+      for (auto& q : s.sector.sequenceData)
         if (q.name == "enemies") self.sprite->setFrame(q.frameCount());
     if (self.strength > 0) return;
-    if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+    if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
     removeEnemyContact(self.index);
     cancelFire(self);
     applyKillTally(self, tallyKill(Victim::ship, KillWay::mine, self.inMission.value_or(0), self.planetID));
@@ -360,16 +337,16 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     takeOffMap(self.sprite);
     return;
   }
-  if (shot != "ttorpedo") {
+  if (shot != Kind::ttorpedo) {
     self.accelerate = false;
     addEnemyContact(self.index);
     if (!self.timer && !self.isdead) {
       int slot = self.index;
       afterInSector(200, [slot](const eng::TimerEvent&) { repeatfire(slot, 600.0); });
     }
-    if (s.enemywithfocus == 0) s.enemywithfocus = self.index;
+    if (s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
   }
-  if (self.strength > 0 && s.enemywithfocus == 0) s.enemywithfocus = self.index;
+  if (self.strength > 0 && s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
   if (self.strength > 0.7 * self.originalstrength) {
     playNamed("shieldhit");
     if (self.shield) {
@@ -380,12 +357,12 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
       });
     }
   }
-  if (shot == "torpedo2") countUp("missilesHit");
+  if (shot == Kind::torpedo2) countUp("missilesHit");
   countUp("shotsHit");
   if (auto at = e.other->position()) tinyexplosion(at->x, at->y);
-  self.strength -= hitDamage("enemy", shot);
+  self.strength -= hitDamage(Kind::enemy, shot);
   self.contact = true;
-  if (self.agression == "chicken" && self.strength < self.originalstrength / 3) {
+  if (self.agression == Agression::chicken && self.strength < self.originalstrength / 3) {
     self.run = true;
     self.rotateOnce = false;
   }
@@ -394,7 +371,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   if (self.strength <= 0 && !self.isdead) {
     self.isdead = true;
     auto tally = tallyKill(Victim::ship, KillWay::shot, self.inMission.value_or(0), self.planetID);
-    if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+    if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
     setNewEnemyFocus();
     applyKillTally(self, tally);
     removeEnemyContact(self.index);
@@ -421,9 +398,9 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 
 void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == "enemy") return;
-  std::string shot = projectileKind(*e.other);
-  double dmg = hitDamage("turret", shot);
+  if (s.play.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == Kind::enemy) return;
+  Kind shot = projectileKind(*e.other);
+  double dmg = hitDamage(Kind::turret, shot);
   if (dmg < 0 || self.isdead) return;
   auto where = self.pos();
   if (where) tinyexplosion(where->x, where->y);
@@ -436,10 +413,10 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   if (where) explosion(where->x, where->y);
   takeOffMap(self.sprite);
   applyKillTally(self, tallyKill(Victim::turret, KillWay::shot, 0, self.planetID));
-  if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+  if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
   setNewEnemyFocus();
-  for (auto& o : s.enemy)
-    if (o && o.get() != &self && o->type == "platform" && o->planetID == self.planetID && !o->isdead) {
+  for (auto& o : s.sector.enemy)
+    if (o && o.get() != &self && o->type == Kind::platform && o->planetID == self.planetID && !o->isdead) {
       // The platform stands on the turret's own point.
       if (o->pos() && self.sprite && std::abs(o->sprite->x - self.sprite->x) < 0.5f &&
           std::abs(o->sprite->y - self.sprite->y) < 0.5f) {
@@ -451,18 +428,18 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   removeEnemyContact(self.index);
   takeOffMap(self.healthBar1);
   cancelFire(self);
-  GalacticObject* home = at(s.starbases, self.planetID);
+  GalacticObject* home = at(s.sector.starbases, self.planetID);
   if (!home) return;
   int p = self.planetID;
   if (self.friendly < 3) {
-    if (shot != "torpedo") return;
-    for (auto& o : s.enemy)
+    if (shot != Kind::torpedo) return;
+    for (auto& o : s.sector.enemy)
       if (o && o->planetID == p) o->friendly = 3;
-    if (home->type != "shipyard") {
+    if (home->type != Kind::shipyard) {
       home->friendly = 3;
       // Kept with the player's records, so the planet is still hostile after a reload.
       if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 3);
-      ++s.hostilePlanets;
+      ++s.sector.hostilePlanets;
       updateStatus("");
       panel(rank() + 5,
             "Warning! You have destroyed one of our defensive platforms.  We consider this an act of war!");
@@ -478,11 +455,11 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   --home->platforms;
   if (p > 0 && home->platforms > 0) {
     int live = 0;
-    for (auto& o : s.enemy)
-      if (o && o->planetID == p && o->type == "turret" && !o->isdead) ++live;
+    for (auto& o : s.sector.enemy)
+      if (o && o->planetID == p && o->type == Kind::turret && !o->isdead) ++live;
     if (live == 0) home->platforms = 0;
   }
-  if (home->defenders < 1 && home->platforms < 1 && home->type != "pirate")
+  if (home->defenders < 1 && home->platforms < 1 && home->type != Kind::pirate)
     surrender(*home, turretSurrender(currentSector(), false));
 }
 
@@ -494,7 +471,7 @@ void provoke(GalacticObject& self, int enemyClass, bool stopAll) {
   auto& s = session();
   self.friendly = 4;
   if (self.defenders <= 0) return;
-  s.cancelEnemySpawn = false;
+  s.play.cancelEnemySpawn = false;
   if (musicOn() && currentSector() != 40) {
     if (stopAll) eng::stopSound(0);
     eng::playSound(eng::loadSound("sounds/attackplanet.mp3"), {}, eng::Owners(s.visit));
@@ -505,14 +482,14 @@ void provoke(GalacticObject& self, int enemyClass, bool stopAll) {
 void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
   if (t.leaving) return;
   std::weak_ptr<GalacticObject> wt;
-  for (auto& o : session().traffic)
+  for (auto& o : session().sector.traffic)
     if (o.get() == &t) wt = o;
   auto c = self.pos();
   if (!c) return;
   afterInSector(delay, [wt, c](const eng::TimerEvent&) {
     auto tr = wt.lock();
     auto& ss = session();
-    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.pausemap || tr->sprite->num.count("exiting")) return;
+    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.play.pausemap || tr->sprite->num.count("exiting")) return;
     // It flies into the port, growing smaller as it goes; its cruise is over.
     tr->sprite->num["exiting"] = 1;
     eng::TransitionParams in;
@@ -528,7 +505,7 @@ void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
         takeOffMap(t2->sprite);
       }
     };
-    eng::transitionTo(tr->sprite, in, eng::Owners(ss.visit).add(ss.sectorOwner));
+    eng::transitionTo(tr->sprite, in, eng::Owners(ss.visit).add(ss.sector.sectorOwner));
   });
 }
 
@@ -536,25 +513,25 @@ void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
 
 void onPlanetCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || e.phase != "began" || !e.other) return;
-  if (kindOf(e.other) == "traffic" && e.selfElement == 1) {
+  if (s.play.pausemap || e.phase != "began" || !e.other) return;
+  if (kindOf(e.other) == Kind::traffic && e.selfElement == 1) {
     if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 100);
-  } else if (e.other.get() == s.player.get() && self.friendly == 3) {
+  } else if (e.other.get() == s.ship.player.get() && self.friendly == 3) {
     provoke(self, defenceClass(), true);
   }
 }
 
 void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || !e.other) return;
+  if (s.play.pausemap || !e.other) return;
   if (e.phase != "began") {
-    s.planetName.clear();
+    s.sector.planetName.clear();
     return;
   }
-  if (!at(s.starbases, self.index) || !self.alive()) return;
-  std::string shot = projectileKind(*e.other);
-  double dmg = hitDamage("pirate", shot);
-  if (self.type == "pirate" && dmg >= 0) {
+  if (!at(s.sector.starbases, self.index) || !self.alive()) return;
+  Kind shot = projectileKind(*e.other);
+  double dmg = hitDamage(Kind::pirate, shot);
+  if (self.type == Kind::pirate && dmg >= 0) {
     if (e.selfElement == 2) return;
     if (self.strength > 0) {
       self.strength -= dmg;
@@ -563,36 +540,36 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
       showBar(self);
       if (self.defenders == 0) {
         self.defenders = 2;
-        s.cancelEnemySpawn = false;
+        s.play.cancelEnemySpawn = false;
         spawnPlanetaryDefense(self.index, 2, defenceClass());
       }
     } else {
-      bool story = s.missionID == 0 && currentSector() != 40;
+      bool story = s.mission.missionID == 0 && currentSector() != 40;
       if (story) {
         victoryFanfare();
         updateStatus("We just destroyed a pirate base!");
         panel(63, "Enjoy your temporary victory, you may think you've gained the upper hand, in reality you have no "
                   "idea who you just attacked.  A word of warning... watch your back!");
-        s.planetName.clear();
+        s.sector.planetName.clear();
       }
-      if (s.spawnEnemyTimer) eng::cancelTimer(s.spawnEnemyTimer);
-      s.spawnEnemyTimer = 0;
+      if (s.play.spawnEnemyTimer) eng::cancelTimer(s.play.spawnEnemyTimer);
+      s.play.spawnEnemyTimer = 0;
       countUp("enemybasesDestroyed");
       awardScore(self.xp, self.reward);
       if (auto at = self.pos()) explodeBig(at->x, at->y);
       takeOffMap(self.healthBar1);
       takeOffMap(self.sprite);
-      if (s.tileMap)
-        for (auto& d : s.tileMap->listMapSprites("target")) s.tileMap->removeFromMap(d, true);
-      s.enemywithfocus = 0;
-      if (s.missionID > 0) missionBaseDestroyed();
+      if (s.sector.tileMap)
+        for (auto& d : s.sector.tileMap->listMapSprites("target")) s.sector.tileMap->removeFromMap(d, true);
+      s.sector.enemywithfocus = 0;
+      if (s.mission.missionID > 0) missionBaseDestroyed();
     }
     spendProjectile(e.other, true);
     return;
   }
-  if (kindOf(e.other) == "traffic") {
+  if (kindOf(e.other) == Kind::traffic) {
     if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 50);
-  } else if (e.other.get() == s.player.get() && e.selfElement == 2 && self.friendly == 3) {
+  } else if (e.other.get() == s.ship.player.get() && e.selfElement == 2 && self.friendly == 3) {
     int c = int(rnd(1, currentSector()));
     provoke(self, currentSector() == 40 ? 1 : c, false);
   }

@@ -56,7 +56,7 @@ KillTally tallyKill(Victim v, KillWay how, int inMission, int planetID) {
 void applyKillTally(GalacticObject& o, const KillTally& t) {
   auto& s = session();
   countUp("enemiesKilled", t.enemiesKilled);
-  s.totalenemy += t.totalenemy;
+  s.sector.totalenemy += t.totalenemy;
   if (t.summaryFirst) updateStatus("");
   if (t.pays) awardScore(o.xp, o.reward);
   if (t.report == KillTally::Report::mission) missionEnemyLost(o);
@@ -84,7 +84,7 @@ void payDefeat() {
   auto& s = session();
   double r = 500.0 * currentSector() + double(eng::rt().random().range(100, 500));
   awardScore(r / 5, r);
-  s.eventTime = eng::rt().systemTimeSeconds();
+  s.play.eventTime = eng::rt().systemTimeSeconds();
 }
 
 void surrender(GalacticObject& planet, const SurrenderTerms& terms) {
@@ -93,8 +93,8 @@ void surrender(GalacticObject& planet, const SurrenderTerms& terms) {
   // Kept with the player's records, so the planet stays freed after a reload.
   if (planet.id > 0) frame::SettingsKeys(set).setPerObject("hostilityLevel", planet.id, 2);
   planet.friendly = 2;
-  --s.hostilePlanets;
-  if (terms.clearsFocus) s.enemywithfocus = 0;
+  --s.sector.hostilePlanets;
+  if (terms.clearsFocus) s.sector.enemywithfocus = 0;
   if (terms.stopAllSound && frame::checkedInt(set, "music", 1) == 1) eng::stopSound(0);
   victoryFanfare();
   bool second = terms.eitherText && eng::rt().random().range(1, 2) == 2;

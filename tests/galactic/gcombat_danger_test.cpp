@@ -19,26 +19,26 @@ protected:
   };
   Run sit(eng::Vec2 at, double seconds) {
     auto& s = gs();
-    s.tileMap->glideTo(s.player, at.x, at.y, 1);
+    s.sector.tileMap->glideTo(s.ship.player, at.x, at.y, 1);
     h->step(2);
-    double full = s.shields + s.shiphull;
+    double full = s.ship.shields + s.ship.shiphull;
     Run r;
     size_t snd = h->sounds().size();
     for (int ms = 0; ms < seconds * 1000 && r.end < 0; ms += 100) {
       h->advance(100);
-      if (r.firstDamage < 0 && s.shields + s.shiphull < full) r.firstDamage = ms;
-      if (r.firstDamage >= 0 && ms - r.firstDamage <= 5000) r.lostIn5s = full - s.shields - s.shiphull;
+      if (r.firstDamage < 0 && s.ship.shields + s.ship.shiphull < full) r.firstDamage = ms;
+      if (r.firstDamage >= 0 && ms - r.firstDamage <= 5000) r.lostIn5s = full - s.ship.shields - s.ship.shiphull;
       for (; snd < h->sounds().size(); ++snd) {
         const auto& p = h->sounds()[snd].path;
         if (p == "sounds/shieldsoffline.mp3" && r.shieldVoice < 0) r.shieldVoice = ms;
         if (p == "sounds/tolvi_critical.mp3" && r.critical < 0) r.critical = ms;
         r.hits += p == "sounds/shieldhit.mp3";
       }
-      if (s.theygotme) r.end = ms;
+      if (s.play.theygotme) r.end = ms;
     }
     std::cout << "first damage " << r.firstDamage << " ms, lost in 5 s " << r.lostIn5s << ", shield hits " << r.hits
               << ", shields voice " << r.shieldVoice << " ms, hull critical " << r.critical << " ms, end " << r.end
-              << " ms (shields " << s.maxshields << ", hull " << s.maxhull << ")\n";
+              << " ms (shields " << s.ship.maxshields << ", hull " << s.ship.maxhull << ")\n";
     return r;
   }
 };
@@ -50,8 +50,8 @@ TEST_F(ScenarioGalacticDanger, TheFirstEnemiesOfSectorOne) {
   galactic::closeCharacterWindow();
   int nearest = 0;
   double best = 1e9;
-  for (auto& o : s.enemy)
-    if (o && o->alive() && o->type == "enemy") {
+  for (auto& o : s.sector.enemy)
+    if (o && o->alive() && o->type == galactic::Kind::enemy) {
       double d = std::hypot(o->pos()->x - ship().x, o->pos()->y - ship().y);
       std::cout << "enemy " << o->index << " at " << d << " strength " << o->strength << "\n";
       if (d < best) best = d, nearest = o->index;
@@ -65,8 +65,8 @@ TEST_F(ScenarioGalacticDanger, TheFirstEnemiesOfSectorOne) {
   // With two more beside it the ship falls, and both voices warn first.
   addShip({c.x, c.y + 200}, 338);
   addShip({c.x, c.y - 200}, 338);
-  s.shields = s.maxshields;
-  s.shiphull = s.maxhull;
+  s.ship.shields = s.ship.maxshields;
+  s.ship.shiphull = s.ship.maxhull;
   auto three = sit({c.x + 1300, c.y + 50}, 60);
   ASSERT_GT(three.end, 0) << "three ships overcome the ship";
   EXPECT_GT(three.end - three.firstDamage, 5000) << "not within a few seconds";
@@ -83,7 +83,7 @@ TEST_F(ScenarioGalacticDanger, AHostilePlanetsRingInSectorOne) {
   galactic::closeCharacterWindow();
   auto& p = base(1);
   p.friendly = 3;
-  ++s.hostilePlanets;
+  ++s.sector.hostilePlanets;
   auto c = *p.pos();
   auto r = sit({c.x + 800, c.y}, 30);
   EXPECT_GE(r.firstDamage, 4000) << "the ring itself hurts nothing; the harm comes with the defender's wave";

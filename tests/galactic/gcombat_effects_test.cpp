@@ -29,14 +29,14 @@ protected:
   }
   void setShip(double shields, double hull, int status) {
     auto& s = gs();
-    s.shields = shields;
-    s.maxshields = 2000;
-    s.shiphull = s.maxhull = hull;
-    s.shieldStatus = status;
+    s.ship.shields = shields;
+    s.ship.maxshields = 2000;
+    s.ship.shiphull = s.ship.maxhull = hull;
+    s.ship.shieldStatus = status;
   }
   Obj& addOf(const std::string& type, eng::Vec2 at, galactic::ListId list) {
     galactic::SpawnRecord r;
-    r.type = type;
+    r.type = galactic::namedKindOf(type);
     r.itemx = at.x;
     r.itemy = at.y;
     r.objTable = list;
@@ -50,12 +50,12 @@ protected:
   // Effects made and sounds played while `act` runs and `ms` more pass.
   Seen watch(const std::function<void()>& act, double ms = 0) {
     auto& s = gs();
-    size_t fx0 = s.eTable.size(), snd0 = h->sounds().size();
+    size_t fx0 = s.sector.eTable.size(), snd0 = h->sounds().size();
     act();
     if (ms > 0) h->advance(ms);
     Seen seen;
-    for (size_t i = fx0; i < s.eTable.size(); ++i)
-      seen.fx.push_back(std::dynamic_pointer_cast<eng::Sprite>(s.eTable[i]));
+    for (size_t i = fx0; i < s.sector.eTable.size(); ++i)
+      seen.fx.push_back(std::dynamic_pointer_cast<eng::Sprite>(s.sector.eTable[i]));
     for (size_t i = snd0; i < h->sounds().size(); ++i) seen.sounds.push_back(h->sounds()[i].path);
     return seen;
   }
@@ -92,19 +92,19 @@ TEST_F(ScenarioGalacticEffects, EveryCombatEffectShowsAtItsPlaceOverTheShipsWith
     setShip(2000, 100000, 2);
     auto& m = addOf("mine", away(200), galactic::ListId::mines);
     auto at = *m.pos();
-    galactic::onPlayerCollision(event(s.player, m.sprite));
+    galactic::onPlayerCollision(event(s.ship.player, m.sprite));
     return at;
   };
   auto mineShipSide = [&] {
     setShip(2000, 100000, 2);
     auto& m = addOf("mine", away(200), galactic::ListId::mines);
-    galactic::onPlayerCollision(event(s.player, m.sprite));
+    galactic::onPlayerCollision(event(s.ship.player, m.sprite));
     return ship();
   };
   auto asteroid = [&] {
     setShip(2000, 100000, 2);
     auto& a = addOf("asteroid", away(300), galactic::ListId::asteroids);
-    galactic::onPlayerCollision(event(s.player, a.sprite));
+    galactic::onPlayerCollision(event(s.ship.player, a.sprite));
     return *a.pos();
   };
   auto enemyOnMine = [&](double strength) {
@@ -115,7 +115,7 @@ TEST_F(ScenarioGalacticEffects, EveryCombatEffectShowsAtItsPlaceOverTheShipsWith
     return at;
   };
   auto enemyShot = [&](double strength) {
-    s.shotStrength = 100;
+    s.ship.shotStrength = 100;
     auto& e = addShip(away(9000), strength);
     auto at = *e.pos();
     eng::Vec2 bolt{at.x + 20, at.y - 10};
@@ -124,8 +124,8 @@ TEST_F(ScenarioGalacticEffects, EveryCombatEffectShowsAtItsPlaceOverTheShipsWith
     return strength > 100 ? bolt : at;
   };
   auto turretShot = [&](double strength) {
-    s.shotStrength = 100;
-    auto p = addPlanet(away(9000, 9000), 3, "planet", 800 + int(s.starbases.size()));
+    s.ship.shotStrength = 100;
+    auto p = addPlanet(away(9000, 9000), 3, "planet", 800 + int(s.sector.starbases.size()));
     auto& t = enemy(p.turret);
     t.strength = strength;
     auto at = *t.pos();
@@ -133,9 +133,9 @@ TEST_F(ScenarioGalacticEffects, EveryCombatEffectShowsAtItsPlaceOverTheShipsWith
     return at;
   };
   auto pirate = [&](bool last) {
-    auto p = addPlanet(away(-9000, 9000), 3, "pirate", 900 + int(s.starbases.size()));
+    auto p = addPlanet(away(-9000, 9000), 3, "pirate", 900 + int(s.sector.starbases.size()));
     auto& b = base(p.slot);
-    s.shotStrength = 10;
+    s.ship.shotStrength = 10;
     if (last) b.strength = 0;
     auto at = *b.pos();
     eng::Vec2 bolt{at.x - 30, at.y + 5};
@@ -171,7 +171,7 @@ TEST_F(ScenarioGalacticEffects, EveryCombatEffectShowsAtItsPlaceOverTheShipsWith
            {"the ship's end 300 ms after the fatal hit", fatal, 300, 128, {"boom"}, Bang::kexplode},
        }) {
     SCOPED_TRACE(c.place);
-    s.energy = s.maxenergy;
+    s.ship.energy = s.ship.maxenergy;
     eng::Vec2 where{};
     auto seen = watch([&] { where = c.act(); }, c.ms);
     std::shared_ptr<eng::Sprite> found;
@@ -181,7 +181,7 @@ TEST_F(ScenarioGalacticEffects, EveryCombatEffectShowsAtItsPlaceOverTheShipsWith
         found = f;
     ASSERT_TRUE(found) << seen.fx.size() << " effects, none of size " << c.size << " at " << where.x << ","
                        << where.y;
-    EXPECT_EQ(found->parent(), s.tileMap->layerGroup(s.tileMap->spriteLayerOfLevel(1)))
+    EXPECT_EQ(found->parent(), s.sector.tileMap->layerGroup(s.sector.tileMap->spriteLayerOfLevel(1)))
         << "effects are drawn over the ships";
     int bangs = 0, kexplode = 0;
     for (auto& p : seen.sounds) {

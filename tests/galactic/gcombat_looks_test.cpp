@@ -22,7 +22,7 @@ protected:
   }
   Obj& addOf(const std::string& type, eng::Vec2 at, galactic::ListId list) {
     galactic::SpawnRecord r;
-    r.type = type;
+    r.type = galactic::namedKindOf(type);
     r.itemx = at.x;
     r.itemy = at.y;
     r.objTable = list;
@@ -37,7 +37,7 @@ protected:
   int effectsOnScreen() {
     auto& s = gs();
     int n = 0;
-    for (auto& e : s.eTable)
+    for (auto& e : s.sector.eTable)
       if (e && e->parent())
         if (auto b = e->contentBounds()) {
           float cw = float(eng::rt().content().width), ch = float(eng::rt().content().height);
@@ -62,13 +62,13 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
         {"torpedo-kill",
          [&] {
            auto& s = gs();
-           s.shotStrength = 100000;
-           s.weapons = 2;
+           s.ship.shotStrength = 100000;
+           s.ship.weapons = 2;
            settings()["missiles"] = 10;
-           s.player->rotation = 0;
-           s.autoAim = false;
+           s.ship.player->rotation = 0;
+           s.ship.autoAim = false;
            auto& e = addShip(away(330));
-           s.enemywithfocus = e.index;
+           s.sector.enemywithfocus = e.index;
            galactic::shootPrimary(e.pos()->x, e.pos()->y);
            h->runUntil([&] { return e.isdead; }, 2000, "the torpedo strikes");
          },
@@ -76,7 +76,7 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
          true},
         {"turret-kill",
          [&] {
-           gs().shotStrength = 100000;
+           gs().ship.shotStrength = 100000;
            auto p = addPlanet(away(9000, 9000), 3, "planet", 950);
            auto at = away(260, 60);
            for (int slot : {p.turret, p.platform}) enemy(slot).sprite->x = at.x, enemy(slot).sprite->y = at.y;
@@ -97,9 +97,9 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
         {"player-death",
          [&] {
            auto& s = gs();
-           s.shields = 0;
-           s.shieldStatus = 1;
-           s.shiphull = 10;
+           s.ship.shields = 0;
+           s.ship.shieldStatus = 1;
+           s.ship.shiphull = 10;
            galactic::addDamage(1000);
            h->advance(330);
          },
@@ -108,18 +108,18 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
         {"mine",
          [&] {
            auto& s = gs();
-           s.shields = s.maxshields;
+           s.ship.shields = s.ship.maxshields;
            auto& m = addOf("mine", away(120, 30), galactic::ListId::mines);
-           galactic::onPlayerCollision(event(s.player, m.sprite));
+           galactic::onPlayerCollision(event(s.ship.player, m.sprite));
          },
          {0, 150, 400},
          true},
         {"asteroid-hit",
          [&] {
            auto& s = gs();
-           s.shields = s.maxshields;
+           s.ship.shields = s.ship.maxshields;
            auto& a = addOf("asteroid", away(90, 0), galactic::ListId::asteroids);
-           galactic::onPlayerCollision(event(s.player, a.sprite));
+           galactic::onPlayerCollision(event(s.ship.player, a.sprite));
          },
          {0, 150, 400},
          true},
@@ -128,7 +128,7 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
            auto& s = gs();
            auto& a = addOf("asteroid", away(200, -80), galactic::ListId::asteroids);
            a.strength = 100000;
-           s.mining = a.index;
+           s.play.mining = a.index;
            h->advance(400);
          },
          {0, 300, 600},
@@ -138,7 +138,7 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
            auto& s = gs();
            for (auto d : {eng::Vec2{300, 0}, eng::Vec2{-250, 150}, eng::Vec2{100, -220}}) addShip(away(d.x, d.y));
            h->step(2);
-           s.deathRayEnabled = true;
+           s.play.deathRayEnabled = true;
            galactic::deathRay();
            h->advance(150);
          },
@@ -148,11 +148,11 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
          [&] {
            auto& s = gs();
            galactic::SpawnRecord r;
-           r.type = "hole";
+           r.type = galactic::Kind::hole;
            r.itemx = away(260).x;
            r.itemy = away(260).y;
            galactic::spawn(r);
-           galactic::onPlayerCollision(event(s.player, s.starbases.back()->sprite));
+           galactic::onPlayerCollision(event(s.ship.player, s.sector.starbases.back()->sprite));
            h->advance(200);
          },
          {0, 1300, 2000, 2600},
@@ -163,7 +163,7 @@ TEST_F(ScenarioGalacticLooks, CombatScenesShowTheirEffectsOnScreenAtTwoShapes) {
       playAt(sh.w, sh.h);
       galactic::closeCharacterWindow();
       // A quiet stage: the sector's own ships stay out of the picture.
-      for (auto& o : gs().enemy)
+      for (auto& o : gs().sector.enemy)
         if (o) galactic::removeObject(*o), o->isdead = true;
       h->step(3);
       sc.act();

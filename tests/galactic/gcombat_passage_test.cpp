@@ -28,16 +28,16 @@ protected:
   }
   int playerShots() {
     int n = 0;
-    for (auto& p : gs().torpedotable) n += p.id == "torpedo";
+    for (auto& p : gs().sector.torpedotable) n += p.id == galactic::Kind::torpedo;
     return n;
   }
   galactic::GalacticObject& addHole(eng::Vec2 at) {
     galactic::SpawnRecord r;
-    r.type = "hole";
+    r.type = galactic::Kind::hole;
     r.itemx = at.x;
     r.itemy = at.y;
     galactic::spawn(r);
-    return *gs().starbases.back();
+    return *gs().sector.starbases.back();
   }
 };
 
@@ -47,20 +47,20 @@ TEST_F(ScenarioGalacticPassage, ATapOnAnEnemyFiresOnceAWeaponCoolDownInModesOneA
     playInMode(mode);
     auto& s = gs();
     settings()["missiles"] = 20;
-    s.energy = s.maxenergy;
+    s.ship.energy = s.ship.maxenergy;
     auto& e = addShip(away(260, -40));
     h->step(2);
-    ASSERT_GT(s.shootDelay, 100);
+    ASSERT_GT(s.ship.shootDelay, 100);
     int before = playerShots();
     h->tapObject(e.sprite->name);
-    EXPECT_EQ(s.enemywithfocus, e.index);
+    EXPECT_EQ(s.sector.enemywithfocus, e.index);
     EXPECT_EQ(playerShots(), before + 1) << "the tap fires";
     h->touch(e.sprite->x, e.sprite->y, eng::TouchPhase::Ended);
     h->step(1);
     // Within the cool-down a second tap only keeps the focus.
     h->tapObject(e.sprite->name);
-    EXPECT_EQ(playerShots(), before + 1) << "no second shot within " << s.shootDelay << " ms";
-    h->advance(s.shootDelay + 50);
+    EXPECT_EQ(playerShots(), before + 1) << "no second shot within " << s.ship.shootDelay << " ms";
+    h->advance(s.ship.shootDelay + 50);
     int later = playerShots();
     h->tapObject(e.sprite->name);
     EXPECT_EQ(playerShots(), later + 1) << "the cool-down has ended";
@@ -72,38 +72,38 @@ TEST_F(ScenarioGalacticPassage, TheBlackHoleTakesTheJoystickShrinksMovesAndGives
   auto& s = gs();
   auto& hole = addHole(away(300));
   auto centre = *hole.pos();
-  float scale0 = s.player->xScale;
-  galactic::onPlayerCollision(event(s.player, hole.sprite));
-  EXPECT_TRUE(s.holecollision);
-  EXPECT_FALSE(s.enablejoystick) << "the joystick is taken for the passage";
+  float scale0 = s.ship.player->xScale;
+  galactic::onPlayerCollision(event(s.ship.player, hole.sprite));
+  EXPECT_TRUE(s.play.holecollision);
+  EXPECT_FALSE(s.play.enablejoystick) << "the joystick is taken for the passage";
   EXPECT_TRUE(h->soundPlayed("sounds/blackhole.mp3"));
   // The joystick answers no touch now.
   auto knob = h->find("joystick");
   ASSERT_TRUE(knob);
   h->touch(knob->x + 40, knob->y - 40, eng::TouchPhase::Began);
   h->step(1);
-  EXPECT_EQ(s.acceleration, 0) << "a held-away joystick gives no thrust";
+  EXPECT_EQ(s.ship.acceleration, 0) << "a held-away joystick gives no thrust";
   h->touch(knob->x + 40, knob->y - 40, eng::TouchPhase::Ended);
   h->advance(200);
-  EXPECT_LT(s.player->xScale, scale0 - 0.05f) << "shrinking";
-  EXPECT_GT(s.player->xScale, 0.15f) << "in 400 ms, not at once";
+  EXPECT_LT(s.ship.player->xScale, scale0 - 0.05f) << "shrinking";
+  EXPECT_GT(s.ship.player->xScale, 0.15f) << "in 400 ms, not at once";
   h->advance(250);
-  EXPECT_NEAR(s.player->xScale, 0.1f, 0.01f);
-  EXPECT_NEAR(s.player->x, centre.x, 2);
-  EXPECT_NEAR(s.player->y, centre.y, 2);
-  EXPECT_TRUE(s.holecollision);
+  EXPECT_NEAR(s.ship.player->xScale, 0.1f, 0.01f);
+  EXPECT_NEAR(s.ship.player->x, centre.x, 2);
+  EXPECT_NEAR(s.ship.player->y, centre.y, 2);
+  EXPECT_TRUE(s.play.holecollision);
   // The relocation at 1.5 s ends the passage for the chart, orders and docking.
   h->advance(1500 - 450 + 60);
-  EXPECT_FALSE(s.holecollision) << "lifted at the relocation";
-  EXPECT_GT(std::hypot(s.player->x - centre.x, s.player->y - centre.y), 100) << "at the new point";
-  EXPECT_FALSE(s.enablejoystick) << "the joystick waits for the ship to grow";
+  EXPECT_FALSE(s.play.holecollision) << "lifted at the relocation";
+  EXPECT_GT(std::hypot(s.ship.player->x - centre.x, s.ship.player->y - centre.y), 100) << "at the new point";
+  EXPECT_FALSE(s.play.enablejoystick) << "the joystick waits for the ship to grow";
   h->advance(500);
-  EXPECT_GT(s.player->xScale, 0.2f);
-  EXPECT_LT(s.player->xScale, 0.65f) << "growing over 1000 ms";
+  EXPECT_GT(s.ship.player->xScale, 0.2f);
+  EXPECT_LT(s.ship.player->xScale, 0.65f) << "growing over 1000 ms";
   h->advance(550);
-  EXPECT_NEAR(s.player->xScale, 0.75f, 0.01f);
-  EXPECT_TRUE(s.enablejoystick) << "given back when the ship has grown";
-  EXPECT_FALSE(s.holecollision);
+  EXPECT_NEAR(s.ship.player->xScale, 0.75f, 0.01f);
+  EXPECT_TRUE(s.play.enablejoystick) << "given back when the ship has grown";
+  EXPECT_FALSE(s.play.holecollision);
   EXPECT_EQ(gui::caption("cmd"), "I'VE NEVER SEEN SUCH READINGS BEFORE!");
   EXPECT_EQ(knob->x, h->find("joystickBase")->x) << "the knob rests on its base";
 }
@@ -116,8 +116,8 @@ TEST_F(ScenarioGalacticPassage, AFriendlyTurretLetsGoOfAShipThatLeftItsRing) {
   auto& e = addShip({t.pos()->x + 500, t.pos()->y});
   galactic::onenemyCollision(e, event(e.sprite, t.sprite, 1, 2));
   auto rowOf = [&] {
-    for (auto& r : s.contacts)
-      if (r.slot == t.index && r.kind == "turret") return true;
+    for (auto& r : s.sector.contacts)
+      if (r.slot == t.index && r.kind == galactic::Kind::turret) return true;
     return false;
   };
   ASSERT_TRUE(rowOf()) << "the turret takes the intruder";
@@ -132,10 +132,10 @@ TEST_F(ScenarioGalacticPassage, TheLaserTakesAPlanetsLastTurretOnlyWithItsDefend
   play();
   auto& s = gs();
   settings()["music"] = 1;
-  s.weapons = 1;
-  s.autoAim = false;
-  s.shotStrength = 100000;
-  s.player->rotation = 0;
+  s.ship.weapons = 1;
+  s.ship.autoAim = false;
+  s.ship.shotStrength = 100000;
+  s.ship.player->rotation = 0;
   struct Case {
     bool defenderAlive;
     int attitude;
@@ -157,7 +157,7 @@ TEST_F(ScenarioGalacticPassage, TheLaserTakesAPlanetsLastTurretOnlyWithItsDefend
       o.sprite->x = at.x, o.sprite->y = at.y;
     }
     h->step(1);
-    s.energy = s.maxenergy;
+    s.ship.energy = s.ship.maxenergy;
     size_t plays = h->sounds().size();
     galactic::shootPrimary();
     ASSERT_TRUE(enemy(p.turret).isdead) << "the beam struck the turret";
@@ -178,10 +178,10 @@ TEST_F(ScenarioGalacticPassage, HeldSpaceWithLancesArmedDrawsTheBeam) {
   play();
   auto& s = gs();
   galactic::closeCharacterWindow();
-  s.weapons = 1;
-  s.energy = s.maxenergy;
+  s.ship.weapons = 1;
+  s.ship.energy = s.ship.maxenergy;
   h->step(2);
-  auto* lines = s.tileMap->layerGroup(4);
+  auto* lines = s.sector.tileMap->layerGroup(4);
   ASSERT_TRUE(lines);
   h->key("space", "down");
   int framesWithBeam = 0, shots = 0;

@@ -39,7 +39,7 @@ TEST_F(ScenarioGalacticConsoleRules, EveryLowerBarCellClicksAndTheCargoGaugeOpen
     EXPECT_GE(clicks(), before + 1) << "the click sounds for every cell";
     for (const char* w : {"WIN_CARGO", "WIN_COMMANDS", "WIN_STATS"})
       if (gui::exists(w)) gui::destroy(w);
-    galactic::session().pausemap = false;
+    galactic::session().play.pausemap = false;
   }
   auto b = gui::bounds("CARGO");
   ASSERT_TRUE(b);
@@ -67,13 +67,13 @@ TEST_F(ScenarioGalacticConsoleRules, TheHelpFadesInAndTheStatusColumnsAreThreeHu
 
 TEST_F(ScenarioGalacticConsoleRules, ASectorLoadForgetsTheHullVoiceAndTheTrainingSectorClosesTheSecondYard) {
   auto& s = galactic::session();
-  s.critical = 5;
+  s.play.critical = 5;
   galactic::showWindowFunyard();
   ASSERT_TRUE(gui::exists("WIN_FUNYARD"));
   galactic::warpToNewSector(40);
   h->advance(200);
   EXPECT_FALSE(gui::exists("WIN_FUNYARD")) << "the training sector starts with the yard's window closed";
-  EXPECT_EQ(s.critical, 0) << "the hull voice may warn again in the new sector";
+  EXPECT_EQ(s.play.critical, 0) << "the hull voice may warn again in the new sector";
 }
 
 }  // namespace
