@@ -7,6 +7,8 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/combat/contacts.h"
+#include "galactic/combat/damage.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/combat/fire.h"
 #include "galactic/combat/kills.h"
@@ -139,41 +141,6 @@ void blackHole(GalacticObject& hole) {
 }
 
 }  // namespace
-
-// ---- contacts and focus ----
-
-void addEnemyContact(int enemySlot) {
-  auto& s = session();
-  GalacticObject* o = at(s.sector.enemy, enemySlot);
-  if (!o) return;
-  o->isdead = false;
-  for (auto& c : s.sector.contacts)
-    if (c.slot == enemySlot && c.kind != Kind::asteroid) return;
-  s.sector.contacts.push_back({enemySlot, 0, 0, 0, Kind::enemy, Side::hostile});
-}
-
-void removeEnemyContact(int enemySlot) {
-  auto& s = session();
-  if (GalacticObject* o = at(s.sector.enemy, enemySlot)) cancelFire(*o);
-  for (auto& c : s.sector.contacts)
-    if (c.slot == enemySlot && c.kind != Kind::asteroid) c.slot = 0;
-}
-
-void setNewEnemyFocus() {
-  auto& s = session();
-  auto me = shipPos();
-  if (s.play.pausemap || s.sector.enemy.empty() || !me) return;
-  double best = 16000;
-  int slot = 0;
-  for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
-    GalacticObject* o = at(s.sector.enemy, i);
-    if (!o || o->isdead || !o->alive()) continue;
-    if (!(o->type == Kind::enemy || (o->type == Kind::turret && o->friendly == 3))) continue;
-    double d = dist(*o->pos(), *me);
-    if (d < best) best = d, slot = i;
-  }
-  s.sector.enemywithfocus = slot;
-}
 
 bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
   auto& s = session();
@@ -347,7 +314,9 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     if (s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
   }
   if (self.strength > 0 && s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
-  if (self.strength > 0.7 * self.originalstrength) {
+  auto hitRule = enemyHit(self.strength, self.originalstrength, hitDamage(Kind::enemy, shot),
+                          self.agression == Agression::chicken);
+  if (hitRule.shieldFlash) {
     playNamed("shieldhit");
     if (self.shield) {
       self.shield->isVisible = true;
@@ -360,9 +329,9 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   if (shot == Kind::torpedo2) countUp("missilesHit");
   countUp("shotsHit");
   if (auto at = e.other->position()) tinyexplosion(at->x, at->y);
-  self.strength -= hitDamage(Kind::enemy, shot);
+  self.strength = hitRule.strength;
   self.contact = true;
-  if (self.agression == Agression::chicken && self.strength < self.originalstrength / 3) {
+  if (hitRule.flees) {
     self.run = true;
     self.rotateOnce = false;
   }
@@ -387,7 +356,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
       explosion(p->x, p->y);
       takeOffMap(self.sprite);
     }
-  } else if (self.strength <= 100 && !self.spoke && rnd(1, 3) == 3) {
+  } else if (hitRule.mayCry && !self.spoke && rnd(1, 3) == 3) {
     eng::playSound(eng::loadSound("sounds/death" + std::to_string(int(rnd(1, 6))) + ".mp3"), {},
                    eng::Owners(s.visit));
     self.spoke = true;

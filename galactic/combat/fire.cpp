@@ -10,6 +10,7 @@
 #include "frame/geometry.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/combat/kills.h"
 #include "galactic/effects/effects.h"

@@ -6,6 +6,7 @@
 #include "frame/app_state.h"
 #include "frame/geometry.h"
 #include "frame/player_records.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/fire.h"
 #include "galactic/common.h"
 #include "galactic/world/lifecycle.h"

@@ -8,6 +8,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/geometry.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/fire.h"
 #include "galactic/flight/radar.h"
 #include "galactic/world/rules.h"

@@ -7,6 +7,7 @@
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/player_records.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/effects/effects.h"
 #include "galactic/common.h"
