@@ -4,6 +4,7 @@
 
 #include "engine/physics/world.h"
 #include "engine/runtime.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/content/content_loader.h"
 #include "galactic/content/content_rules.h"
 #include "galactic/combat/fire.h"

@@ -307,6 +307,9 @@ void makeConsole(GalacticSession& s) {
   c.color = eng::Color{1, 1, 1, 1};
   // The trade window's text: a hold read from a damaged file can hold more than any int of percent.
   c.formatter = fillText;
+  c.onPress = [](const gui::Event&) {
+    if (hasSession()) showCargoWindow();
+  };
   gui::newProgressBar("CARGO", "WIN_PANEL", c);
   auto name = consoleLabel("2%", "71%", shipField(frame::gship::NAME), 12);
   name.width = 150;
@@ -487,10 +490,10 @@ void repairMenuPress(int code) {
 }
 
 void actionMenuPress(int code) {
+  playNamed("buttonsound");
   if (code == 1) showCargoWindow();
   else if (code == 2) showWindowCommands2();
   else if (code == 4) showWindowStats();
-  else playNamed("buttonsound");
 }
 
 void garbageCollection() {

@@ -7,7 +7,12 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/combat/contacts.h"
+#include "galactic/combat/damage.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/combat/fire.h"
+#include "galactic/combat/kills.h"
+#include "galactic/effects/effects.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/missions/running.h"
@@ -60,15 +65,6 @@ double hitDamage(Kind target, Kind kind) {
   return -1;
 }
 
-// The part of a ship's death every kill path shares.
-void shipKilled(GalacticObject& o) {
-  if (o.inMission.value_or(0) > 0) {
-    missionEnemyLost(o);
-  } else if (o.planetID > 0) {
-    killedPlanetaryDefender(o.planetID);
-  }
-}
-
 void startFire(int slot) {
   int d = 140 - 2 * currentSector();
   double base = rnd(d, 8 * d);
@@ -88,6 +84,48 @@ void showEnemyMessage() {
   playNamed("commsbeep", opt);
 }
 
+// The joystick is taken for the passage and given back at its end, its knob at rest both times.
+void joystickHeld(bool held) {
+  auto& s = session();
+  if (s.play.mode > 1) return;
+  s.play.enablejoystick = !held;
+  if (held) s.ship.acceleration = s.ship.angularVelocity = 0;
+  if (s.play.joystick && s.play.joystickBase) s.play.joystick->x = s.play.joystickBase->x, s.play.joystick->y = s.play.joystickBase->y;
+}
+
+void scaleShip(float to, double ms, std::function<void(eng::DisplayObject&)> done = {}) {
+  auto& s = session();
+  eng::TransitionParams t;
+  t.xScale = t.yScale = to;
+  t.time = ms;
+  t.onComplete = std::move(done);
+  eng::transitionTo(s.ship.player, t, eng::Owners(s.visit));
+}
+
+void blackholecomplete() {
+  auto& s = session();
+  if (s.sector.tileMap) s.sector.tileMap->followWithView(s.ship.player);
+  scaleShip(0.75f, 1000, [](eng::DisplayObject&) {
+    if (!hasSession()) return;
+    auto& ss = session();
+    updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
+    joystickHeld(false);
+    if (ss.sector.tileMap && ss.ship.player) ss.sector.tileMap->stopGlide(ss.ship.player);
+    ss.play.holecollision = false;
+  });
+}
+
+void relocateplayer() {
+  auto& s = session();
+  if (!s.ship.player) return;
+  s.play.holecollision = false;
+  auto to = generatemapcoords(Kind::player);
+  if (s.sector.tileMap) s.sector.tileMap->stopGlide(s.ship.player);
+  blackholecomplete();
+  if (s.sector.tileMap) s.sector.tileMap->glideTo(s.ship.player, to.x, to.y, 1);
+  s.play.holeSound = 0;
+}
+
 void blackHole(GalacticObject& hole) {
   auto& s = session();
   if (!s.play.holeSound) s.play.holeSound = std::max(1, playNamed("blackhole"));
@@ -95,69 +133,25 @@ void blackHole(GalacticObject& hole) {
   s.ship.docked = false;
   if (s.sector.tileMap) s.sector.tileMap->stopGlide(s.ship.player);
   s.ship.playerVelX = s.ship.playerVelY = 0;
+  joystickHeld(true);
   if (auto p = hole.pos(); p && s.sector.tileMap) s.sector.tileMap->glideTo(s.ship.player, p->x, p->y, 400);
-  s.ship.player->xScale = s.ship.player->yScale = 0.1f;
+  scaleShip(0.1f, 400);
   updateStatus(frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .");
-  after(1500, [] {
-    auto& ss = session();
-    if (!ss.ship.player) return;
-    auto to = generatemapcoords(Kind::player);
-    if (ss.sector.tileMap) {
-      ss.sector.tileMap->stopGlide(ss.ship.player);
-      ss.sector.tileMap->followWithView(ss.ship.player);
-      ss.sector.tileMap->glideTo(ss.ship.player, to.x, to.y, 1);
-    }
-    ss.ship.player->xScale = ss.ship.player->yScale = 0.75f;
-    ss.play.holeSound = 0;
-    after(1000, [] {
-      session().play.holecollision = false;
-      updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
-    });
-  });
+  after(1500, [] { relocateplayer(); });
 }
 
 }  // namespace
 
-// ---- contacts and focus ----
-
-void addEnemyContact(int enemySlot) {
-  auto& s = session();
-  GalacticObject* o = at(s.sector.enemy, enemySlot);
-  if (!o) return;
-  o->isdead = false;
-  for (auto& c : s.sector.contacts)
-    if (c.slot == enemySlot && c.kind != Kind::asteroid) return;
-  s.sector.contacts.push_back({enemySlot, 0, 0, 0, Kind::enemy, Side::hostile});
-}
-
-void removeEnemyContact(int enemySlot) {
-  auto& s = session();
-  if (GalacticObject* o = at(s.sector.enemy, enemySlot)) cancelFire(*o);
-  for (auto& c : s.sector.contacts)
-    if (c.slot == enemySlot && c.kind != Kind::asteroid) c.slot = 0;
-}
-
-void setNewEnemyFocus() {
-  auto& s = session();
-  auto me = shipPos();
-  if (s.play.pausemap || s.sector.enemy.empty() || !me) return;
-  double best = 16000;
-  int slot = 0;
-  for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
-    GalacticObject* o = at(s.sector.enemy, i);
-    if (!o || o->isdead || !o->alive()) continue;
-    if (!(o->type == Kind::enemy || (o->type == Kind::turret && o->friendly == 3))) continue;
-    double d = dist(*o->pos(), *me);
-    if (d < best) best = d, slot = i;
-  }
-  s.sector.enemywithfocus = slot;
-}
-
 bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
   auto& s = session();
   if (s.windows.showchart || s.play.theygotme) return false;
-  // The shot itself is the primary weapon's, which comes with the flight work.
-  if (e.phase == eng::TouchPhase::Began) s.sector.enemywithfocus = self.index;
+  if (e.phase != eng::TouchPhase::Began) return true;
+  s.sector.enemywithfocus = self.index;
+  // A tap fires once at the ship and then waits out the weapon's cool-down.
+  if (!s.play.shootTapTimer) {
+    if (auto p = self.pos()) shootPrimary(p->x, p->y);
+    s.play.shootTapTimer = after(s.ship.shootDelay, [] { session().play.shootTapTimer = 0; });
+  }
   return true;
 }
 
@@ -237,6 +231,9 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
       s.play.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
                                                 eng::Owners(s.visit));
   } else if (kind == Kind::mine) {
+    if (o)
+      if (auto at = o->pos()) playerexplosion(at->x, at->y);
+    if (me) tinyexplosion(me->x, me->y);
     if (o) takeOffMap(o->sprite);
     addDamage(500 + 100.0 * shipselect);
     playNamed("warpstop");
@@ -249,6 +246,7 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     o->velX = s.ship.playerVelX / 3;
     o->velY = s.ship.playerVelY / 3;
     s.ship.playerVelX = s.ship.playerVelY = 0;
+    if (auto at = o->pos()) tinysparks(at->x, at->y, "small");
     addDamage(100 + 50.0 * shipselect);
     playNamed("asteroidcrunch");
     updateStatus("We collided with an asteroid!");
@@ -259,10 +257,21 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
 
 void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.play.pausemap || e.phase != "began" || !e.other || e.selfElement == 2) return;
+  if (s.play.pausemap || !e.other || e.selfElement == 2) return;
   if (!at(s.sector.enemy, self.index)) return;
   const Kind kind = kindOf(e.other);
   GalacticObject* o = objectOf(e.other);
+  if (e.phase != "began") {
+    // The hull has left a turret's ring, so the turret lets go of it. A distance
+    // test at this moment could only ever see the ring's own radius.
+    if (kind == Kind::turret && e.otherElement == 2 && o) {
+      removeEnemyContact(o->index);
+      o->run = o->rotateOnce = false;
+      cancelFire(*o);
+      if (o->strength < 200) o->strength = o->originalstrength - 100;
+    }
+    return;
+  }
   Kind shot = projectileKind(*e.other);
   if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly == 3) return;
@@ -276,6 +285,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   bool hit = shot == Kind::torpedo || shot == Kind::ttorpedo || shot == Kind::torpedo2 || shot == Kind::turrettorpedo;
   if (!mine && !hit) return;
   if (mine) {
+    if (auto at = self.pos()) tinyexplosion(at->x, at->y);
     if (o) takeOffMap(o->sprite);
     self.strength -= 1000;
     showBar(self);
@@ -283,15 +293,12 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
       for (auto& q : s.sector.sequenceData)
         if (q.name == "enemies") self.sprite->setFrame(q.frameCount());
     if (self.strength > 0) return;
-    awardScore(self.xp, self.reward);
     if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
     removeEnemyContact(self.index);
-    countUp("enemiesKilled");
-    --s.sector.totalenemy;
     cancelFire(self);
-    shipKilled(self);
-    updateStatus("Enemy ship destroyed!");
+    applyKillTally(self, tallyKill(Victim::ship, KillWay::mine, self.inMission.value_or(0), self.planetID));
     self.isdead = true;
+    if (auto at = self.pos()) explosion(at->x, at->y);
     takeOffMap(self.healthBar1);
     takeOffMap(self.shield);
     takeOffMap(self.sprite);
@@ -307,7 +314,9 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     if (s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
   }
   if (self.strength > 0 && s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
-  if (self.strength > 0.7 * self.originalstrength) {
+  auto hitRule = enemyHit(self.strength, self.originalstrength, hitDamage(Kind::enemy, shot),
+                          self.agression == Agression::chicken);
+  if (hitRule.shieldFlash) {
     playNamed("shieldhit");
     if (self.shield) {
       self.shield->isVisible = true;
@@ -319,9 +328,10 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   }
   if (shot == Kind::torpedo2) countUp("missilesHit");
   countUp("shotsHit");
-  self.strength -= hitDamage(Kind::enemy, shot);
+  if (auto at = e.other->position()) tinyexplosion(at->x, at->y);
+  self.strength = hitRule.strength;
   self.contact = true;
-  if (self.agression == Agression::chicken && self.strength < self.originalstrength / 3) {
+  if (hitRule.flees) {
     self.run = true;
     self.rotateOnce = false;
   }
@@ -329,27 +339,24 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   showBar(self);
   if (self.strength <= 0 && !self.isdead) {
     self.isdead = true;
-    countUp("enemiesKilled");
-    --s.sector.totalenemy;
-    updateStatus("");
-    awardScore(self.xp, self.reward);
+    auto tally = tallyKill(Victim::ship, KillWay::shot, self.inMission.value_or(0), self.planetID);
     if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
     setNewEnemyFocus();
-    shipKilled(self);
+    applyKillTally(self, tally);
     removeEnemyContact(self.index);
     cancelFire(self);
     takeOffMap(self.healthBar1);
     takeOffMap(self.shield);
-    updateStatus("Enemy ship destroyed!");
     if (auto p = self.pos()) {
       setNewEnemyFocus();
-      if (self.inMission.value_or(0) == 0 && self.planetID == 0 && rnd(1, 12) < 6) {
+      if (tally.cargoChance && rnd(1, 12) < 6) {
         double x = p->x, y = p->y;
         afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
       }
+      explosion(p->x, p->y);
       takeOffMap(self.sprite);
     }
-  } else if (self.strength <= 100 && !self.spoke && rnd(1, 3) == 3) {
+  } else if (hitRule.mayCry && !self.spoke && rnd(1, 3) == 3) {
     eng::playSound(eng::loadSound("sounds/death" + std::to_string(int(rnd(1, 6))) + ".mp3"), {},
                    eng::Owners(s.visit));
     self.spoke = true;
@@ -364,18 +371,19 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   Kind shot = projectileKind(*e.other);
   double dmg = hitDamage(Kind::turret, shot);
   if (dmg < 0 || self.isdead) return;
+  auto where = self.pos();
+  if (where) tinyexplosion(where->x, where->y);
   self.strength -= dmg;
   self.contact = true;
   spendProjectile(e.other, true);
   showBar(self);
   if (self.strength > 0) return;
-  countUp("enemiesKilled");
   self.isdead = true;
+  if (where) explosion(where->x, where->y);
   takeOffMap(self.sprite);
-  updateStatus("Turret Destroyed!!");
+  applyKillTally(self, tallyKill(Victim::turret, KillWay::shot, 0, self.planetID));
   if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
   setNewEnemyFocus();
-  auto where = self.sprite ? std::optional<eng::Vec2>() : std::nullopt;
   for (auto& o : s.sector.enemy)
     if (o && o.get() != &self && o->type == Kind::platform && o->planetID == self.planetID && !o->isdead) {
       // The platform stands on the turret's own point.
@@ -386,7 +394,6 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
         break;
       }
     }
-  (void)where;
   removeEnemyContact(self.index);
   takeOffMap(self.healthBar1);
   cancelFire(self);
@@ -421,18 +428,8 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
       if (o && o->planetID == p && o->type == Kind::turret && !o->isdead) ++live;
     if (live == 0) home->platforms = 0;
   }
-  if (home->defenders < 1 && home->platforms < 1 && home->type != Kind::pirate) {
-    if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 2);
-    home->friendly = 2;
-    --s.sector.hostilePlanets;
-    victoryFanfare();
-    panel(currentSector() + 5, "You have destroyed our defenses, we have no choice but to surrender.  You are free to "
-                               "dock, trade and obtain supplies with us!");
-    countUp("PlanetsDefeated");
-    double r = 500.0 * currentSector() + rnd(100, 500);
-    awardScore(r / 5, r);
-    s.play.eventTime = eng::rt().systemTimeSeconds();
-  }
+  if (home->defenders < 1 && home->platforms < 1 && home->type != Kind::pirate)
+    surrender(*home, turretSurrender(currentSector(), false));
 }
 
 // ---- planets and bases ----
@@ -461,13 +458,23 @@ void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
   afterInSector(delay, [wt, c](const eng::TimerEvent&) {
     auto tr = wt.lock();
     auto& ss = session();
-    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.play.pausemap) return;
-    if (ss.sector.tileMap) ss.sector.tileMap->glideTo(tr->sprite, c->x, c->y, 1500, eng::easing::linear, [wt] {
+    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.play.pausemap || tr->sprite->num.count("exiting")) return;
+    // It flies into the port, growing smaller as it goes; its cruise is over.
+    tr->sprite->num["exiting"] = 1;
+    eng::TransitionParams in;
+    in.x = c->x;
+    in.y = c->y;
+    in.xScale = tr->sprite->xScale * 0.01f;
+    in.yScale = tr->sprite->yScale * 0.01f;
+    in.time = 1500;
+    in.onComplete = [wt](eng::DisplayObject&) {
+      if (!hasSession()) return;
       if (auto t2 = wt.lock()) {
         t2->accelerate = false;
         takeOffMap(t2->sprite);
       }
-    });
+    };
+    eng::transitionTo(tr->sprite, in, eng::Owners(ss.visit).add(ss.sector.sectorOwner));
   });
 }
 
@@ -498,6 +505,7 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
     if (self.strength > 0) {
       self.strength -= dmg;
       playNamed("shieldhit");
+      if (auto at = e.other->position()) tinyexplosion(at->x, at->y);
       showBar(self);
       if (self.defenders == 0) {
         self.defenders = 2;
@@ -517,6 +525,7 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
       s.play.spawnEnemyTimer = 0;
       countUp("enemybasesDestroyed");
       awardScore(self.xp, self.reward);
+      if (auto at = self.pos()) explodeBig(at->x, at->y);
       takeOffMap(self.healthBar1);
       takeOffMap(self.sprite);
       if (s.sector.tileMap)

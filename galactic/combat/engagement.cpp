@@ -8,6 +8,8 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/combat/kills.h"
+#include "galactic/effects/effects.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/rules.h"
@@ -34,7 +36,6 @@ void flashShield(const eng::DisplayPtr& shield) {
   });
 }
 
-void panel(int head, const std::string& text) { showCharacterWindow(head, text, "", 8000); }
 
 }  // namespace
 
@@ -71,8 +72,13 @@ ProjectileEntry& launchProjectile(Kind kind, eng::Vec2 at, double rotation, doub
   eng::PlaceOptions opt;
   opt.name = sp->name;
   opt.keepPhysicsOffscreen = true;
-  float h = kind == Kind::utorpedo || kind == Kind::ttorpedo ? size * 50 / 36 : size;
-  if (s.sector.tileMap) s.sector.tileMap->placeOnMap(sp, levelLayer(1), at.x, at.y, size, h, opt);
+  // A hostile shot is a long animated bolt; the friendly turret's is a small still one.
+  bool bolt = (kind == Kind::utorpedo || kind == Kind::ttorpedo) && size >= 36;
+  if (s.sector.tileMap) s.sector.tileMap->placeOnMap(sp, levelLayer(1), at.x, at.y, size, bolt ? size * 50 / 36 : size, opt);
+  if (bolt) {
+    sp->setSequence("plasma2");
+    sp->play();
+  }
   if (s.sector.world) {
     eng::physics::BodyDef def;
     def.fixtures = {eng::physics::FixtureDef::circle(radius, 1, 1, 0, true)};
@@ -220,52 +226,41 @@ void repeatfireTarget(int enemySlot, int escortedSlot) {
 
 // ---- the damage model ----
 
-DamageFactors damageFactors(const std::string& difficulty, int sector) {
-  if (sector == 40) return {0.1, 0.1};
-  if (difficulty == "easy") return {0.1, 0.75};
-  if (difficulty == "normal") return {0.25, 1};
-  return {0.4, 1.25};
-}
-
 void addDamage(double amount) {
   auto& s = session();
   if (s.play.theygotme) return;
-  auto [h, sf] = damageFactors(difficulty(), currentSector());
-  if (s.ship.shieldStatus == 1) {
-    s.ship.shiphull -= amount * h;
-    if (s.ship.shields > 300) updateStatus(frame::tr("We should raise our shields") + "!");
-  } else if (s.ship.shields > 0) {
-    s.ship.shields -= amount * sf;
-    if (s.ship.shields < s.ship.maxshields / 4) s.ship.shiphull -= amount * h;
-    if (s.ship.shields < 0) s.ship.shields = 0;
-  }
-  if (s.ship.shieldStatus == 2 && s.ship.shields > 0) {
+  auto o = damageOutcome({s.ship.shields, s.ship.maxshields, s.ship.shiphull, s.ship.shieldStatus == 2}, amount,
+                         damageFactors(difficulty(), currentSector()));
+  s.ship.shields = o.after.shields;
+  s.ship.shiphull = o.after.hull;
+  if (o.raiseShieldsText) updateStatus(frame::tr("We should raise our shields") + "!");
+  if (o.shieldHit) {
     playNamed("shieldhit");
     flashShield(s.ship.playershield);
-  } else {
+  }
+  if (o.breach) {
+    if (auto me = shipPos()) tinyexplosion(me->x, me->y);
     if (!s.play.shieldwarning) {
       eng::PlayOptions opt;
       opt.onComplete = [](const eng::AudioCompletion&) {
         after(5000, [] { session().play.shieldwarning = 0; });
       };
-      s.play.shieldwarning = std::max(1, playNamed("shieldsoffline", opt));
+      int ch = playNamed("shieldsoffline", opt);
+      s.play.shieldwarning = std::max(1, ch);
+      // Without the voice the warning still ends, or the shields would never recharge.
+      if (!ch) after(5000, [] { session().play.shieldwarning = 0; });
     }
-    if (s.ship.shields == 0) {
-      s.ship.shiphull -= amount * sf;
-      gui::setCell("RBAR", 1, {177, "Shields", true});
-    } else {
-      s.ship.shiphull -= amount * h;
-    }
-    for (int i = 0; i < 3; ++i) s.ship.damageArray[size_t(rnd(1, 8) - 1)] += 1;
   }
-  if (s.ship.shiphull <= 0) {
+  if (o.emptyShieldsIcon) gui::setCell("RBAR", 1, {177, "Shields", true});
+  for (int i = 0; i < o.systemHits; ++i) s.ship.damageArray[size_t(rnd(1, 8) - 1)] += 1;
+  if (o.destroyed) {
     s.play.theygotme = true;
     countUp("deaths");
     clearProjectiles();
     after(300, [] {
       auto& ss = session();
       if (!ss.ship.player) return;
-      ss.ship.player->isVisible = false;
+      explodePlayer();
       if (ss.sector.world) ss.sector.world->removeBody(*ss.ship.player);
     });
     after(1500, [] { theendding(); });
@@ -283,18 +278,6 @@ int liveTurretsOf(int p) {
   return n;
 }
 
-void payDefeat(GalacticObject&) {
-  auto& s = session();
-  double r = 500.0 * currentSector() + rnd(100, 500);
-  awardScore(r / 5, r);
-  s.play.eventTime = eng::rt().systemTimeSeconds();
-}
-
-// The attitude a surrender sets is kept with the player's records, by object id.
-void writeAttitude(const GalacticObject& o, int level) {
-  if (o.id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", o.id, level);
-}
-
 }  // namespace
 
 void killedPlanetaryDefender(int p) {
@@ -304,20 +287,9 @@ void killedPlanetaryDefender(int p) {
   if (o->defenders > 0 || o->platforms > 0) --o->defenders;
   if (o->platforms > 0 && liveTurretsOf(p) == 0) o->platforms = 0;
   if (o->defenders < 1 && o->platforms < 1 && s.mission.missionID < 1 && o->friendly > 2) {
-    if (o->type != Kind::pirate && o->type != Kind::shipyard) {
-      writeAttitude(*o, 2);
-      o->friendly = 2;
-      --s.sector.hostilePlanets;
-      if (musicOn()) {
-        eng::stopSound(0);
-        victoryFanfare();
-      }
-      panel(currentSector() + 8,
-            rnd(1, 2) == 1 ? "You have destroyed our defenses, we have no choice but to surrender.  You are free to "
-                             "dock, trade and obtain supplies with us!"
-                           : "Our defenses are down, our resources are low.  We surrender, our ports are open to you!");
-    }
-    payDefeat(*o);
+    // A pirate base or a yard never gives up, yet a won defence still pays.
+    if (o->type != Kind::pirate && o->type != Kind::shipyard) surrender(*o, defenderSurrender(currentSector()));
+    else payDefeat();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/physics/world.h"
+#include "galactic/combat/damage.h"
 #include "galactic/world/objects.h"
 
 namespace galactic {
@@ -27,11 +28,7 @@ Kind projectileKind(const eng::DisplayObject& d);
 void spendProjectile(const eng::DisplayPtr& d, bool removeNow);
 void clearProjectiles();
 
-// ---- the damage model ----
-struct DamageFactors {
-  double hull, shield;
-};
-DamageFactors damageFactors(const std::string& difficulty, int sector);
+// ---- the damage model (its rule is combat/damage.h) ----
 void addDamage(double amount);
 
 // ---- kills and surrenders ----

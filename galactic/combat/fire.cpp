@@ -10,6 +10,9 @@
 #include "frame/geometry.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/combat/contacts.h"
+#include "galactic/combat/engagement.h"
+#include "galactic/combat/kills.h"
 #include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/gstartup.h"
@@ -21,15 +24,11 @@
 
 namespace galactic {
 
-// combat/engagement.h would bring a second kindOf into this file.
-void killedPlanetaryDefender(int planetSlot);
-
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180;
 
 double setting(const char* k) { return frame::checkedNumber(frame::app().mySettings, k, 0, -1e15, 1e15); }
-void bump(const char* k, double by) { frame::app().mySettings[k] = setting(k) + by; }
 
 void setHealth(GalacticObject& o) {
   if (o.healthBar1 && o.originalstrength > 0) o.healthBar1->xScale = float(o.strength / o.originalstrength + 0.01);
@@ -84,11 +83,10 @@ void laserTurret(GalacticObject& t, float hx, float hy) {
   t.contact = false;
   setHealth(t);
   if (t.strength > 0) return;
-  bump("enemiesKilled", 1);
   t.isdead = true;
   auto at0 = t.pos();
   if (at0) explosion(at0->x, at0->y);
-  updateStatus("Turret Destroyed!!");
+  applyKillTally(t, tallyKill(Victim::turret, KillWay::lance, 0, t.planetID));
   s.sector.enemywithfocus = 0;
   if (at0)
     for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
@@ -113,20 +111,8 @@ void laserTurret(GalacticObject& t, float hx, float hy) {
       if (o && o->type == Kind::turret && o->planetID == t.planetID && !o->isdead) left = true;
     if (!left) planet->platforms = 0;
   }
-  if (planet->defenders < 1 && planet->platforms < 1 && planet->type != Kind::pirate) {
-    auto& set = frame::app().mySettings;
-    frame::SettingsKeys(set).setPerObject("hostilityLevel", planet->id, 2);
-    planet->friendly = 2;
-    s.sector.hostilePlanets -= 1;
-    s.sector.enemywithfocus = 0;
-    showCharacterWindow(currentSector() + 5,
-                        "You have destroyed our defenses, we have no choice but to surrender.  You are free to dock, "
-                        "trade and obtain supplies with us!");
-    bump("PlanetsDefeated", 1);
-    double r = 500.0 * currentSector() + double(eng::rt().random().range(100, 500));
-    updateScore(r / 5, r);
-    s.play.eventTime = eng::rt().systemTimeSeconds();
-  }
+  if (planet->defenders < 1 && planet->platforms < 1 && planet->type != Kind::pirate)
+    surrender(*planet, turretSurrender(currentSector(), true));
 }
 
 void laserShip(GalacticObject& e, float hx, float hy) {
@@ -150,19 +136,13 @@ void laserShip(GalacticObject& e, float hx, float hy) {
   e.timer = 0;
   if (e.sprite) e.sprite->clearListeners();
   e.isdead = true;
-  bump("enemiesKilled", 1);
-  s.sector.totalenemy -= 1;
   removeEnemyContact(e.index);
-  updateStatus("");
-  updateScore(e.xp, e.reward);
-  if (e.inMission.value_or(0) > 0) missionEnemyLost(e);
   // A defender lost to the beam counts toward its planet's surrender as one lost any other way.
-  else if (e.planetID > 0) killedPlanetaryDefender(e.planetID);
-  updateStatus("Enemy ship destroyed!");
+  auto tally = tallyKill(Victim::ship, KillWay::lance, e.inMission.value_or(0), e.planetID);
+  applyKillTally(e, tally);
   if (auto p = e.pos()) {
     explosion(p->x, p->y);
-    // Defenders (no mission number at all) carry no cargo.
-    if (eng::rt().random().range(1, 12) < 6 && e.inMission.has_value() && *e.inMission == 0) {
+    if (eng::rt().random().range(1, 12) < 6 && tally.cargoChance) {
       float x = p->x, y = p->y;
       afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
     }
@@ -188,6 +168,19 @@ void beam(float x2, float y2) {
       if (auto me = w.lock()) me->removeSelf();
     });
   }
+}
+
+// A shot at the escorted ship homes on it each frame, or on the player once the escort is over.
+void steerHoming(ProjectileEntry& p) {
+  auto& s = session();
+  eng::DisplayPtr goal = s.ship.player;
+  if (p.targetid == s.play.playercontact)
+    if (GalacticObject* c = at(s.sector.starbases, s.play.playercontact); c && c->alive()) goal = c->sprite;
+  if (!goal || !goal->position() || !s.sector.tileMap) return;
+  double d = distanceBetween(p.obj->x, p.obj->y, goal->x, goal->y);
+  p.obj->rotation = float(frame::angleBetweenPoints(p.obj->x, p.obj->y, goal->x, goal->y) + 90);
+  s.sector.tileMap->stopGlide(p.obj);
+  s.sector.tileMap->glideTo(p.obj, goal->x, goal->y, d > 200 ? 360 : d + 10);
 }
 
 }  // namespace
@@ -246,7 +239,7 @@ void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
     frame::app().mySettings["missiles"] = torps - 1;
     gui::setCell("RBAR", 6, {180, eng::formatNumber(torps - 1), true});
     s.ship.energy -= s.ship.weaponDischargeRate[0][0] + 5;
-    bump("shotsFired", 1);
+    countUp("shotsFired", 1);
     if (s.ship.primaryImage >= 1 && s.ship.primaryImage <= 8) playNamed("torpedosound");
     launch(Kind::torpedo, aim, "plasma");
     return;
@@ -294,7 +287,7 @@ bool shootMissile() {
   // A missile draws on the same launcher stock as the torpedoes.
   frame::app().mySettings["missiles"] = torps - 1;
   if (s.ship.weapons == 2) gui::setCell("RBAR", 6, {180, eng::formatNumber(torps - 1), true});
-  bump("shotsFired", 1);
+  countUp("shotsFired", 1);
   playNamed("torpedosound");
   launch(Kind::torpedo2, aimAngle(std::nullopt, std::nullopt), "plasma2");
   return true;
@@ -335,7 +328,11 @@ void stepProjectiles() {
       Kind kind = p.id;
       p.id = Kind::done;
       // Only the player's own shots count as misses.
-      if (kind == Kind::torpedo || kind == Kind::torpedo2) bump("shotsMissed", 1);
+      if (kind == Kind::torpedo || kind == Kind::torpedo2) countUp("shotsMissed", 1);
+      continue;
+    }
+    if (p.id == Kind::ktorpedo) {
+      steerHoming(p);
       continue;
     }
     double step = 4, cap = 67;

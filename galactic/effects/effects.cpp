@@ -5,6 +5,7 @@
 #include "engine/widgets/widgets.h"
 #include "galactic/world/factory.h"
 #include "galactic/session.h"
+#include "galactic/windows/chart.h"
 #include "galactic/windows/orders.h"
 
 namespace galactic {
@@ -17,7 +18,8 @@ void run(bool big, float x, float y, float size, const std::string& sequence) {
   auto& s = session();
   if (!s.sector.tileMap || !s.sector.tileMap->isOpen()) return;
   auto sp = spawnexplosion(big);
-  s.sector.tileMap->placeOnMap(sp, levelLayer(2), x, y, size, size);
+  // Level 1 is drawn over the ships, so a hit shows on the hull it struck.
+  s.sector.tileMap->placeOnMap(sp, levelLayer(1), x, y, size, size);
   sp->setSequence(sequence);
   std::weak_ptr<eng::Sprite> weak = sp;
   sp->addSpriteListener([weak](const eng::SpriteEvent& e) {
@@ -68,10 +70,7 @@ void explodeBig(float x, float y) {
 
 void explodePlayer() {
   auto& s = session();
-  if (gui::exists("WIN_CHART")) {
-    gui::destroy("WIN_CHART");
-    s.windows.showchart = false;
-  }
+  if (gui::exists("WIN_CHART")) closeWindowChart();
   if (gui::exists("WIN_COMMANDS")) closeWindowCommand();
   if (!s.ship.player || !s.ship.player->position()) return;
   playNamed("kexplode");

@@ -6,6 +6,7 @@
 #include "frame/app_state.h"
 #include "frame/geometry.h"
 #include "frame/player_records.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/fire.h"
 #include "galactic/common.h"
 #include "galactic/world/lifecycle.h"
@@ -157,8 +158,15 @@ void rotatePlayer(float x, float y) {
 
 bool joystickTouched(const eng::TouchEvent& e) {
   auto& s = session();
-  if (!s.play.enablejoystick || !s.play.listening) return false;
+  if (!s.play.listening) return false;
   auto& in = eng::rt().input();
+  // Taken away (a passage or a warp), the knob answers nothing; a finger on
+  // it keeps it, so the knob answers that finger once it is given back.
+  if (!s.play.enablejoystick) {
+    if (e.phase == eng::TouchPhase::Began || e.phase == eng::TouchPhase::Moved) in.setFocus(s.play.joystick, e.id);
+    else in.clearFocus(e.id);
+    return true;
+  }
   if (e.phase == eng::TouchPhase::Began || e.phase == eng::TouchPhase::Moved) {
     in.setFocus(s.play.joystick, e.id);
     s.play.joystick->alpha = 0.5f;

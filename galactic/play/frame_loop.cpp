@@ -8,6 +8,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/geometry.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/fire.h"
 #include "galactic/flight/radar.h"
 #include "galactic/world/rules.h"
@@ -78,7 +79,8 @@ void halfRate(GalacticSession& s) {
 
 void recharge(GalacticSession& s) {
   if (s.ship.energy < s.ship.maxenergy - 1) s.ship.energy += s.ship.rechargeRate;
-  if (s.ship.shields < s.ship.maxshields - 2) s.ship.shields += s.ship.rechargeRate;
+  // A warning still sounding holds the shields where the hit left them.
+  if (s.ship.shields < s.ship.maxshields - 2 && !s.play.shieldwarning) s.ship.shields += s.ship.rechargeRate;
   if (s.ship.shipturbo < s.ship.maxturbo - 1 && !s.ship.useTurbo && !s.ship.turboTimeOut) s.ship.shipturbo += 0.05 * s.ship.rechargeRate;
 }
 

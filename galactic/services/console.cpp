@@ -8,7 +8,10 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/combat/kills.h"
+#include "galactic/effects/effects.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/gstartup.h"
@@ -17,6 +20,7 @@
 #include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/windows/docking.h"
+#include "galactic/windows/notice.h"
 #include "galactic/services/status.h"
 
 namespace galactic {
@@ -253,7 +257,7 @@ void deathRay() {
   auto& s = session();
   if (s.play.theygotme || s.play.holecollision || s.play.pausemap || !s.ship.player) return;
   if (s.ship.docked) {
-    gui::setCaption("cmd", frame::tr("I CAN SEE THE HEADLINES NOW...THEY USED THE DEATHRAY WHILE DOCKED") + "!!!");
+    showMessage(frame::tr("I CAN SEE THE HEADLINES NOW...THEY USED THE DEATHRAY WHILE DOCKED") + "!!!");
     return;
   }
   gui::setCell("RBAR", 5, {181, "Special", false});
@@ -269,17 +273,21 @@ void deathRay() {
   eng::PlaceOptions opt;
   opt.name = "deathray";
   s.sector.tileMap->placeOnMap(flash, levelLayer(1), me->x, me->y, 16, 16, opt);
+  flash->setFrame(64);
   playNamed("deathraysound");
-  float x0 = flash->xScale, y0 = flash->yScale;
-  std::weak_ptr<eng::Sprite> w = flash;
-  after(400, [w, x0, y0] {
-    if (auto f = w.lock()) {
-      f->xScale = x0 * 8, f->yScale = y0 * 8;
-      f->isVisible = false;
-      if (hasSession() && session().sector.tileMap && session().sector.tileMap->isPlaced(*f)) session().sector.tileMap->removeFromMap(f, true);
-    }
-    if (hasSession()) deathRayDead();
-  });
+  eng::TransitionParams grow;
+  grow.xScale = flash->xScale * 8;
+  grow.yScale = flash->yScale * 8;
+  grow.time = 400;
+  grow.onComplete = [](eng::DisplayObject& f) {
+    f.isVisible = false;
+    if (!hasSession()) return;
+    auto& ss = session();
+    for (auto& d : ss.sector.tileMap ? ss.sector.tileMap->listMapSprites("deathray") : std::vector<eng::DisplayPtr>{})
+      if (d.get() == &f) ss.sector.tileMap->removeFromMap(d, true);
+    deathRayDead();
+  };
+  eng::transitionTo(flash, grow, eng::Owners(s.visit));
 }
 
 void deathRayDead() {
@@ -289,14 +297,12 @@ void deathRayDead() {
   for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
     GalacticObject* o = at(s.sector.enemy, i);
     if (!o || !o->alive() || o->isdead || dist(*o->pos(), *me) > 1200) continue;
-    awardScore(o->xp, o->reward);
     if (s.sector.enemywithfocus == i) s.sector.enemywithfocus = 0;
     removeEnemyContact(i);
-    countUp("enemiesKilled");
-    if (o->type == Kind::enemy) --s.sector.totalenemy;
-    if (o->inMission.value_or(0) > 0) missionEnemyLost(*o);
-    else if (o->planetID > 0) killedPlanetaryDefender(o->planetID);
+    Victim v = o->type == Kind::enemy ? Victim::ship : o->type == Kind::turret ? Victim::turret : Victim::other;
+    applyKillTally(*o, tallyKill(v, KillWay::deathRay, o->inMission.value_or(0), o->planetID));
     o->isdead = true;
+    explosion(o->pos()->x, o->pos()->y);
     removeObject(*o);
   }
 }

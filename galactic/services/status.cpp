@@ -15,11 +15,9 @@ namespace galactic {
 
 void updateEnemies() {
   auto& s = session();
-  int live = 0;
-  for (auto& o : s.sector.enemy)
-    if (o && o->type == Kind::enemy && !o->isdead && o->alive()) ++live;
+  // The sector's count, which a departing pirate does not lower, not the ships now on the map.
   std::string line;
-  if (live > 0) line += "Enemies: " + std::to_string(live) + " ships  ";
+  if (s.sector.totalenemy > 0) line += "Enemies: " + std::to_string(s.sector.totalenemy) + " ships  ";
   if (s.sector.hostilePlanets > 0) {
     if (line.empty()) line = "Enemies: ";
     line += std::to_string(s.sector.hostilePlanets) + " planets/bases";

@@ -19,6 +19,7 @@
 #include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
+#include "galactic/windows/docking.h"
 #include "galactic/windows/notice.h"
 #include "galactic/windows/orders.h"
 #include "galactic/windows/panels.h"
@@ -34,9 +35,7 @@ constexpr std::array<double, 20> TRAVEL = {1200, 1150, 1050, 950, 850, 750, 650,
 void giveShipBody(GalacticSession& s) {
   if (!s.sector.world || !s.ship.player) return;
   eng::physics::BodyDef def;
-  auto b = s.ship.player->contentBounds().value_or(s.ship.player->localBounds());
-  float r = std::max(1.f, std::max(b.w, b.h) * 0.5f);
-  def.fixtures = {eng::physics::FixtureDef::circle(r, 5, 5, 0)};
+  def.fixtures = {eng::physics::FixtureDef::boundingBox(5, 5, 0)};
   s.sector.world->addBody(s.ship.player, def);
   s.sector.world->setCollisionListener(s.ship.player, [](const eng::physics::CollisionEvent& e) {
     if (hasSession()) onPlayerCollision(e);
@@ -236,6 +235,7 @@ void warpToNewSector(int sector) {
   s.sector.planetName = "";
   s.ship.warpdrive = false;
   int leaving = currentSector();
+  if (sector == 40) closeWindowFunyard();
   clearSector();
   auto arrive = [] {
     if (!hasSession()) return;

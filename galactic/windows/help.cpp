@@ -17,6 +17,7 @@ void showWindowHelp() {
   w.height = "98%";
   w.opacity = 0.95f;
   w.caption = "Getting Started";
+  w.fadeIn = 500;
   w.closeButton = true;
   w.onClose = [](const gui::Event&) { gui::destroy("WIN_HELP"); };
   gui::newWindow("WIN_HELP", {}, w);

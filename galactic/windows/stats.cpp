@@ -49,8 +49,8 @@ void showWindowStats() {
   const auto& ranks = frame::app().ranks;
   std::string title = r >= 1 && size_t(r) <= ranks.size() ? ranks[size_t(r - 1)] : "";
   label("lblCred", "0%", "2%", "Credits $ " + v("credits"), 18, "100%");
-  label("lblRep", "5%", "10%", "Reputation: " + reputationWord(n("reputation")), 16, "45%");
-  label("lblXperience", "50%", "10%", "Rank: " + title, 16, "45%");
+  label("lblRep", "5%", "10%", "Reputation: " + reputationWord(n("reputation")), 16, "300");
+  label("lblXperience", "50%", "10%", "Rank: " + title, 16, "300");
   struct Row { const char* name; const char* text; std::string value; };
   Row left[] = {{"lblShots", "Shots Fired: ", v("shotsFired")},
                 {"lblHits", "Shots on Target: ", v("shotsHit")},
@@ -68,8 +68,8 @@ void showWindowStats() {
                  {"lblBattleshipsKilled", "Capital Ships Destroyed: ", v("capitalShipsDestroyed")}};
   for (int i = 0; i < 7; ++i) {
     std::string y = std::to_string(20 + 10 * i) + "%";
-    label(left[i].name, "5%", y.c_str(), left[i].text + left[i].value, 16, "45%");
-    label(right[i].name, "50%", y.c_str(), right[i].text + right[i].value, 16, "45%");
+    label(left[i].name, "5%", y.c_str(), left[i].text + left[i].value, 16, "300");
+    label(right[i].name, "50%", y.c_str(), right[i].text + right[i].value, 16, "300");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/flight/listeners.h"
@@ -419,6 +420,7 @@ void loadSector() {
   createWrecks(3);
   s.ship.player->toFront();
   s.sector.enemywithfocus = 0;
+  s.play.critical = 0;
   if (sector == 40) trainingWelcome(s);
 }
 

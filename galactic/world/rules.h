@@ -1,5 +1,5 @@
 #pragma once
-// Collision rules, tap handlers and the contact list of galactic play: the
+// Collision rules and tap handlers of galactic play: the
 // names and hooks the factory attaches to each kind. The combat rules live
 // in combat/collisions.cpp, the pick-ups in pickups/pickups.cpp and the lesser
 // objects' rules and map taps in pickups/lesser.cpp. Collision events arrive after the
@@ -37,10 +37,5 @@ bool onTapAsteroid(GalacticObject&, const eng::TouchEvent&);
 bool onTapCivilian(GalacticObject&, const eng::TouchEvent&);
 bool onTapEnemy(GalacticObject&, const eng::TouchEvent&);
 
-// ---- contacts and focus ----
-void addEnemyContact(int enemySlot);
-void removeEnemyContact(int enemySlot);
-void removeAllEnemyContacts();
-void setNewEnemyFocus();
 
 }  // namespace galactic

@@ -7,6 +7,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/geometry.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/rules.h"

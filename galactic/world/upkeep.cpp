@@ -7,7 +7,9 @@
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/player_records.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/effects/effects.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
@@ -23,13 +25,17 @@ namespace {
 constexpr double DEG = 3.14159265358979323846 / 180;
 int64_t nowS() { return eng::rt().systemTimeSeconds(); }
 
+// The ship shrinks where it is to a hundredth of its size, then `done` takes it away.
 void shrinkAway(const eng::DisplayPtr& d, double ms, std::function<void()> done) {
-  // The exit is a timed fade of scale; the object stays put meanwhile.
-  auto w = std::weak_ptr<eng::DisplayObject>(d);
-  after(ms, [w, done = std::move(done)] {
-    if (auto o = w.lock()) o->xScale = o->yScale = 0.01f;
-    done();
-  });
+  auto& s = session();
+  eng::TransitionParams t;
+  t.xScale = d->xScale * 0.01f;
+  t.yScale = d->yScale * 0.01f;
+  t.time = ms;
+  t.onComplete = [done = std::move(done)](eng::DisplayObject&) {
+    if (hasSession()) done();
+  };
+  eng::transitionTo(d, t, eng::Owners(s.visit).add(s.sector.sectorOwner));
 }
 
 }  // namespace
@@ -104,6 +110,28 @@ void hullCriticalStep() {
   }
 }
 
+namespace {
+
+// The beam is drawn anew each frame, a little behind the reticle; a redraw due
+// after mining ended only takes the old line away.
+void drawMiningBeam(int slot) {
+  auto& s = session();
+  if (s.play.miningBeam) s.play.miningBeam->removeSelf();
+  s.play.miningBeam.reset();
+  GalacticObject* a = at(s.sector.asteroids, slot);
+  if (s.play.mining != slot || !a || !a->alive() || !s.ship.player || !s.ship.player->position() || !s.sector.tileMap) return;
+  eng::Group* g = s.sector.tileMap->layerGroup(3);
+  if (!g) return;
+  auto p = *a->pos();
+  double h = s.ship.player->rotation * 3.14159265358979323846 / 180;
+  s.play.miningBeam = eng::newLine(g, s.ship.player->x + 35 * float(std::cos(h)), s.ship.player->y + 35 * float(std::sin(h)), p.x, p.y);
+  s.play.miningBeam->strokeWidth = 4;
+  s.play.miningBeam->setStrokeColor(0, 0.75f, 0, 0.3f);
+  if (rnd(1, 3) == 1) tinysparks(p.x, p.y, "small");
+}
+
+}  // namespace
+
 void miningStep() {
   auto& s = session();
   if (s.play.mining <= 0) return;
@@ -124,6 +152,8 @@ void miningStep() {
     s.play.miningRecticle->rotation += 25;
     s.sector.tileMap->stopGlide(s.play.miningRecticle);
     s.sector.tileMap->glideTo(s.play.miningRecticle, p.x, p.y, 1);
+    int slot = s.play.mining;
+    after(100, [slot] { drawMiningBeam(slot); });
   }
   a->strength -= 20;
   if (!s.play.minesound || !eng::rt().audio().isChannelActive(s.play.minesound)) s.play.minesound = playNamed("mine");
@@ -133,6 +163,7 @@ void miningStep() {
   if (s.play.miningBeam) s.play.miningBeam->removeSelf();
   s.play.miningBeam.reset();
   playNamed("asteroidcrunch");
+  tinysparks(p.x, p.y, "medium");
   countUp("asteroidsMined");
   if (a->metalPercent > 0) {
     SpawnRecord r;

@@ -153,6 +153,51 @@ TEST_F(ScenarioGalacticDamage, ShotsMinesAndAsteroidsGoThroughTheDispatch) {
     galactic::onPlayerCollision(event(s.ship.player, p));
     EXPECT_DOUBLE_EQ(100000 - s.ship.shiphull, c.damage);
   }
+  // A mine leaves the map with a bang at it and at the ship; an asteroid is
+  // knocked away with sparks and stops the ship.
+  struct Obstacle {
+    std::string kind;
+    galactic::ListId list;
+    double damage;
+    std::string sound;
+    std::string effect;
+  };
+  for (const Obstacle& c : {Obstacle{"mine", galactic::ListId::mines, 500 + 100.0 * shipselect,
+                                     "sounds/warpstop.mp3", "smallexplosion"},
+                            Obstacle{"asteroid", galactic::ListId::asteroids, 100 + 50.0 * shipselect,
+                                     "sounds/asteroidcrunch.mp3", "sparks"}}) {
+    SCOPED_TRACE(c.kind);
+    setShip(0, 2000, 100000, 2);
+    galactic::SpawnRecord r;
+    r.type = galactic::namedKindOf(c.kind);
+    r.itemx = ship().x + 150;
+    r.itemy = ship().y;
+    r.objTable = c.list;
+    galactic::spawn(r);
+    auto& o = *s.list(c.list).back();
+    auto at = *o.pos();
+    s.ship.playerVelX = 9;
+    s.ship.playerVelY = -6;
+    size_t fx = s.sector.eTable.size();
+    galactic::onPlayerCollision(event(s.ship.player, o.sprite));
+    EXPECT_DOUBLE_EQ(100000 - s.ship.shiphull, c.damage);
+    EXPECT_TRUE(h->soundPlayed(c.sound));
+    int atObject = 0;
+    for (size_t i = fx; i < s.sector.eTable.size(); ++i) {
+      auto sp = std::dynamic_pointer_cast<eng::Sprite>(s.sector.eTable[i]);
+      atObject += sp && sp->sequence() == c.effect && std::hypot(sp->x - at.x, sp->y - at.y) < 1;
+    }
+    EXPECT_EQ(atObject, 1) << "its effect at the object";
+    if (c.kind == "mine") {
+      EXPECT_FALSE(o.alive()) << "a mine is spent";
+    } else {
+      EXPECT_TRUE(o.alive());
+      EXPECT_DOUBLE_EQ(o.velX, 3);
+      EXPECT_DOUBLE_EQ(o.velY, -2);
+      EXPECT_EQ(s.ship.playerVelX, 0);
+      EXPECT_EQ(gui::caption("cmd"), "We collided with an asteroid!");
+    }
+  }
   // Paused or docked, nothing arrives at all.
   setShip(0, 2000, 100000, 2);
   s.ship.docked = true;

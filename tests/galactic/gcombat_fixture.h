@@ -2,6 +2,7 @@
 // Galactic play with a small world beside the sector's own: a hostile planet
 // with one platform, one turret and one defender, far from the ship so no
 // ring touches it unless a test moves it there.
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/rules.h"

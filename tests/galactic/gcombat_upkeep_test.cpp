@@ -122,8 +122,12 @@ TEST_F(ScenarioGalacticUpkeep, PursuitStopsLeashesBreaksOffFleesAndBounces) {
   EXPECT_NEAR(std::hypot(b.velX, b.velY), 15, 0.01);
   float r1 = b.sprite->rotation;
   EXPECT_NE(r0, r1);
+  // Far from the ship it broke off; engaged again, it is stepped once more.
+  galactic::addEnemyContact(b.index);
   galactic::contactsStep();
-  EXPECT_NE(b.sprite->rotation, r1 + 170) << "a second bounce waits 2 s";
+  // A second bounce would set the speed to exactly 15 again; within 2 s the
+  // ship only pursues and drifts.
+  EXPECT_GT(std::abs(std::hypot(b.velX, b.velY) - 15), 0.005) << "a second bounce waits 2 s";
 }
 
 TEST_F(ScenarioGalacticUpkeep, EncountersComeAfterTheIntervalOfThrustWithoutThreat) {

@@ -277,15 +277,16 @@ TEST_F(ScenarioGalacticFlight, AnAwardIsWholeInASaveMadeAtOnce) {
 
 TEST_F(ScenarioGalacticFlight, TheStatusLineFallsBackOnItsOwnClock) {
   auto& s = gs();
+  galactic::stopListeners();  // nothing of the world speaks meanwhile
   s.ship.energy = 100;
-  s.sector.totalenemy = 0;
-  s.sector.hostilePlanets = 0;
+  s.sector.totalenemy = 5;  // the sector's count, not its three ships on the map
+  s.sector.hostilePlanets = 2;
   galactic::updateStatus("A");
   h->advance(5000);
   galactic::updateStatus("B");
   EXPECT_EQ(gui::caption("cmd"), "B");
   h->advance(2600);
-  EXPECT_NE(gui::caption("cmd"), "B");
+  EXPECT_EQ(gui::caption("cmd"), "Enemies: 5 ships  2 planets/bases") << "A's revert brings the summary";
 }
 
 TEST_F(ScenarioGalacticFlight, AFailedSaveFromTheOrdersKeepsPlayGoing) {

@@ -2,6 +2,7 @@
 // escort of a mission civilian, traffic flying into gates and the map taps.
 #include <cmath>
 
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/fire.h"
 #include "galactic/travel/warp.h"
 #include "galactic/windows/panels.h"

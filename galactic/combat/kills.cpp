@@ -1,0 +1,106 @@
+#include "galactic/combat/kills.h"
+
+#include "engine/runtime.h"
+#include "frame/app_state.h"
+#include "frame/player_records.h"
+#include "galactic/combat/engagement.h"
+#include "galactic/missions/running.h"
+#include "galactic/services/status.h"
+#include "galactic/session.h"
+#include "galactic/windows/panels.h"
+
+namespace galactic {
+
+namespace {
+
+struct VictimRule {
+  Victim victim;
+  int totalenemy;      // a ship leaves the sector's count
+  bool pays, reports;  // on every way but the death ray, which pays and reports for all
+  const char* status;  // on every way but the death ray
+};
+
+constexpr VictimRule VICTIM_RULES[] = {
+    {Victim::ship, -1, true, true, "Enemy ship destroyed!"},
+    {Victim::turret, 0, false, false, "Turret Destroyed!!"},
+    {Victim::other, 0, false, false, ""},
+};
+
+const char* const SURRENDER_TEXT =
+    "You have destroyed our defenses, we have no choice but to surrender.  You are free to dock, trade and obtain "
+    "supplies with us!";
+const char* const SURRENDER_TEXT2 = "Our defenses are down, our resources are low.  We surrender, our ports are open to you!";
+
+}  // namespace
+
+KillTally tallyKill(Victim v, KillWay how, int inMission, int planetID) {
+  const VictimRule* rule = &VICTIM_RULES[2];
+  for (const auto& r : VICTIM_RULES)
+    if (r.victim == v) rule = &r;
+  KillTally t;
+  bool ray = how == KillWay::deathRay;
+  t.totalenemy = rule->totalenemy;
+  t.pays = rule->pays || ray;
+  if (rule->reports || ray) {
+    if (inMission > 0) t.report = KillTally::Report::mission;
+    else if (planetID > 0) t.report = KillTally::Report::defender;
+  }
+  if (!ray) t.status = rule->status;
+  bool aimed = how == KillWay::shot || how == KillWay::lance;
+  t.summaryFirst = v == Victim::ship && aimed;
+  // Mission ships and a planet's defenders carry no cargo.
+  t.cargoChance = v == Victim::ship && aimed && inMission == 0 && planetID == 0;
+  return t;
+}
+
+void applyKillTally(GalacticObject& o, const KillTally& t) {
+  auto& s = session();
+  countUp("enemiesKilled", t.enemiesKilled);
+  s.sector.totalenemy += t.totalenemy;
+  if (t.summaryFirst) updateStatus("");
+  if (t.pays) awardScore(o.xp, o.reward);
+  if (t.report == KillTally::Report::mission) missionEnemyLost(o);
+  else if (t.report == KillTally::Report::defender) killedPlanetaryDefender(o.planetID);
+  if (!t.status.empty()) updateStatus(t.status);
+}
+
+SurrenderTerms turretSurrender(int sector, bool byLance) {
+  SurrenderTerms t;
+  t.head = sector + 5;
+  t.countsDefeat = true;
+  t.clearsFocus = byLance;
+  return t;
+}
+
+SurrenderTerms defenderSurrender(int sector) {
+  SurrenderTerms t;
+  t.head = sector + 8;
+  t.eitherText = true;
+  t.stopAllSound = true;
+  return t;
+}
+
+void payDefeat() {
+  auto& s = session();
+  double r = 500.0 * currentSector() + double(eng::rt().random().range(100, 500));
+  awardScore(r / 5, r);
+  s.play.eventTime = eng::rt().systemTimeSeconds();
+}
+
+void surrender(GalacticObject& planet, const SurrenderTerms& terms) {
+  auto& s = session();
+  auto& set = frame::app().mySettings;
+  // Kept with the player's records, so the planet stays freed after a reload.
+  if (planet.id > 0) frame::SettingsKeys(set).setPerObject("hostilityLevel", planet.id, 2);
+  planet.friendly = 2;
+  --s.sector.hostilePlanets;
+  if (terms.clearsFocus) s.sector.enemywithfocus = 0;
+  if (terms.stopAllSound && frame::checkedInt(set, "music", 1) == 1) eng::stopSound(0);
+  victoryFanfare();
+  bool second = terms.eitherText && eng::rt().random().range(1, 2) == 2;
+  showCharacterWindow(terms.head, second ? SURRENDER_TEXT2 : SURRENDER_TEXT, "", 8000);
+  if (terms.countsDefeat) countUp("PlanetsDefeated");
+  payDefeat();
+}
+
+}  // namespace galactic
