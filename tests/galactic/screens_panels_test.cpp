@@ -1,0 +1,53 @@
+// Incoming messages at the four shapes: the text stays inside the panel's
+// border, in English and in Japanese.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/widgets/widgets.h"
+#include "galactic/windows/panels.h"
+#include "screens_fixture.h"
+
+using namespace screenstest;
+
+namespace {
+
+struct Case {
+  Shape shape;
+  std::string lang;
+};
+
+class ScreensMessagePanel : public ScreensFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ScreensMessagePanel, TextStaysInsideTheBorder) {
+  auto [sh, lang] = GetParam();
+  playAs(sh, lang);
+  if (lang == "ja") {
+    galactic::closeCharacterWindow();
+    galactic::showCharacterWindow(1,
+                                  "オストリン宙域へようこそ。||敵の艦船を破壊し、惑星と基地を制圧せよ。これで交易と任務が"
+                                  "開かれ、次の宙域へのジャンプゲートが解放される。補給は基地で受けられる。",
+                                  "", 9000);
+  }
+  ASSERT_TRUE(gui::exists("WIN_CHAR"));
+  h->step();
+  auto panel = gui::bounds("WIN_CHAR");
+  ASSERT_TRUE(panel);
+  auto texts = drawnTexts(h->find("TXT_MESSAGE"));
+  ASSERT_FALSE(texts.empty());
+  eng::RectF innerBox{panel->x + 2, panel->y + 2, panel->w - 4, panel->h - 4};
+  for (auto& t : texts) {
+    EXPECT_TRUE(inside(t.box, innerBox)) << "\"" << t.text.substr(0, 30) << "\" " << str(t.box) << " leaves the panel "
+                                         << str(*panel);
+    EXPECT_GE(t.pixelSize / eng::rt().content().scale, 11.f) << "too small to read";
+  }
+  shot("message", sh, lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensMessagePanel,
+                         ::testing::Values(Case{SHAPES[0], "en"}, Case{SHAPES[1], "en"}, Case{SHAPES[2], "en"},
+                                           Case{SHAPES[3], "en"}, Case{SHAPES[0], "ja"}, Case{SHAPES[1], "ja"},
+                                           Case{SHAPES[2], "ja"}, Case{SHAPES[3], "ja"}),
+                         [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
+
+}  // namespace
