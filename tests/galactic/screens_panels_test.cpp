@@ -1,10 +1,12 @@
-// Incoming messages at the four shapes: the text stays inside the panel's
-// border, in English and in Japanese.
+// Incoming messages and the orders window at the four shapes, in English
+// and in Japanese: texts stay inside their frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/widgets/widgets.h"
+#include "galactic/windows/orders.h"
 #include "galactic/windows/panels.h"
 #include "screens_fixture.h"
 
@@ -45,6 +47,42 @@ TEST_P(ScreensMessagePanel, TextStaysInsideTheBorder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensMessagePanel,
+                         ::testing::Values(Case{SHAPES[0], "en"}, Case{SHAPES[1], "en"}, Case{SHAPES[2], "en"},
+                                           Case{SHAPES[3], "en"}, Case{SHAPES[0], "ja"}, Case{SHAPES[1], "ja"},
+                                           Case{SHAPES[2], "ja"}, Case{SHAPES[3], "ja"}),
+                         [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
+
+}  // namespace
+
+namespace {
+
+// The orders stand inside the recessed strip of the bridge desk's art, each
+// caption inside its button, in English and Japanese.
+class ScreensOrders : public ScreensFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ScreensOrders, ButtonsSitInTheDesksStrip) {
+  auto [sh, lang] = GetParam();
+  playAs(sh, lang);
+  gs().energy = std::max(gs().energy, 500.0);
+  galactic::showWindowCommands2();
+  ASSERT_TRUE(gui::exists("WIN_COMMANDS"));
+  h->step();
+  auto art = h->find("bridge");
+  ASSERT_TRUE(art);
+  auto ab = art->contentBounds();
+  ASSERT_TRUE(ab);
+  eng::RectF strip{ab->x + 0.11f * ab->w, ab->y + 0.765f * ab->h, 0.78f * ab->w, 0.19f * ab->h};
+  for (const char* b : {"CMD_HLP", "CMD_PAUSE", "CMD_SaveExit", "CMD_Exit", "CMD_END"}) {
+    auto bb = gui::bounds(b);
+    ASSERT_TRUE(bb) << b;
+    EXPECT_TRUE(inside(*bb, strip, 1)) << b << " " << str(*bb) << " off the desk's strip " << str(strip);
+    EXPECT_TRUE(inside(*bb, screenBox())) << b;
+    for (auto& t : drawnTexts(h->find(b))) EXPECT_TRUE(inside(t.box, *bb)) << b << " \"" << t.text << "\"";
+  }
+  shot("orders", sh, lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensOrders,
                          ::testing::Values(Case{SHAPES[0], "en"}, Case{SHAPES[1], "en"}, Case{SHAPES[2], "en"},
                                            Case{SHAPES[3], "en"}, Case{SHAPES[0], "ja"}, Case{SHAPES[1], "ja"},
                                            Case{SHAPES[2], "ja"}, Case{SHAPES[3], "ja"}),
