@@ -55,7 +55,8 @@ void placeMarker(GalacticObject& o, int frame) {
                    : eng::newSprite(s.MapGroup.get(), s.baseSheet, s.baseSequence);
   eng::PlaceOptions opt;
   opt.name = "target";
-  s.tileMap->placeOnMap(sp, levelLayer(1), p->x, p->y, size, size, opt);
+  // Over the object it marks, beneath the ship: world objects lie under it.
+  s.tileMap->placeOnMap(sp, levelLayer(3), p->x, p->y, size, size, opt);
   sp->setSequence(planet ? "planets" : "bases");
   sp->setFrame(frame);
 }

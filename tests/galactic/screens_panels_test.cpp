@@ -7,7 +7,10 @@
 
 #include "engine/widgets/widgets.h"
 #include "galactic/windows/orders.h"
+#include "galactic/content/content_rows.h"
+#include "galactic/windows/docking.h"
 #include "galactic/windows/panels.h"
+#include "galactic/windows/trade.h"
 #include "screens_fixture.h"
 
 using namespace screenstest;
@@ -87,5 +90,66 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreensOrders,
                                            Case{SHAPES[3], "en"}, Case{SHAPES[0], "ja"}, Case{SHAPES[1], "ja"},
                                            Case{SHAPES[2], "ja"}, Case{SHAPES[3], "ja"}),
                          [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
+
+}  // namespace
+
+namespace {
+
+// The cargo window stands whole on the screen, its list, button and gauge
+// inside its frame.
+class ScreensCargo : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ScreensCargo, WindowAndItsPartsStayOnScreen) {
+  Shape sh = GetParam();
+  playAs(sh);
+  galactic::showCargoWindow();
+  ASSERT_TRUE(gui::exists("WIN_CARGO"));
+  h->step();
+  auto wb = gui::bounds("WIN_CARGO");
+  ASSERT_TRUE(wb);
+  EXPECT_TRUE(inside(*wb, screenBox())) << "the frame " << str(*wb) << " leaves the screen";
+  for (const char* n : {"LST_CARGO", "CMD_JETTISON", "CARGO_BAR"}) {
+    auto b = gui::bounds(n);
+    ASSERT_TRUE(b) << n;
+    EXPECT_TRUE(inside(*b, *wb)) << n << " " << str(*b) << " leaves its window " << str(*wb);
+  }
+  shot("cargo", sh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensCargo, ::testing::ValuesIn(SHAPES),
+                         [](const auto& i) { return shapeName(i.param); });
+
+}  // namespace
+
+namespace {
+
+// The planet window's picture shows whole, clear of the service buttons
+// below it and of the description beside it.
+class ScreensPlanetWindow : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ScreensPlanetWindow, PictureStandsClearOfTheButtons) {
+  Shape sh = GetParam();
+  playAs(sh);
+  int id = 0;
+  for (const auto& r : gs().content->tables().sectors)
+    if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::planet && !id) id = r.id;
+  ASSERT_GT(id, 0);
+  gs().objectSelect = "P~" + std::to_string(id);
+  galactic::showPlanetWindow();
+  h->step(2);
+  ASSERT_TRUE(gui::exists("WIN_PLANET"));
+  auto pic = gui::bounds("IMG_SKY"), win = gui::bounds("WIN_PLANET");
+  ASSERT_TRUE(pic && win);
+  EXPECT_TRUE(inside(*pic, *win)) << str(*pic);
+  for (const char* b : {"CMD_TRADE", "CMD_MISSIONS", "CMD_DIPLOMACY", "TXT_DESC"}) {
+    auto bb = gui::bounds(b);
+    ASSERT_TRUE(bb) << b;
+    EXPECT_TRUE(apart(*pic, *bb)) << "the picture " << str(*pic) << " under " << b << " " << str(*bb);
+  }
+  shot("planet_window", sh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensPlanetWindow, ::testing::ValuesIn(SHAPES),
+                         [](const auto& i) { return shapeName(i.param); });
 
 }  // namespace
