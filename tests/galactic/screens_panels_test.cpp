@@ -107,7 +107,10 @@ TEST_P(ScreensCargo, WindowAndItsPartsStayOnScreen) {
   h->step();
   auto wb = gui::bounds("WIN_CARGO");
   ASSERT_TRUE(wb);
-  EXPECT_TRUE(inside(*wb, screenBox())) << "the frame " << str(*wb) << " leaves the screen";
+  // The frame's lower border shows: it ends short of the screen's foot.
+  eng::RectF room = screenBox();
+  room.h -= 4;
+  EXPECT_TRUE(inside(*wb, room, 0)) << "the frame " << str(*wb) << " runs to the screen's edge";
   for (const char* n : {"LST_CARGO", "CMD_JETTISON", "CARGO_BAR"}) {
     auto b = gui::bounds(n);
     ASSERT_TRUE(b) << n;
