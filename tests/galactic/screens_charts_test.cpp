@@ -12,6 +12,7 @@
 #include "engine/display.h"
 #include "engine/widgets/widgets.h"
 #include "galactic/flight/radar.h"
+#include "galactic/gstartup.h"
 #include "galactic/session.h"
 #include "galactic/windows/chart.h"
 #include "galactic/windows/galaxy_map.h"
@@ -121,10 +122,6 @@ TEST_P(ScreensChart, PictureFillsTheViewNamesReadAndEdgeIconsShowWhole) {
     EXPECT_GE(b->x, v.x - 0.5f) << n << " " << str(*b) << " cut at the view's left " << str(v);
   }
   shot("chart_top", sh, lang);
-  if (sh.w == 1138 && lang == "en") {
-    gui::setScrollPosition("MY_SCROLLVIEW", 0, 0);
-    EXPECT_TRUE(harness::matchesGolden(*h, "galactic-chart"));
-  }
 }
 
 // A touch on an icon chooses it and its warp target is the one its place in
@@ -200,11 +197,28 @@ TEST_P(ScreensGalaxyMap, PictureFillsTheViewNamesReadAndTheMarkerStandsBeside) {
   ASSERT_TRUE(lb);
   float gap = std::max({lb->x - mb->right(), mb->x - lb->right(), texts.back().box.y - mb->bottom()});
   EXPECT_LT(gap, 30) << "the marker stands near its sector";
-  if (sh.w == 1138 && lang == "en") {
-    EXPECT_TRUE(harness::matchesGolden(*h, "galactic-map"));
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensGalaxyMap, ::testing::ValuesIn(cases()), caseName);
+
+// The console expanded, the chart and the galactic map as references.
+class GoldenGalacticScreens : public ScreensFixture {};
+
+TEST_F(GoldenGalacticScreens, ConsoleChartAndMap) {
+  playAs(SHAPES[1]);
+  galactic::swapPanel();
+  h->step();
+  EXPECT_TRUE(harness::matchesGolden(*h, "galactic-console"));
+  gs().energy = 8000;
+  galactic::chartButtonTouched({});
+  h->step();
+  gui::setScrollPosition("MY_SCROLLVIEW", 0, 0);
+  h->step();
+  EXPECT_TRUE(harness::matchesGolden(*h, "galactic-chart"));
+  galactic::closeWindowChart();
+  galactic::showGalacticMap();
+  h->step();
+  EXPECT_TRUE(harness::matchesGolden(*h, "galactic-map"));
+}
 
 }  // namespace
