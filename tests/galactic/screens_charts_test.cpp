@@ -126,9 +126,10 @@ TEST_P(ScreensChart, PictureFillsTheViewNamesReadAndEdgeIconsShowWhole) {
 
 // A touch on an icon chooses it and its warp target is the one its place in
 // map units gives; a touch on the picture's open space clears the target.
-TEST_P(ScreensChart, TouchesChooseTheSameTargetsInMapUnits) {
+class ScreensChartTouches : public ScreensCharts {};
+
+TEST_P(ScreensChartTouches, TouchesChooseTheSameTargetsInMapUnits) {
   auto [sh, lang] = GetParam();
-  if (lang != "en") GTEST_SKIP() << "one language is enough for touches";
   playAs(sh, lang);
   auto& s = gs();
   s.energy = 8000;
@@ -168,6 +169,10 @@ TEST_P(ScreensChart, TouchesChooseTheSameTargetsInMapUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensChart, ::testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensChartTouches,
+                         ::testing::Values(Case{SHAPES[0], "en"}, Case{SHAPES[1], "en"}, Case{SHAPES[2], "en"},
+                                           Case{SHAPES[3], "en"}),
+                         caseName);
 
 using ScreensGalaxyMap = ScreensCharts;
 
