@@ -35,17 +35,17 @@ namespace {
 
 void holdTheShip() {
   auto& s = session();
-  s.energy = s.maxenergy = 1e9;
-  s.shields = s.maxshields = 1e9;
-  s.shiphull = s.maxhull = 1e9;
-  s.maxTorpedoes = 1e6;
+  s.ship.energy = s.ship.maxenergy = 1e9;
+  s.ship.shields = s.ship.maxshields = 1e9;
+  s.ship.shiphull = s.ship.maxhull = 1e9;
+  s.ship.maxTorpedoes = 1e6;
 }
 
 // What the ship's sensor ring touching an object delivers.
 void touchRing(const GalacticObject& o) {
   eng::physics::CollisionEvent e;
   e.phase = "began";
-  e.self = session().player;
+  e.self = session().ship.player;
   e.other = o.sprite;
   e.selfElement = 1;
   e.otherElement = 2;
@@ -57,25 +57,25 @@ void touchRing(const GalacticObject& o) {
 void startGalacticBattle() {
   auto& s = session();
   holdTheShip();
-  auto me = *s.player->position();
+  auto me = *s.ship.player->position();
   // The sector's ships gather round the ship, as pursuit brings them in.
   int k = 0, enemyShips = 0;
-  for (auto& o : s.enemy)
-    if (o && o->alive() && o->type == "enemy") {
+  for (auto& o : s.sector.enemy)
+    if (o && o->alive() && o->type == Kind::enemy) {
       double a = k++ * 0.7, r = 350 + (k % 9) * 110;
       o->sprite->x = float(me.x + std::cos(a) * r);
       o->sprite->y = float(me.y + std::sin(a) * r);
       ++enemyShips;
     }
   GalacticObject* anEnemy = nullptr;
-  for (auto& o : s.enemy)
-    if (o && o->alive() && o->type == "enemy") anEnemy = o.get();
-  for (auto& o : s.enemy) {
+  for (auto& o : s.sector.enemy)
+    if (o && o->alive() && o->type == Kind::enemy) anEnemy = o.get();
+  for (auto& o : s.sector.enemy) {
     if (!o || !o->alive()) continue;
-    if (o->type == "enemy" || (o->type == "turret" && o->friendly == 3)) {
+    if (o->type == Kind::enemy || (o->type == Kind::turret && o->friendly == 3)) {
       o->accelerate = false;
       touchRing(*o);
-    } else if (o->type == "turret" && anEnemy) {
+    } else if (o->type == Kind::turret && anEnemy) {
       // A friendly turret's ring touching an enemy ship.
       eng::physics::CollisionEvent e;
       e.phase = "began";
@@ -90,18 +90,18 @@ void startGalacticBattle() {
   // and pirates out of their bases.
   createTraffic(6);
   createPirateTraffic(4);
-  for (size_t i = 1; i <= s.starbases.size() && s.traffic.size() < 12; ++i) spawnCivvy(int(i));
+  for (size_t i = 1; i <= s.sector.starbases.size() && s.sector.traffic.size() < 12; ++i) spawnCivvy(int(i));
   (void)enemyShips;
 }
 
 void keepGalacticBattleGoing(int frame) {
   auto& s = session();
   holdTheShip();
-  if (s.pausemap || !s.player || !s.player->position()) return;
+  if (s.play.pausemap || !s.ship.player || !s.ship.player->position()) return;
   // The beam twice a second at the focus, a missile every second.
   if (frame % 15 == 0) {
     setNewEnemyFocus();
-    GalacticObject* f = at(s.enemy, s.enemywithfocus);
+    GalacticObject* f = at(s.sector.enemy, s.sector.enemywithfocus);
     if (f && f->alive()) shootPrimary(float(f->pos()->x), float(f->pos()->y));
     else shootPrimary();
   }

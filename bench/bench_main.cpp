@@ -2,11 +2,14 @@
 // 1138 x 640: the last sector mission in battle and the busiest galactic
 // sector in battle, each printing the median and worst cost of a frame's
 // update and of its render and the peak memory; and the hub's load of the
-// player's records, timed on its own.
+// player's records, timed on its own; and the map engine placing many objects
+// of one name, as a restored sector of a huge population does.
 //   quorvane_bench [FRAMES [MISSION]]            the sector case (default 600, 76)
 //   quorvane_bench galactic [FRAMES [SECTOR]]    the galactic case (default: the busiest sector)
 //   quorvane_bench hub [RUNS]                    the hub load (default 50)
-//   quorvane_bench all [FRAMES]                  all three
+//   quorvane_bench names [COUNT]                 COUNT objects of one name placed on a map
+//                                                (default 100,000); exits 1 past its bound
+//   quorvane_bench all [FRAMES]                  all four
 #include <sys/resource.h>
 #include <time.h>
 
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,7 @@
 #include "frame/translations.h"
 #include "bench_battle.h"
 #include "bench_galactic.h"
+#include "bench_map.h"
 #include "galactic/session.h"
 #include "harness/harness.h"
 #include "sector/startup.h"
@@ -135,31 +140,31 @@ void galacticCase(int frames, int sector) {
   if (sector < 1) sector = bench::busiestGalacticSector();
   frame::app().mySettings["sector"] = sector;
   eng::gotoScene("gstartup", {"fade", 1});
-  h.runUntil([] { return galactic::hasSession() && galactic::session().listening; }, 5000, "galactic play to start");
+  h.runUntil([] { return galactic::hasSession() && galactic::session().play.listening; }, 5000, "galactic play to start");
   // The welcome notice waits for a tap; a player closes it.
   h.advance(500);
   bench::startGalacticBattle();
   auto& s = galactic::session();
-  auto count = [](const galactic::ObjList& l, const char* type) {
+  auto count = [](const galactic::ObjList& l, std::optional<galactic::Kind> type) {
     int n = 0;
-    for (auto& o : l) n += o && o->alive() && (!type || o->type == type);
+    for (auto& o : l) n += o && o->alive() && (!type || o->type == *type);
     return n;
   };
   std::printf("galactic sector %d, %d frames at 1138 x 640 (software renderer, thread CPU time)\n", sector, frames);
   std::printf("on the map: %d enemy ships, %d turrets, %d planets and bases, %d asteroids, %d in traffic\n",
-              count(s.enemy, "enemy"), count(s.enemy, "turret"), count(s.starbases, nullptr),
-              count(s.asteroids, nullptr), count(s.traffic, nullptr));
+              count(s.sector.enemy, galactic::Kind::enemy), count(s.sector.enemy, galactic::Kind::turret), count(s.sector.starbases, std::nullopt),
+              count(s.sector.asteroids, std::nullopt), count(s.sector.traffic, std::nullopt));
   size_t most = 0;
   auto inFlight = [&] {
     size_t n = 0;
-    for (auto& p : s.torpedotable) n += !p.id.empty() && p.id != "done";
+    for (auto& p : s.sector.torpedotable) n += p.id != galactic::Kind::unknown && p.id != galactic::Kind::done;
     return n;
   };
   measureFrames(h, frames, [&](int i) {
     bench::keepGalacticBattleGoing(i);
     most = std::max(most, inFlight());
   });
-  std::printf("engagements %zu, most shots in flight %zu, frame budget 33.3 ms\n", s.contacts.size(), most);
+  std::printf("engagements %zu, most shots in flight %zu, frame budget 33.3 ms\n", s.sector.contacts.size(), most);
 }
 
 // The hub's load step on its own: a first visit (every record created and
@@ -202,6 +207,7 @@ int main(int argc, char** argv) {
   if (what == "sector") sectorCase(std::max(30, arg(0, 600)), std::clamp(arg(1, 76), 1, 76));
   else if (what == "galactic") galacticCase(std::max(30, arg(0, 600)), std::clamp(arg(1, 0), 0, 39));
   else if (what == "hub") hubCase(std::max(1, arg(0, 50)));
+  else if (what == "names") return bench::placeManyOfOneName(std::max(1, arg(0, 100000))) ? 0 : 1;
   else if (what == "all") {
     int frames = std::max(30, arg(0, 600));
     sectorCase(frames, 76);
@@ -209,8 +215,10 @@ int main(int argc, char** argv) {
     galacticCase(frames, 0);
     std::printf("\n");
     hubCase(50);
+    std::printf("\n");
+    if (!bench::placeManyOfOneName(100000)) return 1;
   } else {
-    std::fprintf(stderr, "usage: quorvane_bench [sector|galactic|hub|all] [FRAMES|RUNS] [MISSION|SECTOR]\n");
+    std::fprintf(stderr, "usage: quorvane_bench [sector|galactic|hub|names|all] [FRAMES|RUNS|COUNT] [MISSION|SECTOR]\n");
     return 2;
   }
   return 0;

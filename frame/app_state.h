@@ -4,6 +4,7 @@
 // the title music's channel and the player's records as the hub last loaded
 // them. Play modes keep their own state elsewhere. One per runtime: the
 // runtime owns it (its game-state slot), so nothing of it outlives a run.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -51,6 +52,12 @@ struct AppState {
   bool sectorEnded = false;      // play had ended when the session went
   bool sectorHeavyTick = false;  // the frame loop's alternation: the first frame of a run is light
   int sectorHeavyTicks = 0;      // heavy halves run so far this run
+
+  // ---- what one visit of galactic play leaves for the next ----
+  // The death ray's re-arm is counted from this whole-second time; it holds
+  // across visits within the run, so the ray can come back on a later visit.
+  // Nothing while none is held.
+  std::optional<int64_t> galacticDeathRayStart;
 
   // ---- the play mode running, if any (see play_mode.h) ----
   std::optional<RunningPlay> runningPlay;

@@ -69,37 +69,37 @@ eng::SpriteSequence seq(const std::string& name, int start, int count, double ti
 }
 
 void makeSheets(GalacticSession& s) {
-  s.planetSheet = eng::newImageSheet("sprites/planets.png", 192, 192, 64);
-  s.planetSequence = {seq("planets", 1, 64)};
-  s.baseSheet = eng::newImageSheet("sprites/bases.png", 192, 192, 64);
-  s.baseSequence = {seq("bases", 1, 64)};
-  s.shipSheet = eng::newImageSheet("sprites/capitalships.png", 512, 192, 10);
-  s.shipSequence = {seq("ships", 1, 10)};
-  s.wreckSheet = eng::newImageSheet("sprites/wrecks.png", 512, 256, 8);
-  s.wreckSequence = {seq("wrecks", 1, 8)};
-  s.asteroidSheet = eng::newImageSheet("sprites/asteroids.png", 64, 64, 64);
-  s.asteroidSequence = {seq("asteroids", 1, 61), seq("mining", 64, 1)};
-  s.sunSheet = eng::newImageSheet("sprites/suns.png", 1024, 1024, 1);
-  s.sunSequence = {seq("suns", 1, 1)};
-  s.torpSheet = eng::newImageSheet("sprites/torps.png", 64, 64, 64);
-  s.torpSequence = {seq("plasma", 1, 4, 200),      seq("plasma2", 5, 4, 200), seq("plasma3", 9, 4, 200),
+  s.sector.planetSheet = eng::newImageSheet("sprites/planets.png", 192, 192, 64);
+  s.sector.planetSequence = {seq("planets", 1, 64)};
+  s.sector.baseSheet = eng::newImageSheet("sprites/bases.png", 192, 192, 64);
+  s.sector.baseSequence = {seq("bases", 1, 64)};
+  s.sector.shipSheet = eng::newImageSheet("sprites/capitalships.png", 512, 192, 10);
+  s.sector.shipSequence = {seq("ships", 1, 10)};
+  s.sector.wreckSheet = eng::newImageSheet("sprites/wrecks.png", 512, 256, 8);
+  s.sector.wreckSequence = {seq("wrecks", 1, 8)};
+  s.sector.asteroidSheet = eng::newImageSheet("sprites/asteroids.png", 64, 64, 64);
+  s.sector.asteroidSequence = {seq("asteroids", 1, 61), seq("mining", 64, 1)};
+  s.sector.sunSheet = eng::newImageSheet("sprites/suns.png", 1024, 1024, 1);
+  s.sector.sunSequence = {seq("suns", 1, 1)};
+  s.sector.torpSheet = eng::newImageSheet("sprites/torps.png", 64, 64, 64);
+  s.sector.torpSequence = {seq("plasma", 1, 4, 200),      seq("plasma2", 5, 4, 200), seq("plasma3", 9, 4, 200),
                     seq("plasma4", 13, 4, 200),    seq("torpedoes", 17, 8),   seq("missiles", 25, 16),
                     seq("countermeasures", 25, 16)};
-  s.otherSheet = eng::newImageSheet("sprites/otherstuff.png", 64, 64, 64);
-  s.otherSequence = {seq("plasmaexplosion", 33, 16, 0, 1), seq("singleexplosion", 15, 2),
+  s.sector.otherSheet = eng::newImageSheet("sprites/otherstuff.png", 64, 64, 64);
+  s.sector.otherSequence = {seq("plasmaexplosion", 33, 16, 0, 1), seq("singleexplosion", 15, 2),
                      seq("smallexplosion", 17, 16, 500, 1), seq("playerexplosion", 33, 16, 500, 1),
                      seq("sparks", 57, 8, 500, 1),          seq("ball", 53, 4, 500, 1),
                      seq("smoke", 49, 4, 500, 1)};
-  s.civvySheet = eng::newImageSheet("sprites/civilianlarge.png", 512, 256, 16);
-  s.civvyData = {seq("civilian", 1, 16)};
-  s.spriteSheet = eng::newImageSheet("sprites/enemy.png", 128, 128, 64);
-  s.sequenceData = {seq("enemies", 1, 64)};
-  s.miscSheet = eng::newImageSheet("sprites/turrets.png", 128, 128, 64);
+  s.sector.civvySheet = eng::newImageSheet("sprites/civilianlarge.png", 512, 256, 16);
+  s.sector.civvyData = {seq("civilian", 1, 16)};
+  s.sector.spriteSheet = eng::newImageSheet("sprites/enemy.png", 128, 128, 64);
+  s.sector.sequenceData = {seq("enemies", 1, 64)};
+  s.sector.miscSheet = eng::newImageSheet("sprites/turrets.png", 128, 128, 64);
   eng::SpriteSequence turrets = seq("turrets", 1, 32);
   // Sheet frame 29 is never shown: frame 28 stands in its place.
   for (int f = 1; f <= 28; ++f) turrets.frames.push_back(f);
   for (int f : {28, 30, 31, 32}) turrets.frames.push_back(f);
-  s.miscSequence = {turrets,
+  s.sector.miscSequence = {turrets,
                     seq("platforms", 33, 8),
                     seq("cargo", 49, 2),
                     seq("astronuts", 41, 3),
@@ -110,8 +110,8 @@ void makeSheets(GalacticSession& s) {
                     seq("beacon", 54, 1, 1500),
                     seq("collider", 48, 1),
                     seq("crystal", 57, 4)};
-  s.sSheet = eng::newImageSheet("sprites/explosions.png", 128, 128, 64);
-  s.sData = {seq("boom", 1, 16, 1000, 1), seq("boom2", 17, 16, 800, 1), seq("boom3", 33, 16, 800, 1)};
+  s.sector.sSheet = eng::newImageSheet("sprites/explosions.png", 128, 128, 64);
+  s.sector.sData = {seq("boom", 1, 16, 1000, 1), seq("boom2", 17, 16, 800, 1), seq("boom3", 33, 16, 800, 1)};
 }
 
 eng::ImagePtr picture(eng::Group* g, const std::string& path, float w, float h, float x, float y, float alpha,
@@ -125,21 +125,21 @@ eng::ImagePtr picture(eng::Group* g, const std::string& path, float w, float h, 
 }
 
 void makeControls(GalacticSession& s, float W, float H) {
-  eng::Group* g = s.GuiGroup.get();
-  if (s.mode == 0) {
-    s.fireButtonBase = picture(g, "images/firebuttonback.png", 190, 190, W - 110, H - 130, 0.4f, "fireButtonBase");
-    s.fireButton = picture(g, "images/fire.png", 140, 140, W - 110, H - 130, 0.6f, "fireButton");
-    s.fireButton->toFront();
+  eng::Group* g = s.sector.GuiGroup.get();
+  if (s.play.mode == 0) {
+    s.play.fireButtonBase = picture(g, "images/firebuttonback.png", 190, 190, W - 110, H - 130, 0.4f, "fireButtonBase");
+    s.play.fireButton = picture(g, "images/fire.png", 140, 140, W - 110, H - 130, 0.6f, "fireButton");
+    s.play.fireButton->toFront();
   }
-  if (s.mode == 0 || s.mode == 1) {
-    s.joystickBase = picture(g, "images/firebuttonback.png", 190, 190, 110, H - 130, 0.4f, "joystickBase");
-    s.joystick = picture(g, "images/button@2x.png", 140, 140, 110, H - 130, s.mode == 0 ? 0.6f : 0.8f, "joystick");
-    s.joystick->toFront();
+  if (s.play.mode == 0 || s.play.mode == 1) {
+    s.play.joystickBase = picture(g, "images/firebuttonback.png", 190, 190, 110, H - 130, 0.4f, "joystickBase");
+    s.play.joystick = picture(g, "images/button@2x.png", 140, 140, 110, H - 130, s.play.mode == 0 ? 0.6f : 0.8f, "joystick");
+    s.play.joystick->toFront();
   }
 }
 
 void makeRadar(GalacticSession& s, float W) {
-  eng::Group* g = s.GuiGroup.get();
+  eng::Group* g = s.sector.GuiGroup.get();
   auto disc = [&](float r, float a) {
     auto d = eng::newCircle(g, W - 80, 80, r);
     d->setFillColor(0, 0, 0, 1);
@@ -149,7 +149,7 @@ void makeRadar(GalacticSession& s, float W) {
   disc(80, 0.2f);
   picture(g, "images/radar.png", 160, 160, W - 80, 80, 0.8f, "radarBack");
   disc(82, 0.4f);
-  s.radar = picture(g, "images/radar.png", 160, 160, W - 80, 80, 0.8f, "radar");
+  s.play.radar = picture(g, "images/radar.png", 160, 160, W - 80, 80, 0.8f, "radar");
 }
 
 // A caption's size in the kit's regular font.
@@ -184,9 +184,9 @@ void makeTopLabels(GalacticSession& s) {
   cmd.y = "top";
   cmd.width = "96%";
   cmd.fontSize = 22;
-  gui::newLabel("cmd", s.GuiGroup, cmd);
+  gui::newLabel("cmd", s.sector.GuiGroup, cmd);
   cmd.y = "5%";
-  gui::newLabel("cmd2", s.GuiGroup, cmd);
+  gui::newLabel("cmd2", s.sector.GuiGroup, cmd);
   // Each label stops short of the next one's icon and of the radar's ring,
   // so right-aligned figures never run into their neighbours. Where the
   // room is short the label is drawn smaller, icon and figure alike, with
@@ -200,7 +200,7 @@ void makeTopLabels(GalacticSession& s) {
     auto o = topLabel(gui::Len::percent(share * 100), std::min(wanted * k, room) / scale, icon,
                       caption);
     o.scale = scale;
-    gui::newLabel(name, s.GuiGroup, o);
+    gui::newLabel(name, s.sector.GuiGroup, o);
   };
   place("lblXP", 0.44f, 0.58f, 190, 240 + rank(), view.prestige());
   place("lblCredit", 0.58f, 0.72f, 190, 83, view.credits());
@@ -298,7 +298,7 @@ void makeConsole(GalacticSession& s) {
   w.shadow = false;
   w.opacity = 0.7f;
   w.margin = 4;
-  gui::newWindow("WIN_PANEL", s.GuiGroup, w);
+  gui::newWindow("WIN_PANEL", s.sector.GuiGroup, w);
   ConsoleLayout L = consoleLayout(w.margin);
   float k = L.k;
 
@@ -407,48 +407,47 @@ public:
   // The load step: runs on every entry, since leaving removes the scene.
   GstartupScene() {
     auto& s = makeSession();
-    resetFrameParity();
-    frame::setRunningPlay({[] { return hasSession() && session().pausemap; },
+    frame::setRunningPlay({[] { return hasSession() && session().play.pausemap; },
                            [](bool p) {
-                             if (hasSession()) session().pausemap = p;
+                             if (hasSession()) session().play.pausemap = p;
                            }});
     eng::rt().input().setMultitouch(true);
     auto load = loadGalaxyContent();
     if (!load.ok()) eng::logLine("galactic: the galaxy's tables did not load");
     s.content = load.content;
-    s.world = std::make_unique<eng::physics::World>(
+    s.sector.world = std::make_unique<eng::physics::World>(
         eng::physics::WorldOptions{.collisionResponse = true, .continuousPhysics = false});
-    s.world->attach(eng::rt(), eng::Owners(s.visit));
-    s.tileMap = std::make_unique<eng::TileMap>();
-    s.tileMap->setPhysics(s.world.get());
+    s.sector.world->attach(eng::rt(), eng::Owners(s.visit));
+    s.sector.tileMap = std::make_unique<eng::TileMap>();
+    s.sector.tileMap->setPhysics(s.sector.world.get());
     int64_t now = eng::rt().systemTimeSeconds();
-    s.eventTime = s.pirateTime = now;
+    s.play.eventTime = s.play.pirateTime = now;
   }
 
   void create() override {
     auto& s = session();
     auto& c = eng::rt().content();
     float W = float(c.width), H = float(c.height);
-    s.mode = frame::SettingsView(frame::app().mySettings).controlMode();
-    for (auto* g : {&s.MapGroup, &s.enemyGroup, &s.playerGroup, &s.GuiGroup, &s.radarGroup}) *g = eng::newGroup(&view());
-    s.MapGroup->name = "MapGroup";
-    s.GuiGroup->name = "GuiGroup";
-    s.radarGroup->name = "radarGroup";
+    s.play.mode = frame::SettingsView(frame::app().mySettings).controlMode();
+    for (auto* g : {&s.sector.MapGroup, &s.sector.enemyGroup, &s.sector.playerGroup, &s.sector.GuiGroup, &s.sector.radarGroup}) *g = eng::newGroup(&view());
+    s.sector.MapGroup->name = "MapGroup";
+    s.sector.GuiGroup->name = "GuiGroup";
+    s.sector.radarGroup->name = "radarGroup";
     // A stored sector outside 1 to 40 or not whole starts the visit in sector 1.
     frame::app().mySettings["sector"] = currentSector();
-    auto& map = *s.tileMap;
+    auto& map = *s.sector.tileMap;
     map.openMap("g_map.tmx");
     map.setTileSetImage("background", "images/" + std::to_string(currentSector() == 40 ? 39 : currentSector()) + ".jpg");
     map.zoomMin = 0.4f;
     map.zoomMax = 1;
-    s.MapGroup->insert(map.mapGroup());
+    s.sector.MapGroup->insert(map.mapGroup());
     map.setView(1, std::nullopt, -1);
     // A touch no object takes is the map's: it steers in control mode 2.
     eng::rt().input().addTouchListener(
         [](const eng::TouchEvent& e) {
           if (!hasSession()) return false;
           auto& ss = session();
-          if (!ss.listening || ss.mode != 2 || ss.pausemap) return false;
+          if (!ss.play.listening || ss.play.mode != 2 || ss.play.pausemap) return false;
           return checkScreen(e);
         },
         eng::Owners(s.visit));
@@ -457,13 +456,13 @@ public:
     makeRadar(s, W);
     makeTopLabels(s);
     makeConsole(s);
-    for (auto& [handle, file] : SOUNDS) s.sounds[handle] = eng::loadSound(std::string("sounds/") + file + ".mp3");
+    for (auto& [handle, file] : SOUNDS) s.sector.sounds[handle] = eng::loadSound(std::string("sounds/") + file + ".mp3");
     gui::destroy("WIN_MESSAGE");
     setupgame();
   }
 
   void hide(eng::Phase p) override {
-    if (p == eng::Phase::Will && hasSession() && session().tileMap) session().tileMap->closeMap();
+    if (p == eng::Phase::Will && hasSession() && session().sector.tileMap) session().sector.tileMap->closeMap();
   }
 
   void destroy() override {
@@ -473,13 +472,13 @@ public:
     if (!hasSession()) return;
     auto& s = session();
     s.visit->end();
-    if (s.frameHandler) eng::removeEnterFrame(s.frameHandler);
-    for (auto& [h, snd] : s.sounds) eng::disposeSound(snd);
-    s.sounds.clear();
-    if (s.space) eng::disposeSound(s.space);
-    if (s.tileMap) s.tileMap->closeMap();
-    s.tileMap.reset();
-    s.world.reset();
+    if (s.play.frameHandler) eng::removeEnterFrame(s.play.frameHandler);
+    for (auto& [h, snd] : s.sector.sounds) eng::disposeSound(snd);
+    s.sector.sounds.clear();
+    if (s.sector.space) eng::disposeSound(s.sector.space);
+    if (s.sector.tileMap) s.sector.tileMap->closeMap();
+    s.sector.tileMap.reset();
+    s.sector.world.reset();
     dropSession();
   }
 };
@@ -489,40 +488,40 @@ public:
 void swapPanel() {
   playNamed("beep");
   auto& s = session();
-  bool expanded = s.panelExpanded;
-  s.panelExpanded = !expanded;
+  bool expanded = s.windows.panelExpanded;
+  s.windows.panelExpanded = !expanded;
   gui::setPosition("WIN_PANEL", "center", expanded ? "83%" : "65%");
   gui::setIcon("lblMin", expanded ? 18 : 17);
 }
 
 void swapAmmo() {
   auto& s = session();
-  if (s.weapons == 1) {
+  if (s.ship.weapons == 1) {
     double n = frame::checkedNumber(frame::app().mySettings, "missiles", 0, -1e9, 1e9);
     gui::setCell("RBAR", 6, {180, eng::formatNumber(n), true});
-    s.weapons = 2;
+    s.ship.weapons = 2;
   } else {
     gui::setCell("RBAR", 6, {179, "Lasers", true});
-    s.weapons = 1;
+    s.ship.weapons = 1;
   }
   playNamed("shieldsound");
 }
 
 void swapShields() {
   auto& s = session();
-  if (s.shieldStatus == 1) {
+  if (s.ship.shieldStatus == 1) {
     gui::setCell("RBAR", 1, {178, "Shields", true});
-    s.shieldStatus = 2;
+    s.ship.shieldStatus = 2;
   } else {
     gui::setCell("RBAR", 1, {177, "Shields", true});
-    s.shieldStatus = 1;
+    s.ship.shieldStatus = 1;
   }
   playNamed("shieldsound");
 }
 
 void repairMenuPress(int code) {
   auto& s = session();
-  if (s.theygotme) return;
+  if (s.play.theygotme) return;
   closeCharacterWindow();
   if (code == 1) swapShields();
   else if (code == 2) showGalacticMap();
@@ -539,44 +538,44 @@ void actionMenuPress(int code) {
 
 void garbageCollection() {
   auto& s = session();
-  if (s.playerTimer) eng::cancelTimer(s.playerTimer);
-  s.playerTimer = 0;
-  if (s.tileMap && s.tileMap->isOpen())
-    for (auto& d : s.tileMap->listMapSprites())
-      if (d->position()) s.tileMap->removeFromMap(d, true);
-  for (auto& p : s.torpedotable)
+  if (s.play.playerTimer) eng::cancelTimer(s.play.playerTimer);
+  s.play.playerTimer = 0;
+  if (s.sector.tileMap && s.sector.tileMap->isOpen())
+    for (auto& d : s.sector.tileMap->listMapSprites())
+      if (d->position()) s.sector.tileMap->removeFromMap(d, true);
+  for (auto& p : s.sector.torpedotable)
     if (p.obj) p.obj->removeSelf();
-  s.torpedotable.clear();
-  for (auto& o : s.enemy)
+  s.sector.torpedotable.clear();
+  for (auto& o : s.sector.enemy)
     if (o) removeObject(*o);
-  s.enemy.clear();
-  s.contacts.clear();
-  for (ObjList* l : {&s.asteroids, &s.starbases, &s.traffic, &s.mines, &s.cargoes}) {
+  s.sector.enemy.clear();
+  s.sector.contacts.clear();
+  for (ObjList* l : {&s.sector.asteroids, &s.sector.starbases, &s.sector.traffic, &s.sector.mines, &s.sector.cargoes}) {
     for (auto& o : *l)
       if (o) removeObject(*o);
     l->clear();
   }
-  if (s.player) {
-    if (s.world) s.world->setCollisionListener(s.player, {});
-    s.player->removeSelf();
+  if (s.ship.player) {
+    if (s.sector.world) s.sector.world->setCollisionListener(s.ship.player, {});
+    s.ship.player->removeSelf();
   }
-  s.player.reset();
-  for (auto* p : {&s.playershield, &s.recticle, &s.redRecticle}) {
+  s.ship.player.reset();
+  for (auto* p : {&s.ship.playershield, &s.ship.recticle, &s.ship.redRecticle}) {
     if (*p) (*p)->removeSelf();
     p->reset();
   }
-  for (auto& e : s.eTable)
+  for (auto& e : s.sector.eTable)
     if (e) e->removeSelf();
-  s.eTable.clear();
+  s.sector.eTable.clear();
 }
 
 void removeScene() {
   auto& s = session();
-  s.pausemap = true;
+  s.play.pausemap = true;
   stopListeners();
-  s.theend = true;
+  s.play.theend = true;
   eng::stopSound(0);
-  s.startgamemusic = 0;
+  s.play.startgamemusic = 0;
   frame::app().backgroundMusicChannel = 0;
   clearSector();
   garbageCollection();

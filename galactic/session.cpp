@@ -28,14 +28,14 @@ std::optional<eng::Vec2> GalacticObject::pos() const {
 
 ObjList& GalacticSession::list(ListId l) {
   switch (l) {
-    case ListId::enemy: return enemy;
-    case ListId::asteroids: return asteroids;
-    case ListId::mines: return mines;
-    case ListId::cargoes: return cargoes;
-    case ListId::traffic: return traffic;
+    case ListId::enemy: return sector.enemy;
+    case ListId::asteroids: return sector.asteroids;
+    case ListId::mines: return sector.mines;
+    case ListId::cargoes: return sector.cargoes;
+    case ListId::traffic: return sector.traffic;
     case ListId::starbases: break;
   }
-  return starbases;
+  return sector.starbases;
 }
 
 namespace {
@@ -57,7 +57,7 @@ void dropSession() {
   if (!slot()) return;
   auto& s = session();
   s.visit->end();
-  s.sectorOwner->end();
+  s.sector.sectorOwner->end();
   slot().reset();
 }
 
@@ -87,14 +87,14 @@ eng::TimerHandle after(double ms, std::function<void()> fn) {
 eng::TimerHandle afterInSector(double ms, std::function<void(const eng::TimerEvent&)> fn, int iterations) {
   if (!hasSession()) return 0;
   auto& s = session();
-  return eng::performWithDelay(ms, std::move(fn), iterations, eng::Owners(s.visit).add(s.sectorOwner));
+  return eng::performWithDelay(ms, std::move(fn), iterations, eng::Owners(s.visit).add(s.sector.sectorOwner));
 }
 
 int playNamed(const std::string& handle, eng::PlayOptions opt) {
   if (!hasSession()) return 0;
   auto& s = session();
-  auto it = s.sounds.find(handle);
-  if (it == s.sounds.end() || !it->second) return 0;
+  auto it = s.sector.sounds.find(handle);
+  if (it == s.sector.sounds.end() || !it->second) return 0;
   return eng::playSound(it->second, std::move(opt), eng::Owners(s.visit));
 }
 

@@ -8,6 +8,7 @@
 #include "frame/player_records.h"
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/missions/running.h"
 #include "galactic/pickups/pickups.h"
@@ -20,33 +21,14 @@ namespace galactic {
 
 namespace {
 
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
-frame::Table& settingsT() { return frame::app().mySettings; }
-bool musicOn() { return frame::checkedInt(settingsT(), "music", 1) == 1; }
-double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
-
-std::optional<eng::Vec2> shipPos() {
-  auto& s = session();
-  if (!s.player) return std::nullopt;
-  return s.player->position();
-}
-
 // The current focus lies beyond reach, so a nearer threat may take it.
 bool focusIsFar() {
   auto& s = session();
-  if (s.enemywithfocus == 0) return true;
-  GalacticObject* f = at(s.enemy, s.enemywithfocus);
+  if (s.sector.enemywithfocus == 0) return true;
+  GalacticObject* f = at(s.sector.enemy, s.sector.enemywithfocus);
   auto me = shipPos();
   if (!f || !f->alive() || !me) return true;
-  return dist(*f->pos(), *me) > 1.5 * s.playerRange;
-}
-
-void takeOffMap(const eng::DisplayPtr& d) {
-  auto& s = session();
-  if (!d || !d->position()) return;
-  if (s.world) s.world->setCollisionListener(d, {});
-  if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
-  else d->removeSelf();
+  return dist(*f->pos(), *me) > 1.5 * s.ship.playerRange;
 }
 
 void showBar(GalacticObject& o) {
@@ -54,31 +36,26 @@ void showBar(GalacticObject& o) {
     o.healthBar1->xScale = float(o.strength / o.originalstrength);
 }
 
-void cancelFire(GalacticObject& o) {
-  if (o.timer) eng::cancelTimer(o.timer);
-  o.timer = 0;
-}
-
 void panel(int head, const std::string& text) { showCharacterWindow(head, text, "", 8000); }
 
 int defenceClass() { return currentSector() == 40 ? 1 : currentSector(); }
 
 // Damage of one hit by kind, per target row; -1 passes through.
-double hitDamage(const std::string& target, const std::string& kind) {
+double hitDamage(Kind target, Kind kind) {
   auto& s = session();
-  double shot = s.shotStrength, missile = s.missileStrength;
-  if (target == "enemy") {
-    if (kind == "torpedo" || kind == "ttorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 6;
-  } else if (target == "turret") {
-    if (kind == "torpedo" || kind == "utorpedo" || kind == "ktorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 5;
-  } else if (target == "pirate") {
-    if (kind == "torpedo" || kind == "ttorpedo") return shot;
-    if (kind == "torpedo2") return missile;
-    if (kind == "turrettorpedo") return shot / 4;
+  double shot = s.ship.shotStrength, missile = s.ship.missileStrength;
+  if (target == Kind::enemy) {
+    if (kind == Kind::torpedo || kind == Kind::ttorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 6;
+  } else if (target == Kind::turret) {
+    if (kind == Kind::torpedo || kind == Kind::utorpedo || kind == Kind::ktorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 5;
+  } else if (target == Kind::pirate) {
+    if (kind == Kind::torpedo || kind == Kind::ttorpedo) return shot;
+    if (kind == Kind::torpedo2) return missile;
+    if (kind == Kind::turrettorpedo) return shot / 4;
   }
   return -1;
 }
@@ -113,27 +90,27 @@ void showEnemyMessage() {
 
 void blackHole(GalacticObject& hole) {
   auto& s = session();
-  if (!s.holeSound) s.holeSound = std::max(1, playNamed("blackhole"));
-  s.holecollision = true;
-  s.docked = false;
-  if (s.tileMap) s.tileMap->stopGlide(s.player);
-  s.playerVelX = s.playerVelY = 0;
-  if (auto p = hole.pos(); p && s.tileMap) s.tileMap->glideTo(s.player, p->x, p->y, 400);
-  s.player->xScale = s.player->yScale = 0.1f;
+  if (!s.play.holeSound) s.play.holeSound = std::max(1, playNamed("blackhole"));
+  s.play.holecollision = true;
+  s.ship.docked = false;
+  if (s.sector.tileMap) s.sector.tileMap->stopGlide(s.ship.player);
+  s.ship.playerVelX = s.ship.playerVelY = 0;
+  if (auto p = hole.pos(); p && s.sector.tileMap) s.sector.tileMap->glideTo(s.ship.player, p->x, p->y, 400);
+  s.ship.player->xScale = s.ship.player->yScale = 0.1f;
   updateStatus(frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .");
   after(1500, [] {
     auto& ss = session();
-    if (!ss.player) return;
-    auto to = generatemapcoords("player");
-    if (ss.tileMap) {
-      ss.tileMap->stopGlide(ss.player);
-      ss.tileMap->followWithView(ss.player);
-      ss.tileMap->glideTo(ss.player, to.x, to.y, 1);
+    if (!ss.ship.player) return;
+    auto to = generatemapcoords(Kind::player);
+    if (ss.sector.tileMap) {
+      ss.sector.tileMap->stopGlide(ss.ship.player);
+      ss.sector.tileMap->followWithView(ss.ship.player);
+      ss.sector.tileMap->glideTo(ss.ship.player, to.x, to.y, 1);
     }
-    ss.player->xScale = ss.player->yScale = 0.75f;
-    ss.holeSound = 0;
+    ss.ship.player->xScale = ss.ship.player->yScale = 0.75f;
+    ss.play.holeSound = 0;
     after(1000, [] {
-      session().holecollision = false;
+      session().play.holecollision = false;
       updateStatus(frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!");
     });
   });
@@ -145,42 +122,42 @@ void blackHole(GalacticObject& hole) {
 
 void addEnemyContact(int enemySlot) {
   auto& s = session();
-  GalacticObject* o = at(s.enemy, enemySlot);
+  GalacticObject* o = at(s.sector.enemy, enemySlot);
   if (!o) return;
   o->isdead = false;
-  for (auto& c : s.contacts)
-    if (c.slot == enemySlot && c.kind != "asteroid") return;
-  s.contacts.push_back({enemySlot, 0, 0, 0, "enemy", "hostile"});
+  for (auto& c : s.sector.contacts)
+    if (c.slot == enemySlot && c.kind != Kind::asteroid) return;
+  s.sector.contacts.push_back({enemySlot, 0, 0, 0, Kind::enemy, Side::hostile});
 }
 
 void removeEnemyContact(int enemySlot) {
   auto& s = session();
-  if (GalacticObject* o = at(s.enemy, enemySlot)) cancelFire(*o);
-  for (auto& c : s.contacts)
-    if (c.slot == enemySlot && c.kind != "asteroid") c.slot = 0;
+  if (GalacticObject* o = at(s.sector.enemy, enemySlot)) cancelFire(*o);
+  for (auto& c : s.sector.contacts)
+    if (c.slot == enemySlot && c.kind != Kind::asteroid) c.slot = 0;
 }
 
 void setNewEnemyFocus() {
   auto& s = session();
   auto me = shipPos();
-  if (s.pausemap || s.enemy.empty() || !me) return;
+  if (s.play.pausemap || s.sector.enemy.empty() || !me) return;
   double best = 16000;
   int slot = 0;
-  for (int i = int(s.enemy.size()); i >= 1; --i) {
-    GalacticObject* o = at(s.enemy, i);
+  for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
+    GalacticObject* o = at(s.sector.enemy, i);
     if (!o || o->isdead || !o->alive()) continue;
-    if (!(o->type == "enemy" || (o->type == "turret" && o->friendly == 3))) continue;
+    if (!(o->type == Kind::enemy || (o->type == Kind::turret && o->friendly == 3))) continue;
     double d = dist(*o->pos(), *me);
     if (d < best) best = d, slot = i;
   }
-  s.enemywithfocus = slot;
+  s.sector.enemywithfocus = slot;
 }
 
 bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
   auto& s = session();
-  if (s.showchart || s.theygotme) return false;
+  if (s.windows.showchart || s.play.theygotme) return false;
   // The shot itself is the primary weapon's, which comes with the flight work.
-  if (e.phase == eng::TouchPhase::Began) s.enemywithfocus = self.index;
+  if (e.phase == eng::TouchPhase::Began) s.sector.enemywithfocus = self.index;
   return true;
 }
 
@@ -188,90 +165,90 @@ bool onTapEnemy(GalacticObject& self, const eng::TouchEvent& e) {
 
 void onPlayerCollision(const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || s.docked || !e.other) return;
+  if (s.play.pausemap || s.ship.docked || !e.other) return;
   playerPickups(e);  // selection, triggers and pick-ups; their kinds meet nothing below
-  const std::string kind = kindOf(e.other);
-  std::string shot = projectileKind(*e.other);
+  const Kind kind = kindOf(e.other);
+  Kind shot = projectileKind(*e.other);
   GalacticObject* o = objectOf(e.other);
   auto me = shipPos();
   if (e.phase != "began") {
-    if (kind == "enemy" && e.otherElement == 2 && o) {
-      if (s.playerTimer) eng::cancelTimer(s.playerTimer);
-      s.playerTimer = 0;
+    if (kind == Kind::enemy && e.otherElement == 2 && o) {
+      if (s.play.playerTimer) eng::cancelTimer(s.play.playerTimer);
+      s.play.playerTimer = 0;
       cancelFire(*o);
-    } else if (kind == "turret" && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
+    } else if (kind == Kind::turret && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
       cancelFire(*o);
       int slot = o->index;
       afterInSector(5000, [slot](const eng::TimerEvent&) {
         removeEnemyContact(slot);
-        if (GalacticObject* t = at(session().enemy, slot)) {
+        if (GalacticObject* t = at(session().sector.enemy, slot)) {
           t->run = t->rotateOnce = false;
           if (t->strength < 200) t->strength = t->originalstrength - 100;
         }
       });
-    } else if (kind == "sun") {
-      if (s.radfun) eng::stopSound(s.radfun);
-      s.radfun = 0;
-      if (s.novadamagetimer) eng::cancelTimer(s.novadamagetimer);
-      s.novadamagetimer = 0;
-      s.sunCollision = false;
+    } else if (kind == Kind::sun) {
+      if (s.play.radfun) eng::stopSound(s.play.radfun);
+      s.play.radfun = 0;
+      if (s.play.novadamagetimer) eng::cancelTimer(s.play.novadamagetimer);
+      s.play.novadamagetimer = 0;
+      s.play.sunCollision = false;
     }
     return;
   }
   int shipselect = currentShipIndex();
-  if (kind == "enemy") {
+  if (kind == Kind::enemy) {
     if (!o || e.otherElement != 2) return;
     if (!o->accelerate) {
       addEnemyContact(o->index);
       startFire(o->index);
     } else if (rnd(1, 3) < 3) {
       o->accelerate = false;
-      s.contacts.push_back({o->index, 0, 0, 0, "enemy", "hostile"});
+      s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::enemy, Side::hostile});
       startFire(o->index);
     }
-    if (focusIsFar()) s.enemywithfocus = o->index;
+    if (focusIsFar()) s.sector.enemywithfocus = o->index;
     if (rnd(1, 4) < 2 && !o->spoke) {
       showEnemyMessage();
       o->spoke = true;
     }
-  } else if (shot == "ktorpedo" || shot == "ttorpedo" || shot == "utorpedo") {
+  } else if (shot == Kind::ktorpedo || shot == Kind::ttorpedo || shot == Kind::utorpedo) {
     spendProjectile(e.other, false);
     addDamage(60 + 15.0 * shipselect + 5.0 * rank());
-  } else if (kind == "turret") {
+  } else if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly != 3) return;
-    if (focusIsFar()) s.enemywithfocus = o->index;
-    s.contacts.push_back({o->index, 0, 0, 0, "turret", "hostile"});
+    if (focusIsFar()) s.sector.enemywithfocus = o->index;
+    s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::turret, Side::hostile});
     int t = 300 - currentSector();
     double d = rnd(t, 8 * t) + 200 + (currentSector() <= 3 ? 300 : 0);
     int slot = o->index;
     afterInSector(d, [slot, d](const eng::TimerEvent&) { repeatfire(slot, d); });
-    if (s.playerTurret > 0) afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
-  } else if (kind == "hole") {
+    if (s.ship.playerTurret > 0) afterInSector(50, [slot](const eng::TimerEvent&) { repeatTurretFire(slot); });
+  } else if (kind == Kind::hole) {
     if (o) blackHole(*o);
-  } else if (kind == "sun") {
-    s.sunCollision = true;
-    if (!s.radfun) {
+  } else if (kind == Kind::sun) {
+    s.play.sunCollision = true;
+    if (!s.play.radfun) {
       eng::PlayOptions loop;
       loop.loops = -1;
-      s.radfun = playNamed("radiation", loop);
+      s.play.radfun = playNamed("radiation", loop);
     }
     updateStatus("INTENSE RADIATION READINGS..");
-    if (!s.novadamagetimer)
-      s.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
+    if (!s.play.novadamagetimer)
+      s.play.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
                                                 eng::Owners(s.visit));
-  } else if (kind == "mine") {
+  } else if (kind == Kind::mine) {
     if (o) takeOffMap(o->sprite);
     addDamage(500 + 100.0 * shipselect);
     playNamed("warpstop");
     updateStatus(frame::tr("We just collided with a mine") + "!");
-  } else if (kind == "asteroid") {
+  } else if (kind == Kind::asteroid) {
     if (!o) return;
     bool held = false;
-    for (auto& c : s.contacts) held = held || c.slot == o->index;
-    if (!held) s.contacts.push_back({o->index, 0, 0, 0, "asteroid", ""});
-    o->velX = s.playerVelX / 3;
-    o->velY = s.playerVelY / 3;
-    s.playerVelX = s.playerVelY = 0;
+    for (auto& c : s.sector.contacts) held = held || c.slot == o->index;
+    if (!held) s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::asteroid, Side::none});
+    o->velX = s.ship.playerVelX / 3;
+    o->velY = s.ship.playerVelY / 3;
+    s.ship.playerVelX = s.ship.playerVelY = 0;
     addDamage(100 + 50.0 * shipselect);
     playNamed("asteroidcrunch");
     updateStatus("We collided with an asteroid!");
@@ -282,35 +259,35 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
 
 void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || e.phase != "began" || !e.other || e.selfElement == 2) return;
-  if (!at(s.enemy, self.index)) return;
-  const std::string kind = kindOf(e.other);
+  if (s.play.pausemap || e.phase != "began" || !e.other || e.selfElement == 2) return;
+  if (!at(s.sector.enemy, self.index)) return;
+  const Kind kind = kindOf(e.other);
   GalacticObject* o = objectOf(e.other);
-  std::string shot = projectileKind(*e.other);
-  if (kind == "turret") {
+  Kind shot = projectileKind(*e.other);
+  if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly == 3) return;
-    s.contacts.push_back({o->index, double(self.index), 0, 0, "turret", "friendly"});
+    s.sector.contacts.push_back({o->index, double(self.index), 0, 0, Kind::turret, Side::friendly});
     self.destination = 0;
     int t = o->index, target = self.index;
     afterInSector(rnd(100, 1200), [t, target](const eng::TimerEvent&) { repeatfireatenemy(t, target); });
     return;
   }
-  bool mine = kind == "mine";
-  bool hit = shot == "torpedo" || shot == "ttorpedo" || shot == "torpedo2" || shot == "turrettorpedo";
+  bool mine = kind == Kind::mine;
+  bool hit = shot == Kind::torpedo || shot == Kind::ttorpedo || shot == Kind::torpedo2 || shot == Kind::turrettorpedo;
   if (!mine && !hit) return;
   if (mine) {
     if (o) takeOffMap(o->sprite);
     self.strength -= 1000;
     showBar(self);
     if (self.originalstrength > 0 && self.strength / self.originalstrength < 0.5 && self.sprite)
-      for (auto& q : s.sequenceData)
+      for (auto& q : s.sector.sequenceData)
         if (q.name == "enemies") self.sprite->setFrame(q.frameCount());
     if (self.strength > 0) return;
     awardScore(self.xp, self.reward);
-    if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+    if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
     removeEnemyContact(self.index);
     countUp("enemiesKilled");
-    --s.totalenemy;
+    --s.sector.totalenemy;
     cancelFire(self);
     shipKilled(self);
     updateStatus("Enemy ship destroyed!");
@@ -320,16 +297,16 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     takeOffMap(self.sprite);
     return;
   }
-  if (shot != "ttorpedo") {
+  if (shot != Kind::ttorpedo) {
     self.accelerate = false;
     addEnemyContact(self.index);
     if (!self.timer && !self.isdead) {
       int slot = self.index;
       afterInSector(200, [slot](const eng::TimerEvent&) { repeatfire(slot, 600.0); });
     }
-    if (s.enemywithfocus == 0) s.enemywithfocus = self.index;
+    if (s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
   }
-  if (self.strength > 0 && s.enemywithfocus == 0) s.enemywithfocus = self.index;
+  if (self.strength > 0 && s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
   if (self.strength > 0.7 * self.originalstrength) {
     playNamed("shieldhit");
     if (self.shield) {
@@ -340,11 +317,11 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
       });
     }
   }
-  if (shot == "torpedo2") countUp("missilesHit");
+  if (shot == Kind::torpedo2) countUp("missilesHit");
   countUp("shotsHit");
-  self.strength -= hitDamage("enemy", shot);
+  self.strength -= hitDamage(Kind::enemy, shot);
   self.contact = true;
-  if (self.agression == "chicken" && self.strength < self.originalstrength / 3) {
+  if (self.agression == Agression::chicken && self.strength < self.originalstrength / 3) {
     self.run = true;
     self.rotateOnce = false;
   }
@@ -353,10 +330,10 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   if (self.strength <= 0 && !self.isdead) {
     self.isdead = true;
     countUp("enemiesKilled");
-    --s.totalenemy;
+    --s.sector.totalenemy;
     updateStatus("");
     awardScore(self.xp, self.reward);
-    if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+    if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
     setNewEnemyFocus();
     shipKilled(self);
     removeEnemyContact(self.index);
@@ -383,9 +360,9 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 
 void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == "enemy") return;
-  std::string shot = projectileKind(*e.other);
-  double dmg = hitDamage("turret", shot);
+  if (s.play.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == Kind::enemy) return;
+  Kind shot = projectileKind(*e.other);
+  double dmg = hitDamage(Kind::turret, shot);
   if (dmg < 0 || self.isdead) return;
   self.strength -= dmg;
   self.contact = true;
@@ -396,11 +373,11 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   self.isdead = true;
   takeOffMap(self.sprite);
   updateStatus("Turret Destroyed!!");
-  if (s.enemywithfocus == self.index) s.enemywithfocus = 0;
+  if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
   setNewEnemyFocus();
   auto where = self.sprite ? std::optional<eng::Vec2>() : std::nullopt;
-  for (auto& o : s.enemy)
-    if (o && o.get() != &self && o->type == "platform" && o->planetID == self.planetID && !o->isdead) {
+  for (auto& o : s.sector.enemy)
+    if (o && o.get() != &self && o->type == Kind::platform && o->planetID == self.planetID && !o->isdead) {
       // The platform stands on the turret's own point.
       if (o->pos() && self.sprite && std::abs(o->sprite->x - self.sprite->x) < 0.5f &&
           std::abs(o->sprite->y - self.sprite->y) < 0.5f) {
@@ -413,18 +390,18 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   removeEnemyContact(self.index);
   takeOffMap(self.healthBar1);
   cancelFire(self);
-  GalacticObject* home = at(s.starbases, self.planetID);
+  GalacticObject* home = at(s.sector.starbases, self.planetID);
   if (!home) return;
   int p = self.planetID;
   if (self.friendly < 3) {
-    if (shot != "torpedo") return;
-    for (auto& o : s.enemy)
+    if (shot != Kind::torpedo) return;
+    for (auto& o : s.sector.enemy)
       if (o && o->planetID == p) o->friendly = 3;
-    if (home->type != "shipyard") {
+    if (home->type != Kind::shipyard) {
       home->friendly = 3;
       // Kept with the player's records, so the planet is still hostile after a reload.
       if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 3);
-      ++s.hostilePlanets;
+      ++s.sector.hostilePlanets;
       updateStatus("");
       panel(rank() + 5,
             "Warning! You have destroyed one of our defensive platforms.  We consider this an act of war!");
@@ -440,21 +417,21 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   --home->platforms;
   if (p > 0 && home->platforms > 0) {
     int live = 0;
-    for (auto& o : s.enemy)
-      if (o && o->planetID == p && o->type == "turret" && !o->isdead) ++live;
+    for (auto& o : s.sector.enemy)
+      if (o && o->planetID == p && o->type == Kind::turret && !o->isdead) ++live;
     if (live == 0) home->platforms = 0;
   }
-  if (home->defenders < 1 && home->platforms < 1 && home->type != "pirate") {
+  if (home->defenders < 1 && home->platforms < 1 && home->type != Kind::pirate) {
     if (home->id > 0) frame::SettingsKeys(settingsT()).setPerObject("hostilityLevel", home->id, 2);
     home->friendly = 2;
-    --s.hostilePlanets;
+    --s.sector.hostilePlanets;
     victoryFanfare();
     panel(currentSector() + 5, "You have destroyed our defenses, we have no choice but to surrender.  You are free to "
                                "dock, trade and obtain supplies with us!");
     countUp("PlanetsDefeated");
     double r = 500.0 * currentSector() + rnd(100, 500);
     awardScore(r / 5, r);
-    s.eventTime = eng::rt().systemTimeSeconds();
+    s.play.eventTime = eng::rt().systemTimeSeconds();
   }
 }
 
@@ -466,7 +443,7 @@ void provoke(GalacticObject& self, int enemyClass, bool stopAll) {
   auto& s = session();
   self.friendly = 4;
   if (self.defenders <= 0) return;
-  s.cancelEnemySpawn = false;
+  s.play.cancelEnemySpawn = false;
   if (musicOn() && currentSector() != 40) {
     if (stopAll) eng::stopSound(0);
     eng::playSound(eng::loadSound("sounds/attackplanet.mp3"), {}, eng::Owners(s.visit));
@@ -477,15 +454,15 @@ void provoke(GalacticObject& self, int enemyClass, bool stopAll) {
 void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
   if (t.leaving) return;
   std::weak_ptr<GalacticObject> wt;
-  for (auto& o : session().traffic)
+  for (auto& o : session().sector.traffic)
     if (o.get() == &t) wt = o;
   auto c = self.pos();
   if (!c) return;
   afterInSector(delay, [wt, c](const eng::TimerEvent&) {
     auto tr = wt.lock();
     auto& ss = session();
-    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.pausemap) return;
-    if (ss.tileMap) ss.tileMap->glideTo(tr->sprite, c->x, c->y, 1500, eng::easing::linear, [wt] {
+    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.play.pausemap) return;
+    if (ss.sector.tileMap) ss.sector.tileMap->glideTo(tr->sprite, c->x, c->y, 1500, eng::easing::linear, [wt] {
       if (auto t2 = wt.lock()) {
         t2->accelerate = false;
         takeOffMap(t2->sprite);
@@ -498,25 +475,25 @@ void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
 
 void onPlanetCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || e.phase != "began" || !e.other) return;
-  if (kindOf(e.other) == "traffic" && e.selfElement == 1) {
+  if (s.play.pausemap || e.phase != "began" || !e.other) return;
+  if (kindOf(e.other) == Kind::traffic && e.selfElement == 1) {
     if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 100);
-  } else if (e.other.get() == s.player.get() && self.friendly == 3) {
+  } else if (e.other.get() == s.ship.player.get() && self.friendly == 3) {
     provoke(self, defenceClass(), true);
   }
 }
 
 void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || !e.other) return;
+  if (s.play.pausemap || !e.other) return;
   if (e.phase != "began") {
-    s.planetName.clear();
+    s.sector.planetName.clear();
     return;
   }
-  if (!at(s.starbases, self.index) || !self.alive()) return;
-  std::string shot = projectileKind(*e.other);
-  double dmg = hitDamage("pirate", shot);
-  if (self.type == "pirate" && dmg >= 0) {
+  if (!at(s.sector.starbases, self.index) || !self.alive()) return;
+  Kind shot = projectileKind(*e.other);
+  double dmg = hitDamage(Kind::pirate, shot);
+  if (self.type == Kind::pirate && dmg >= 0) {
     if (e.selfElement == 2) return;
     if (self.strength > 0) {
       self.strength -= dmg;
@@ -524,35 +501,35 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
       showBar(self);
       if (self.defenders == 0) {
         self.defenders = 2;
-        s.cancelEnemySpawn = false;
+        s.play.cancelEnemySpawn = false;
         spawnPlanetaryDefense(self.index, 2, defenceClass());
       }
     } else {
-      bool story = s.missionID == 0 && currentSector() != 40;
+      bool story = s.mission.missionID == 0 && currentSector() != 40;
       if (story) {
         victoryFanfare();
         updateStatus("We just destroyed a pirate base!");
         panel(63, "Enjoy your temporary victory, you may think you've gained the upper hand, in reality you have no "
                   "idea who you just attacked.  A word of warning... watch your back!");
-        s.planetName.clear();
+        s.sector.planetName.clear();
       }
-      if (s.spawnEnemyTimer) eng::cancelTimer(s.spawnEnemyTimer);
-      s.spawnEnemyTimer = 0;
+      if (s.play.spawnEnemyTimer) eng::cancelTimer(s.play.spawnEnemyTimer);
+      s.play.spawnEnemyTimer = 0;
       countUp("enemybasesDestroyed");
       awardScore(self.xp, self.reward);
       takeOffMap(self.healthBar1);
       takeOffMap(self.sprite);
-      if (s.tileMap)
-        for (auto& d : s.tileMap->listMapSprites("target")) s.tileMap->removeFromMap(d, true);
-      s.enemywithfocus = 0;
-      if (s.missionID > 0) missionBaseDestroyed();
+      if (s.sector.tileMap)
+        for (auto& d : s.sector.tileMap->listMapSprites("target")) s.sector.tileMap->removeFromMap(d, true);
+      s.sector.enemywithfocus = 0;
+      if (s.mission.missionID > 0) missionBaseDestroyed();
     }
     spendProjectile(e.other, true);
     return;
   }
-  if (kindOf(e.other) == "traffic") {
+  if (kindOf(e.other) == Kind::traffic) {
     if (GalacticObject* t = objectOf(e.other)) dockTraffic(self, *t, 50);
-  } else if (e.other.get() == s.player.get() && e.selfElement == 2 && self.friendly == 3) {
+  } else if (e.other.get() == s.ship.player.get() && e.selfElement == 2 && self.friendly == 3) {
     int c = int(rnd(1, currentSector()));
     provoke(self, currentSector() == 40 ? 1 : c, false);
   }

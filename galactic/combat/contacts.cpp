@@ -4,6 +4,6 @@
 
 namespace galactic {
 
-void removeAllEnemyContacts() { session().contacts.clear(); }
+void removeAllEnemyContacts() { session().sector.contacts.clear(); }
 
 }  // namespace galactic

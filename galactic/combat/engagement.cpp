@@ -8,6 +8,7 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/rules.h"
 #include "galactic/missions/score.h"
@@ -22,24 +23,6 @@ namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180;
 
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
-frame::Table& settingsT() { return frame::app().mySettings; }
-bool musicOn() { return frame::checkedInt(settingsT(), "music", 1) == 1; }
-
-std::optional<eng::Vec2> shipPos() {
-  auto& s = session();
-  if (!s.player) return std::nullopt;
-  return s.player->position();
-}
-
-double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
-
-double bearing(eng::Vec2 from, eng::Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x) / DEG; }
-
-void cancelFire(GalacticObject& o) {
-  if (o.timer) eng::cancelTimer(o.timer);
-  o.timer = 0;
-}
 
 // The shield image shows for a moment after a hit that it held.
 void flashShield(const eng::DisplayPtr& shield) {
@@ -51,31 +34,13 @@ void flashShield(const eng::DisplayPtr& shield) {
   });
 }
 
-void takeOffMap(const eng::DisplayPtr& d) {
-  auto& s = session();
-  if (!d || !d->position()) return;
-  if (s.world) s.world->setCollisionListener(d, {});
-  if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
-  else d->removeSelf();
-}
-
 void panel(int head, const std::string& text) { showCharacterWindow(head, text, "", 8000); }
 
 }  // namespace
 
-GalacticObject* objectOf(const eng::DisplayPtr& d) {
-  // Map names are made unique by the tile map, so the object is found by its picture.
-  if (!d) return nullptr;
-  auto& s = session();
-  for (ObjList* l : {&s.enemy, &s.starbases, &s.asteroids, &s.mines, &s.traffic, &s.cargoes})
-    for (auto& o : *l)
-      if (o && o->sprite.get() == d.get()) return o.get();
-  return nullptr;
-}
-
-std::string kindOf(const eng::DisplayPtr& d) {
+Kind kindOf(const eng::DisplayPtr& d) {
   GalacticObject* o = objectOf(d);
-  return o ? o->type : std::string();
+  return o ? o->type.kind : Kind::unknown;
 }
 
 void countUp(const std::string& key, double by) {
@@ -90,67 +55,61 @@ void victoryFanfare() {
   eng::stopSound(24);
   auto victory = eng::loadSound("sounds/victory.mp3");
   eng::PlayOptions opt;
-  opt.onComplete = [](const eng::AudioCompletion&) {
-    if (!hasSession()) return;
-    auto& ss = session();
-    eng::PlayOptions loop;
-    loop.channel = 24;
-    loop.loops = -1;
-    if (ss.space) ss.startgamemusic = eng::playSound(ss.space, loop, eng::Owners(ss.visit));
-  };
+  opt.onComplete = [](const eng::AudioCompletion&) { resumeSectorMusic(); };
   eng::playSound(victory, opt, eng::Owners(s.visit));
 }
 
 // ---- projectiles ----
 
-ProjectileEntry& launchProjectile(const std::string& kind, eng::Vec2 at, double rotation, double vx, double vy,
+ProjectileEntry& launchProjectile(Kind kind, eng::Vec2 at, double rotation, double vx, double vy,
                                   float size, float radius) {
   auto& s = session();
   ProjectileEntry e;
-  auto sp = eng::newSprite(s.MapGroup.get(), s.torpSheet, s.torpSequence);
-  sp->name = kind == "turrettorpedo" ? "turrettorpedo" : "torpedo";
+  auto sp = eng::newSprite(s.sector.MapGroup.get(), s.sector.torpSheet, s.sector.torpSequence);
+  sp->name = kind == Kind::turrettorpedo ? "turrettorpedo" : "torpedo";
   sp->rotation = float(rotation);
   eng::PlaceOptions opt;
   opt.name = sp->name;
   opt.keepPhysicsOffscreen = true;
-  if (s.tileMap) s.tileMap->placeOnMap(sp, levelLayer(1), at.x, at.y, size, kind == "utorpedo" || kind == "ttorpedo" ? size * 50 / 36 : size, opt);
-  if (s.world) {
+  float h = kind == Kind::utorpedo || kind == Kind::ttorpedo ? size * 50 / 36 : size;
+  if (s.sector.tileMap) s.sector.tileMap->placeOnMap(sp, levelLayer(1), at.x, at.y, size, h, opt);
+  if (s.sector.world) {
     eng::physics::BodyDef def;
     def.fixtures = {eng::physics::FixtureDef::circle(radius, 1, 1, 0, true)};
     def.bullet = true;
-    s.world->addBody(sp, def);
+    s.sector.world->addBody(sp, def);
   }
   e.obj = sp;
   e.id = e.type = kind;
   e.ttl = 40 + 2 * rank();
   e.CvelX = vx;
   e.CvelY = vy;
-  e.index = int(s.torpedotable.size()) + 1;
-  s.torpedotable.push_back(std::move(e));
-  return s.torpedotable.back();
+  e.index = int(s.sector.torpedotable.size()) + 1;
+  s.sector.torpedotable.push_back(std::move(e));
+  return s.sector.torpedotable.back();
 }
 
-std::string projectileKind(const eng::DisplayObject& d) {
-  for (auto& p : session().torpedotable)
+Kind projectileKind(const eng::DisplayObject& d) {
+  for (auto& p : session().sector.torpedotable)
     if (p.obj.get() == &d) return p.id;
-  return "";
+  return Kind::unknown;
 }
 
 void spendProjectile(const eng::DisplayPtr& d, bool removeNow) {
-  for (auto& p : session().torpedotable)
+  for (auto& p : session().sector.torpedotable)
     if (p.obj == d) {
-      p.id = "done";
+      p.id = Kind::done;
       if (removeNow && d) d->isVisible = false;
     }
 }
 
 void clearProjectiles() {
   auto& s = session();
-  for (auto& p : s.torpedotable) {
-    p.id = "done";
+  for (auto& p : s.sector.torpedotable) {
+    p.id = Kind::done;
     takeOffMap(p.obj);
   }
-  s.torpedotable.clear();
+  s.sector.torpedotable.clear();
 }
 
 // ---- fire loops ----
@@ -158,23 +117,23 @@ void clearProjectiles() {
 
 void repeatfire(int enemySlot, std::optional<double> baseDelay) {
   auto& s = session();
-  GalacticObject* o = at(s.enemy, enemySlot);
+  GalacticObject* o = at(s.sector.enemy, enemySlot);
   auto me = shipPos();
-  if (s.theend || s.docked || s.pausemap || !o || !o->alive() || o->isdead || !me) return;
+  if (s.play.theend || s.ship.docked || s.play.pausemap || !o || !o->alive() || o->isdead || !me) return;
   auto p = *o->pos();
   if (dist(p, *me) > 2000) {
     cancelFire(*o);
     return;
   }
   double rot = o->sprite->rotation;
-  if (o->type == "turret") {
+  if (o->type == Kind::turret) {
     double a = (rot + 90) * DEG;
-    launchProjectile("ttorpedo", {float(p.x - 30 * std::cos(a)), float(p.y - 30 * std::sin(a))}, rot - 180, 0, 0, 36,
-                     16);
+    launchProjectile(Kind::ttorpedo, {float(p.x - 30 * std::cos(a)), float(p.y - 30 * std::sin(a))}, rot - 180, 0, 0,
+                     36, 16);
     playNamed("turretsound");
   } else {
     double a = rot * DEG;
-    launchProjectile("utorpedo", {float(p.x + 40 * std::cos(a)), float(p.y + 40 * std::sin(a))}, rot - 90, o->velX,
+    launchProjectile(Kind::utorpedo, {float(p.x + 40 * std::cos(a)), float(p.y + 40 * std::sin(a))}, rot - 90, o->velX,
                      o->velY, 36, 16);
     playNamed("enemylaser");
   }
@@ -187,34 +146,34 @@ void repeatfire(int enemySlot, std::optional<double> baseDelay) {
     int d = 140 - 2 * sector;
     next = rnd(d, 8 * d);
   }
-  if (!s.theygotme) o->timer = afterInSector(next, [enemySlot](const eng::TimerEvent&) { repeatfire(enemySlot); });
+  if (!s.play.theygotme) o->timer = afterInSector(next, [enemySlot](const eng::TimerEvent&) { repeatfire(enemySlot); });
 }
 
 void repeatTurretFire(int enemySlot) {
   auto& s = session();
-  GalacticObject* o = at(s.enemy, enemySlot);
+  GalacticObject* o = at(s.sector.enemy, enemySlot);
   auto me = shipPos();
   // A paused world spends no charges and fires nothing; the loop waits.
-  if (!o || frame::checkedNumber(settingsT(), "countermeasures", 0, -1e9, 1e9) < 1 || s.theygotme || s.theend ||
-      s.docked || o->isdead || !me)
+  if (!o || frame::checkedNumber(settingsT(), "countermeasures", 0, -1e9, 1e9) < 1 || s.play.theygotme || s.play.theend ||
+      s.ship.docked || o->isdead || !me)
     return;
-  if (!s.pausemap && o->alive() && dist(*o->pos(), *me) < s.playerRange + 200) {
+  if (!s.play.pausemap && o->alive() && dist(*o->pos(), *me) < s.ship.playerRange + 200) {
     double a = bearing(*me, *o->pos());
-    double h = s.player->rotation * DEG;
-    eng::Vec2 from{float(me->x + s.playerTurretOffset * std::cos(h)), float(me->y + s.playerTurretOffset * std::sin(h))};
-    launchProjectile("turrettorpedo", from, a - 90, 35 * std::cos(a * DEG), 35 * std::sin(a * DEG), 16, 10);
+    double h = s.ship.player->rotation * DEG;
+    eng::Vec2 from{float(me->x + s.ship.playerTurretOffset * std::cos(h)), float(me->y + s.ship.playerTurretOffset * std::sin(h))};
+    launchProjectile(Kind::turrettorpedo, from, a - 90, 35 * std::cos(a * DEG), 35 * std::sin(a * DEG), 16, 10);
     playNamed("pdturret");
     countUp("countermeasures", -1);
   }
-  if (s.playerTimer) eng::cancelTimer(s.playerTimer);
-  s.playerTimer = afterInSector(200, [enemySlot](const eng::TimerEvent&) { repeatTurretFire(enemySlot); });
+  if (s.play.playerTimer) eng::cancelTimer(s.play.playerTimer);
+  s.play.playerTimer = afterInSector(200, [enemySlot](const eng::TimerEvent&) { repeatTurretFire(enemySlot); });
 }
 
 void repeatfireatenemy(int turretSlot, int targetSlot) {
   auto& s = session();
-  GalacticObject* t = at(s.enemy, turretSlot);
-  GalacticObject* target = at(s.enemy, targetSlot);
-  if (s.theygotme || s.theend || s.docked || !t || t->isdead || !s.player || !t->alive() || !target ||
+  GalacticObject* t = at(s.sector.enemy, turretSlot);
+  GalacticObject* target = at(s.sector.enemy, targetSlot);
+  if (s.play.theygotme || s.play.theend || s.ship.docked || !t || t->isdead || !s.ship.player || !t->alive() || !target ||
       !target->alive())
     return;
   auto tp = *t->pos(), gp = *target->pos();
@@ -223,8 +182,8 @@ void repeatfireatenemy(int turretSlot, int targetSlot) {
     return;
   }
   double rot = t->sprite->rotation, a = (rot + 90) * DEG;
-  launchProjectile("ttorpedo", {float(tp.x - 30 * std::cos(a)), float(tp.y - 30 * std::sin(a))}, rot - 180, 0, 0, 24,
-                   12);
+  launchProjectile(Kind::ttorpedo, {float(tp.x - 30 * std::cos(a)), float(tp.y - 30 * std::sin(a))}, rot - 180, 0, 0,
+                   24, 12);
   if (auto me = shipPos(); me && dist(gp, *me) <= 1200) playNamed("turretsound");
   cancelFire(*t);
   t->timer = afterInSector(rnd(300, std::max(300, 900 - 10 * rank())), [turretSlot, targetSlot](const eng::TimerEvent&) {
@@ -234,23 +193,23 @@ void repeatfireatenemy(int turretSlot, int targetSlot) {
 
 void shootAtTarget(int enemySlot, int escortedSlot) {
   auto& s = session();
-  GalacticObject* e = at(s.enemy, enemySlot);
-  GalacticObject* c = at(s.starbases, s.playercontact);
-  if (!at(s.starbases, escortedSlot) || s.theend || !e || !e->alive() || !c || !c->alive()) return;
+  GalacticObject* e = at(s.sector.enemy, enemySlot);
+  GalacticObject* c = at(s.sector.starbases, s.play.playercontact);
+  if (!at(s.sector.starbases, escortedSlot) || s.play.theend || !e || !e->alive() || !c || !c->alive()) return;
   auto ep = *e->pos(), cp = *c->pos();
   double d = dist(ep, cp);
   if (d > 900) return;
-  auto& shot = launchProjectile("ktorpedo", ep, 0, 0, 0, 44, 12);
-  shot.targetid = s.playercontact;
+  auto& shot = launchProjectile(Kind::ktorpedo, ep, 0, 0, 0, 44, 12);
+  shot.targetid = s.play.playercontact;
   playNamed("torpedosound");
-  if (s.tileMap) s.tileMap->glideTo(shot.obj, cp.x, cp.y, d <= 300 ? 500 : 600);
+  if (s.sector.tileMap) s.sector.tileMap->glideTo(shot.obj, cp.x, cp.y, d <= 300 ? 500 : 600);
 }
 
 void repeatfireTarget(int enemySlot, int escortedSlot) {
   auto& s = session();
-  GalacticObject* e = at(s.enemy, enemySlot);
-  GalacticObject* c = at(s.starbases, s.playercontact);
-  if (s.theend || !e || e->isdead || !s.player || s.playercontact <= 0 || !c || !c->alive() || !e->alive()) return;
+  GalacticObject* e = at(s.sector.enemy, enemySlot);
+  GalacticObject* c = at(s.sector.starbases, s.play.playercontact);
+  if (s.play.theend || !e || e->isdead || !s.ship.player || s.play.playercontact <= 0 || !c || !c->alive() || !e->alive()) return;
   if (dist(*c->pos(), *e->pos()) > 800) return;
   shootAtTarget(enemySlot, escortedSlot);
   cancelFire(*e);
@@ -270,44 +229,44 @@ DamageFactors damageFactors(const std::string& difficulty, int sector) {
 
 void addDamage(double amount) {
   auto& s = session();
-  if (s.theygotme) return;
+  if (s.play.theygotme) return;
   auto [h, sf] = damageFactors(difficulty(), currentSector());
-  if (s.shieldStatus == 1) {
-    s.shiphull -= amount * h;
-    if (s.shields > 300) updateStatus(frame::tr("We should raise our shields") + "!");
-  } else if (s.shields > 0) {
-    s.shields -= amount * sf;
-    if (s.shields < s.maxshields / 4) s.shiphull -= amount * h;
-    if (s.shields < 0) s.shields = 0;
+  if (s.ship.shieldStatus == 1) {
+    s.ship.shiphull -= amount * h;
+    if (s.ship.shields > 300) updateStatus(frame::tr("We should raise our shields") + "!");
+  } else if (s.ship.shields > 0) {
+    s.ship.shields -= amount * sf;
+    if (s.ship.shields < s.ship.maxshields / 4) s.ship.shiphull -= amount * h;
+    if (s.ship.shields < 0) s.ship.shields = 0;
   }
-  if (s.shieldStatus == 2 && s.shields > 0) {
+  if (s.ship.shieldStatus == 2 && s.ship.shields > 0) {
     playNamed("shieldhit");
-    flashShield(s.playershield);
+    flashShield(s.ship.playershield);
   } else {
-    if (!s.shieldwarning) {
+    if (!s.play.shieldwarning) {
       eng::PlayOptions opt;
       opt.onComplete = [](const eng::AudioCompletion&) {
-        after(5000, [] { session().shieldwarning = 0; });
+        after(5000, [] { session().play.shieldwarning = 0; });
       };
-      s.shieldwarning = std::max(1, playNamed("shieldsoffline", opt));
+      s.play.shieldwarning = std::max(1, playNamed("shieldsoffline", opt));
     }
-    if (s.shields == 0) {
-      s.shiphull -= amount * sf;
+    if (s.ship.shields == 0) {
+      s.ship.shiphull -= amount * sf;
       gui::setCell("RBAR", 1, {177, "Shields", true});
     } else {
-      s.shiphull -= amount * h;
+      s.ship.shiphull -= amount * h;
     }
-    for (int i = 0; i < 3; ++i) s.damageArray[size_t(rnd(1, 8) - 1)] += 1;
+    for (int i = 0; i < 3; ++i) s.ship.damageArray[size_t(rnd(1, 8) - 1)] += 1;
   }
-  if (s.shiphull <= 0) {
-    s.theygotme = true;
+  if (s.ship.shiphull <= 0) {
+    s.play.theygotme = true;
     countUp("deaths");
     clearProjectiles();
     after(300, [] {
       auto& ss = session();
-      if (!ss.player) return;
-      ss.player->isVisible = false;
-      if (ss.world) ss.world->removeBody(*ss.player);
+      if (!ss.ship.player) return;
+      ss.ship.player->isVisible = false;
+      if (ss.sector.world) ss.sector.world->removeBody(*ss.ship.player);
     });
     after(1500, [] { theendding(); });
   }
@@ -319,8 +278,8 @@ namespace {
 
 int liveTurretsOf(int p) {
   int n = 0;
-  for (auto& o : session().enemy)
-    if (o && o->planetID == p && o->type == "turret" && !o->isdead) ++n;
+  for (auto& o : session().sector.enemy)
+    if (o && o->planetID == p && o->type == Kind::turret && !o->isdead) ++n;
   return n;
 }
 
@@ -328,7 +287,7 @@ void payDefeat(GalacticObject&) {
   auto& s = session();
   double r = 500.0 * currentSector() + rnd(100, 500);
   awardScore(r / 5, r);
-  s.eventTime = eng::rt().systemTimeSeconds();
+  s.play.eventTime = eng::rt().systemTimeSeconds();
 }
 
 // The attitude a surrender sets is kept with the player's records, by object id.
@@ -340,15 +299,15 @@ void writeAttitude(const GalacticObject& o, int level) {
 
 void killedPlanetaryDefender(int p) {
   auto& s = session();
-  GalacticObject* o = at(s.starbases, p);
+  GalacticObject* o = at(s.sector.starbases, p);
   if (p < 1 || !o) return;
   if (o->defenders > 0 || o->platforms > 0) --o->defenders;
   if (o->platforms > 0 && liveTurretsOf(p) == 0) o->platforms = 0;
-  if (o->defenders < 1 && o->platforms < 1 && s.missionID < 1 && o->friendly > 2) {
-    if (o->type != "pirate" && o->type != "shipyard") {
+  if (o->defenders < 1 && o->platforms < 1 && s.mission.missionID < 1 && o->friendly > 2) {
+    if (o->type != Kind::pirate && o->type != Kind::shipyard) {
       writeAttitude(*o, 2);
       o->friendly = 2;
-      --s.hostilePlanets;
+      --s.sector.hostilePlanets;
       if (musicOn()) {
         eng::stopSound(0);
         victoryFanfare();

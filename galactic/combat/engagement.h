@@ -19,11 +19,11 @@ void repeatfireatenemy(int turretSlot, int targetSlot);
 // Fire of an enemy at the escorted ship; the second slot is carried along.
 void repeatfireTarget(int enemySlot, int escortedSlot);
 void shootAtTarget(int enemySlot, int escortedSlot);
-// One shot; kind "utorpedo", "ttorpedo", "turrettorpedo" or "ktorpedo".
-ProjectileEntry& launchProjectile(const std::string& kind, eng::Vec2 at, double rotation, double vx, double vy,
+// One shot of an enemy, a turret or the point defence.
+ProjectileEntry& launchProjectile(Kind kind, eng::Vec2 at, double rotation, double vx, double vy,
                                   float size, float radius);
-// The kind of the shot a display object is, or "" when it is none.
-std::string projectileKind(const eng::DisplayObject& d);
+// The kind of the shot a display object is, Kind::unknown when it is none.
+Kind projectileKind(const eng::DisplayObject& d);
 void spendProjectile(const eng::DisplayPtr& d, bool removeNow);
 void clearProjectiles();
 
@@ -37,10 +37,9 @@ void addDamage(double amount);
 // ---- kills and surrenders ----
 void killedPlanetaryDefender(int planetSlot);
 void victoryFanfare();
-// The object a collision's other display object stands for, or null.
-GalacticObject* objectOf(const eng::DisplayPtr& d);
-// Its kind (`type`), or "" for anything that is not a world object.
-std::string kindOf(const eng::DisplayPtr& d);
+// The kind of the object a collision's other display object stands for,
+// Kind::unknown for anything that is not a world object.
+Kind kindOf(const eng::DisplayPtr& d);
 // Adds to a counter of the settings record.
 void countUp(const std::string& key, double by = 1);
 // Prestige and credits of a kill, through the score rules.

@@ -21,7 +21,7 @@
 
 namespace galactic {
 
-// combat/engagement.h would bring a second objectOf into this file.
+// combat/engagement.h would bring a second kindOf into this file.
 void killedPlanetaryDefender(int planetSlot);
 
 namespace {
@@ -31,63 +31,55 @@ constexpr double DEG = 3.14159265358979323846 / 180;
 double setting(const char* k) { return frame::checkedNumber(frame::app().mySettings, k, 0, -1e15, 1e15); }
 void bump(const char* k, double by) { frame::app().mySettings[k] = setting(k) + by; }
 
-GalacticObject* objectOf(const eng::DisplayPtr& d) {
-  if (!d) return nullptr;
-  auto& s = session();
-  for (ObjList* l : {&s.enemy, &s.mines, &s.starbases, &s.asteroids, &s.traffic, &s.cargoes})
-    for (auto& o : *l)
-      if (o && o->sprite == d) return o.get();
-  return nullptr;
-}
-
 void setHealth(GalacticObject& o) {
   if (o.healthBar1 && o.originalstrength > 0) o.healthBar1->xScale = float(o.strength / o.originalstrength + 0.01);
 }
 
 double aimAngle(std::optional<float> tx, std::optional<float> ty) {
   auto& s = session();
-  float px = s.player->x, py = s.player->y;
-  if (!s.autoAim) {
+  float px = s.ship.player->x, py = s.ship.player->y;
+  if (!s.ship.autoAim) {
     if (tx && ty) return frame::angleBetweenPoints(px, py, *tx, *ty);
-    if (s.fireButton && s.fireButtonBase && (s.fireButton->x != s.fireButtonBase->x || s.fireButton->y != s.fireButtonBase->y))
-      return frame::angleBetweenPoints(s.fireButtonBase->x, s.fireButtonBase->y, s.fireButton->x, s.fireButton->y);
-    return s.player->rotation;
+    if (s.play.fireButton && s.play.fireButtonBase && (s.play.fireButton->x != s.play.fireButtonBase->x || s.play.fireButton->y != s.play.fireButtonBase->y))
+      return frame::angleBetweenPoints(s.play.fireButtonBase->x, s.play.fireButtonBase->y, s.play.fireButton->x, s.play.fireButton->y);
+    return s.ship.player->rotation;
   }
-  if (GalacticObject* f = at(s.enemy, s.enemywithfocus); f && f->alive())
+  if (GalacticObject* f = at(s.sector.enemy, s.sector.enemywithfocus); f && f->alive())
     return frame::angleBetweenPoints(px, py, f->pos()->x, f->pos()->y);
-  return s.player->rotation;
+  return s.ship.player->rotation;
 }
 
-void launch(const std::string& kind, double aim, const std::string& sequence) {
+void launch(Kind kind, double aim, const std::string& sequence) {
   auto& s = session();
-  auto sp = eng::newSprite(s.MapGroup.get(), s.torpSheet, s.torpSequence);
-  double heading = s.player->rotation * DEG;
+  auto sp = eng::newSprite(s.sector.MapGroup.get(), s.sector.torpSheet, s.sector.torpSequence);
+  double heading = s.ship.player->rotation * DEG;
   float muzzle = currentShipIndex() >= 21 && currentShipIndex() <= 28 ? 80.f : 45.f;
-  float x = s.player->x + muzzle * float(std::cos(heading)), y = s.player->y + muzzle * float(std::sin(heading));
+  float x = s.ship.player->x + muzzle * float(std::cos(heading)), y = s.ship.player->y + muzzle * float(std::sin(heading));
   eng::PlaceOptions po;
   po.name = "torpedo";
-  s.tileMap->placeOnMap(sp, levelLayer(1), x, y, 45, 45, po);
+  s.sector.tileMap->placeOnMap(sp, levelLayer(1), x, y, 45, 45, po);
   sp->setSequence(sequence);
   sp->play();
   sp->rotation = float(aim - 90);
-  sp->str["type"] = kind;
+  sp->str["type"] = wordOf(kind);
+  sp->num["kind"] = double(kind);
   eng::physics::BodyDef def;
   def.fixtures = {eng::physics::FixtureDef::circle(18, 0, 0, 0, true)};
   def.bullet = true;
-  if (s.world) s.world->addBody(sp, def);
+  if (s.sector.world) s.sector.world->addBody(sp, def);
   ProjectileEntry p;
   p.obj = sp;
   p.id = kind;
   p.ttl = 88 + 3 * rank();
-  p.CvelX = s.playerVelX + 1;
-  p.CvelY = s.playerVelY + 1;
-  s.torpedotable.push_back(p);
+  p.CvelX = s.ship.playerVelX + 1;
+  p.CvelY = s.ship.playerVelY + 1;
+  s.sector.torpedotable.push_back(p);
 }
 
 // The turret and ship rules of a laser hit; `o` is what the beam struck.
 void laserTurret(GalacticObject& t, float hx, float hy) {
   auto& s = session();
-  t.strength -= s.shotStrength;
+  t.strength -= s.ship.shotStrength;
   tinyexplosion(hx, hy);
   t.contact = false;
   setHealth(t);
@@ -97,10 +89,10 @@ void laserTurret(GalacticObject& t, float hx, float hy) {
   auto at0 = t.pos();
   if (at0) explosion(at0->x, at0->y);
   updateStatus("Turret Destroyed!!");
-  s.enemywithfocus = 0;
+  s.sector.enemywithfocus = 0;
   if (at0)
-    for (int i = int(s.enemy.size()); i >= 1; --i) {
-      GalacticObject* p = at(s.enemy, i);
+    for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
+      GalacticObject* p = at(s.sector.enemy, i);
       if (!p || i == t.index || !p->alive()) continue;
       if (p->pos()->x == at0->x && p->pos()->y == at0->y) {
         p->isdead = true;
@@ -112,34 +104,34 @@ void laserTurret(GalacticObject& t, float hx, float hy) {
   removeEnemyContact(t.index);
   removeObject(t);
   setNewEnemyFocus();
-  GalacticObject* planet = t.friendly == 3 ? at(s.starbases, t.planetID) : nullptr;
+  GalacticObject* planet = t.friendly == 3 ? at(s.sector.starbases, t.planetID) : nullptr;
   if (!planet) return;
   planet->platforms -= 1;
   if (planet->platforms > 0) {
     bool left = false;
-    for (auto& o : s.enemy)
-      if (o && o->type == "turret" && o->planetID == t.planetID && !o->isdead) left = true;
+    for (auto& o : s.sector.enemy)
+      if (o && o->type == Kind::turret && o->planetID == t.planetID && !o->isdead) left = true;
     if (!left) planet->platforms = 0;
   }
-  if (planet->defenders < 1 && planet->platforms < 1 && planet->type != "pirate") {
+  if (planet->defenders < 1 && planet->platforms < 1 && planet->type != Kind::pirate) {
     auto& set = frame::app().mySettings;
     frame::SettingsKeys(set).setPerObject("hostilityLevel", planet->id, 2);
     planet->friendly = 2;
-    s.hostilePlanets -= 1;
-    s.enemywithfocus = 0;
+    s.sector.hostilePlanets -= 1;
+    s.sector.enemywithfocus = 0;
     showCharacterWindow(currentSector() + 5,
                         "You have destroyed our defenses, we have no choice but to surrender.  You are free to dock, "
                         "trade and obtain supplies with us!");
     bump("PlanetsDefeated", 1);
     double r = 500.0 * currentSector() + double(eng::rt().random().range(100, 500));
     updateScore(r / 5, r);
-    s.eventTime = eng::rt().systemTimeSeconds();
+    s.play.eventTime = eng::rt().systemTimeSeconds();
   }
 }
 
 void laserShip(GalacticObject& e, float hx, float hy) {
   auto& s = session();
-  e.strength -= s.shotStrength;
+  e.strength -= s.ship.shotStrength;
   setHealth(e);
   tinyexplosion(hx, hy);
   if (e.strength > 100) return;
@@ -153,13 +145,13 @@ void laserShip(GalacticObject& e, float hx, float hy) {
     }
     return;
   }
-  s.enemywithfocus = 0;
+  s.sector.enemywithfocus = 0;
   if (e.timer) eng::cancelTimer(e.timer);
   e.timer = 0;
   if (e.sprite) e.sprite->clearListeners();
   e.isdead = true;
   bump("enemiesKilled", 1);
-  s.totalenemy -= 1;
+  s.sector.totalenemy -= 1;
   removeEnemyContact(e.index);
   updateStatus("");
   updateScore(e.xp, e.reward);
@@ -181,10 +173,10 @@ void laserShip(GalacticObject& e, float hx, float hy) {
 
 void beam(float x2, float y2) {
   auto& s = session();
-  eng::Group* g = s.tileMap->layerGroup(4);
+  eng::Group* g = s.sector.tileMap->layerGroup(4);
   if (!g) return;
-  double h = s.player->rotation * DEG;
-  float mx = s.player->x + 35 * float(std::cos(h)), my = s.player->y + 35 * float(std::sin(h));
+  double h = s.ship.player->rotation * DEG;
+  float mx = s.ship.player->x + 35 * float(std::cos(h)), my = s.ship.player->y + 35 * float(std::sin(h));
   eng::Color c = currentShipIndex() == 9 ? eng::Color{0, 0.75f, 0, 0.8f} : eng::Color{0, 0, 0.75f, 0.8f};
   for (float off : {0.f, 4.f}) {
     auto l = eng::newLine(g, mx, my, x2 + off, y2 + off);
@@ -200,14 +192,11 @@ void beam(float x2, float y2) {
 
 }  // namespace
 
-std::string kindOf(const eng::DisplayObject* d) {
-  if (!d) return "";
-  if (auto it = d->str.find("type"); it != d->str.end()) return it->second;
-  auto& s = session();
-  for (ObjList* l : {&s.enemy, &s.mines, &s.starbases, &s.asteroids, &s.traffic, &s.cargoes})
-    for (auto& o : *l)
-      if (o && o->sprite.get() == d) return o->type;
-  return "";
+Kind kindOf(const eng::DisplayObject* d) {
+  if (!d) return Kind::unknown;
+  if (auto it = d->num.find("kind"); it != d->num.end()) return Kind(int(it->second));
+  GalacticObject* o = objectOf(d);
+  return o ? o->type.kind : Kind::unknown;
 }
 
 ShotRefusal shotRefusal(bool docked, bool destroyed, int weapons, double torpedoes, double energy, double maxenergy) {
@@ -227,8 +216,8 @@ double laserCost(const std::string& d, int n) {
 RayResult shoot_ray(float x1, float y1, float x2, float y2) {
   auto& s = session();
   RayResult r;
-  if (!s.world) return r;
-  auto hit = s.world->rayCastAny(x1, y1, x2, y2, [&](const eng::DisplayObject& o, int) { return &o != s.player.get(); });
+  if (!s.sector.world) return r;
+  auto hit = s.sector.world->rayCastAny(x1, y1, x2, y2, [&](const eng::DisplayObject& o, int) { return &o != s.ship.player.get(); });
   if (hit) r = {hit->x, hit->y, hit->object};
   return r;
 }
@@ -237,9 +226,9 @@ double distanceBetween(double x1, double y1, double x2, double y2) { return std:
 
 void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
   auto& s = session();
-  if (!s.player || !s.player->position() || !s.tileMap || !s.tileMap->isOpen()) return;
+  if (!s.ship.player || !s.ship.player->position() || !s.sector.tileMap || !s.sector.tileMap->isOpen()) return;
   double torps = setting("missiles");
-  auto why = shotRefusal(s.docked, s.theygotme, s.weapons, torps, s.energy, s.maxenergy);
+  auto why = shotRefusal(s.ship.docked, s.play.theygotme, s.ship.weapons, torps, s.ship.energy, s.ship.maxenergy);
   if (why == ShotRefusal::inactive) return;
   double aim = aimAngle(tx, ty);
   switch (why) {
@@ -253,117 +242,117 @@ void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
       return;
     default: break;
   }
-  if (s.weapons == 2) {
+  if (s.ship.weapons == 2) {
     frame::app().mySettings["missiles"] = torps - 1;
     gui::setCell("RBAR", 6, {180, eng::formatNumber(torps - 1), true});
-    s.energy -= s.weaponDischargeRate[0][0] + 5;
+    s.ship.energy -= s.ship.weaponDischargeRate[0][0] + 5;
     bump("shotsFired", 1);
-    if (s.primaryImage >= 1 && s.primaryImage <= 8) playNamed("torpedosound");
-    launch("torpedo", aim, "plasma");
+    if (s.ship.primaryImage >= 1 && s.ship.primaryImage <= 8) playNamed("torpedosound");
+    launch(Kind::torpedo, aim, "plasma");
     return;
   }
   playNamed("lanceSound");
-  s.energy -= laserCost(difficulty(), currentShipIndex());
-  float px = s.player->x, py = s.player->y;
-  float ex = px + float(s.playerRange * std::cos(aim * DEG)), ey = py + float(s.playerRange * std::sin(aim * DEG));
+  s.ship.energy -= laserCost(difficulty(), currentShipIndex());
+  float px = s.ship.player->x, py = s.ship.player->y;
+  float ex = px + float(s.ship.playerRange * std::cos(aim * DEG)), ey = py + float(s.ship.playerRange * std::sin(aim * DEG));
   // The nearest hull the beam can strike takes the hit, whatever is in focus.
   std::set<const eng::DisplayObject*> strikable;
-  for (ObjList* l : {&s.enemy, &s.mines})
+  for (ObjList* l : {&s.sector.enemy, &s.sector.mines})
     for (auto& o : *l)
-      if (o && o->sprite && o->alive() && (o->type == "enemy" || o->type == "turret" || o->type == "mine"))
+      if (o && o->sprite && o->alive() && (o->type == Kind::enemy || o->type == Kind::turret || o->type == Kind::mine))
         strikable.insert(o->sprite.get());
   std::optional<eng::physics::RayHit> hit;
-  if (s.world)
-    for (auto& h : s.world->rayCastAll(px, py, ex, ey, [&](const eng::DisplayObject& o, int el) {
+  if (s.sector.world)
+    for (auto& h : s.sector.world->rayCastAll(px, py, ex, ey, [&](const eng::DisplayObject& o, int el) {
            return el == 1 && strikable.count(&o) > 0;
          })) {
       hit = h;
       break;
     }
-  if (!hit || distanceBetween(px, py, hit->x, hit->y) > s.playerRange) {
+  if (!hit || distanceBetween(px, py, hit->x, hit->y) > s.ship.playerRange) {
     beam(ex, ey);
     return;
   }
   beam(hit->x, hit->y);
   GalacticObject* o = objectOf(hit->object);
   if (!o) return;
-  if (o->type == "mine") {
+  if (o->type == Kind::mine) {
     tinyexplosion(hit->x, hit->y);
     removeObject(*o);
-  } else if (o->type == "turret") {
+  } else if (o->type == Kind::turret) {
     laserTurret(*o, hit->x, hit->y);
-  } else if (o->type == "enemy") {
+  } else if (o->type == Kind::enemy) {
     laserShip(*o, hit->x, hit->y);
   }
 }
 
 bool shootMissile() {
   auto& s = session();
-  if (!s.player || !s.player->position() || !s.tileMap || !s.tileMap->isOpen() || s.secondaryWeapon < 1) return false;
+  if (!s.ship.player || !s.ship.player->position() || !s.sector.tileMap || !s.sector.tileMap->isOpen() || s.ship.secondaryWeapon < 1) return false;
   double torps = setting("missiles");
-  if (shotRefusal(s.docked, s.theygotme, 2, torps, s.energy, s.maxenergy) != ShotRefusal::none) return false;
+  if (shotRefusal(s.ship.docked, s.play.theygotme, 2, torps, s.ship.energy, s.ship.maxenergy) != ShotRefusal::none) return false;
   // A missile draws on the same launcher stock as the torpedoes.
   frame::app().mySettings["missiles"] = torps - 1;
-  if (s.weapons == 2) gui::setCell("RBAR", 6, {180, eng::formatNumber(torps - 1), true});
+  if (s.ship.weapons == 2) gui::setCell("RBAR", 6, {180, eng::formatNumber(torps - 1), true});
   bump("shotsFired", 1);
   playNamed("torpedosound");
-  launch("torpedo2", aimAngle(std::nullopt, std::nullopt), "plasma2");
+  launch(Kind::torpedo2, aimAngle(std::nullopt, std::nullopt), "plasma2");
   return true;
 }
 
 void stepProjectiles() {
   auto& s = session();
-  if (!s.player || !s.player->position()) return;
+  if (!s.ship.player || !s.ship.player->position()) return;
   bool anyLive = false;
-  float px = s.player->x, py = s.player->y;
-  for (int i = int(s.torpedotable.size()) - 1; i >= 0; --i) {
-    auto& p = s.torpedotable[size_t(i)];
-    if (p.id.empty()) continue;
+  float px = s.ship.player->x, py = s.ship.player->y;
+  for (int i = int(s.sector.torpedotable.size()) - 1; i >= 0; --i) {
+    auto& p = s.sector.torpedotable[size_t(i)];
+    if (p.id == Kind::unknown) continue;
     anyLive = true;
     if (!p.obj || !p.obj->position()) {
-      p.id = "done";
+      p.id = Kind::done;
     } else {
       double d = distanceBetween(px, py, p.obj->x, p.obj->y);
       bool outBox = p.obj->x < 500 || p.obj->x > 65100 || p.obj->y < 500 || p.obj->y > 65100;
-      if (p.id == "torpedo" && (d > s.playerRange || outBox)) {
+      if (p.id == Kind::torpedo && (d > s.ship.playerRange || outBox)) {
         if (outBox) p.obj->isVisible = false;
-        p.id = "done";
-      } else if ((p.id == "torpedo2" || p.id == "ttorpedo") && d > s.playerRange + 350) {
-        p.id = "done";
+        p.id = Kind::done;
+      } else if ((p.id == Kind::torpedo2 || p.id == Kind::ttorpedo) && d > s.ship.playerRange + 350) {
+        p.id = Kind::done;
       }
     }
-    if (p.id == "done") {
+    if (p.id == Kind::done) {
       if (p.obj) {
-        if (s.tileMap && s.tileMap->isOpen() && p.obj->position()) s.tileMap->removeFromMap(p.obj, true);
+        if (s.sector.tileMap && s.sector.tileMap->isOpen() && p.obj->position()) s.sector.tileMap->removeFromMap(p.obj, true);
         else p.obj->removeSelf();
       }
       p.obj.reset();
-      p.id.clear();
+      p.id = Kind::unknown;
       continue;
     }
     p.ttl -= 1;
-    if (p.ttl < 1 || s.energy <= 0) {
-      std::string kind = p.id;
-      p.id = "done";
+    if (p.ttl < 1 || s.ship.energy <= 0) {
+      Kind kind = p.id;
+      p.id = Kind::done;
       // Only the player's own shots count as misses.
-      if (kind == "torpedo" || kind == "torpedo2") bump("shotsMissed", 1);
+      if (kind == Kind::torpedo || kind == Kind::torpedo2) bump("shotsMissed", 1);
       continue;
     }
     double step = 4, cap = 67;
-    if (p.id == "ttorpedo") cap = 90;
-    else if (p.id == "turrettorpedo") step = 2, cap = 57;
-    else if (p.id != "torpedo" && p.id != "utorpedo" && p.id != "torpedo2") continue;
+    if (p.id == Kind::ttorpedo) cap = 90;
+    else if (p.id == Kind::turrettorpedo) step = 2, cap = 57;
+    else if (p.id != Kind::torpedo && p.id != Kind::utorpedo && p.id != Kind::torpedo2) continue;
     double course = (p.obj->rotation + 90) * DEG;
-    if (p.id == "turrettorpedo")
-      if (GalacticObject* f = at(s.enemy, s.enemywithfocus); f && f->alive())
+    if (p.id == Kind::turrettorpedo)
+      if (GalacticObject* f = at(s.sector.enemy, s.sector.enemywithfocus); f && f->alive())
         course = frame::angleBetweenPoints(p.obj->x, p.obj->y, f->pos()->x, f->pos()->y) * DEG;
     p.CvelX += step * std::cos(course);
     p.CvelY += step * std::sin(course);
     double sp = std::abs(p.CvelX) + std::abs(p.CvelY);
     if (sp > cap) p.CvelX *= cap / sp, p.CvelY *= cap / sp;
-    s.tileMap->glideBy(p.obj, float(p.CvelX), float(p.CvelY));
+    s.sector.tileMap->glideBy(p.obj, float(p.CvelX), float(p.CvelY));
   }
-  if (!anyLive) s.torpedotable.clear();
+  if (!anyLive) s.sector.torpedotable.clear();
 }
 
 }  // namespace galactic

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/display.h"
+#include "galactic/world/kinds.h"
 
 namespace galactic {
 
@@ -20,7 +21,7 @@ RayResult shoot_ray(float x1, float y1, float x2, float y2);
 double distanceBetween(double x1, double y1, double x2, double y2);
 
 // The kind of a map object: a projectile's own, else its world object's.
-std::string kindOf(const eng::DisplayObject* d);
+Kind kindOf(const eng::DisplayObject* d);
 
 void shootPrimary(std::optional<float> tx = std::nullopt, std::optional<float> ty = std::nullopt);
 // Fires the fitted missile when the hold has any; false when it fired nothing.

@@ -15,14 +15,14 @@ void randomBang() { playNamed(int(eng::rt().random().range(1, 2)) == 1 ? "kexplo
 
 void run(bool big, float x, float y, float size, const std::string& sequence) {
   auto& s = session();
-  if (!s.tileMap || !s.tileMap->isOpen()) return;
+  if (!s.sector.tileMap || !s.sector.tileMap->isOpen()) return;
   auto sp = spawnexplosion(big);
-  s.tileMap->placeOnMap(sp, levelLayer(2), x, y, size, size);
+  s.sector.tileMap->placeOnMap(sp, levelLayer(2), x, y, size, size);
   sp->setSequence(sequence);
   std::weak_ptr<eng::Sprite> weak = sp;
   sp->addSpriteListener([weak](const eng::SpriteEvent& e) {
     if (e.phase != "ended" || !hasSession()) return;
-    if (auto me = weak.lock(); me && session().tileMap) session().tileMap->removeFromMap(me, true);
+    if (auto me = weak.lock(); me && session().sector.tileMap) session().sector.tileMap->removeFromMap(me, true);
   });
   sp->play();
 }
@@ -31,15 +31,15 @@ void run(bool big, float x, float y, float size, const std::string& sequence) {
 
 eng::SpritePtr spawnexplosion(bool big) {
   auto& s = session();
-  auto sp = big ? eng::newSprite(s.MapGroup.get(), s.sSheet, s.sData)
-                : eng::newSprite(s.MapGroup.get(), s.otherSheet, s.otherSequence);
-  s.eTable.push_back(sp);
+  auto sp = big ? eng::newSprite(s.sector.MapGroup.get(), s.sector.sSheet, s.sector.sData)
+                : eng::newSprite(s.sector.MapGroup.get(), s.sector.otherSheet, s.sector.otherSequence);
+  s.sector.eTable.push_back(sp);
   return sp;
 }
 
 void explosion(float x, float y) {
-  if (session().energy <= 0) return;
-  static const char* seqs[] = {"boom", "boom2", "boom3"};
+  if (session().ship.energy <= 0) return;
+  static const char* const seqs[] = {"boom", "boom2", "boom3"};
   std::string q = seqs[int(eng::rt().random().range(1, 3)) - 1];
   randomBang();
   run(true, x, y, 128, q);
@@ -70,13 +70,13 @@ void explodePlayer() {
   auto& s = session();
   if (gui::exists("WIN_CHART")) {
     gui::destroy("WIN_CHART");
-    s.showchart = false;
+    s.windows.showchart = false;
   }
   if (gui::exists("WIN_COMMANDS")) closeWindowCommand();
-  if (!s.player || !s.player->position()) return;
+  if (!s.ship.player || !s.ship.player->position()) return;
   playNamed("kexplode");
-  run(true, s.player->x, s.player->y, 128, "boom");
-  s.player->alpha = 0;
+  run(true, s.ship.player->x, s.ship.player->y, 128, "boom");
+  s.ship.player->alpha = 0;
 }
 
 }  // namespace galactic

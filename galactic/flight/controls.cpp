@@ -7,6 +7,7 @@
 #include "frame/geometry.h"
 #include "frame/player_records.h"
 #include "galactic/combat/fire.h"
+#include "galactic/common.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/rules.h"
 #include "galactic/session.h"
@@ -21,90 +22,85 @@ float deflection(const eng::ImagePtr& base, float x, float y) {
 
 void startThrustSound() {
   auto& s = session();
-  if (s.accelSound) return;
+  if (s.play.accelSound) return;
   eng::PlayOptions o;
   o.channel = 14;
   o.loops = -1;
-  s.accelSound = playNamed("accelsound", o);
-  if (!s.accelSound) s.accelSound = 14;
+  s.play.accelSound = playNamed("accelsound", o);
+  if (!s.play.accelSound) s.play.accelSound = 14;
 }
 
 void stopThrustSound() {
   auto& s = session();
-  if (!s.accelSound) return;
+  if (!s.play.accelSound) return;
   eng::stopSound(14);
-  s.accelSound = 0;
+  s.play.accelSound = 0;
 }
 
 void restartMusic() {
   auto& s = session();
   eng::stopSound(0);
-  s.accelSound = 0;
-  if (frame::checkedNumber(frame::app().mySettings, "music", 0, -1e9, 1e9) == 1 && s.space) {
-    eng::PlayOptions o;
-    o.channel = 24;
-    o.loops = -1;
-    s.startgamemusic = eng::playSound(s.space, o, eng::Owners(s.visit));
-  }
+  s.play.accelSound = 0;
+  if (frame::checkedNumber(frame::app().mySettings, "music", 0, -1e9, 1e9) == 1) resumeSectorMusic();
 }
 
 void shrinkBack() {
   auto& s = session();
-  if (!s.player) return;
+  if (!s.ship.player) return;
   eng::TransitionParams t;
   t.xScale = 0.75f;
   t.yScale = 0.75f;
   t.time = 1500;
-  eng::transitionTo(s.player, t, eng::Owners(s.visit));
+  eng::transitionTo(s.ship.player, t, eng::Owners(s.visit));
 }
 
 void thrustOn(double turboEnergy) {
   auto& s = session();
-  s.acceleration = s.shipAcceleration;
-  if (s.energy > 100 && s.player && s.player->isShown()) s.player->setFrame(2);
-  s.turbotime = s.energy > turboEnergy;
+  s.ship.acceleration = s.ship.shipAcceleration;
+  if (s.ship.energy > 100 && s.ship.player && s.ship.player->isShown()) s.ship.player->setFrame(2);
+  s.ship.turbotime = s.ship.energy > turboEnergy;
 }
 
 void thrustOff() {
   auto& s = session();
-  s.turbotime = false;
-  s.turbotimer = 0;
-  s.acceleration = 0;
+  s.ship.turbotime = false;
+  s.ship.turbotimer = 0;
+  s.ship.acceleration = 0;
   stopThrustSound();
 }
 
 void followShip() {
   auto& s = session();
-  if (s.player && s.tileMap && s.tileMap->isOpen()) s.tileMap->followWithView(s.player);
+  if (s.ship.player && s.sector.tileMap && s.sector.tileMap->isOpen()) s.sector.tileMap->followWithView(s.ship.player);
 }
 
 void fireKey(const std::string& phase) {
   auto& s = session();
   if (phase == "down") {
     // A paused game fires nothing: the shot would land behind the window.
-    if (s.docked || s.pausemap) return;
-    if (s.mode == 0 && s.fireButton) s.fireButton->setSize(130, 130);
-    s.autoAim = true;
-    if (!s.shootTapTimer && !s.cooldown) {
-      s.cooldown = true;
+    if (s.ship.docked || s.play.pausemap) return;
+    if (s.play.mode == 0 && s.play.fireButton) s.play.fireButton->setSize(130, 130);
+    s.ship.autoAim = true;
+    if (!s.play.shootTapTimer && !s.ship.cooldown) {
+      s.ship.cooldown = true;
       shootPrimary();
-      s.shootTapTimer = eng::performWithDelay(s.shootDelay, [](const eng::TimerEvent&) {
-        if (!hasSession() || session().pausemap) return;
-        session().cooldown = true;
+      s.play.shootTapTimer = eng::performWithDelay(s.ship.shootDelay, [](const eng::TimerEvent&) {
+        if (!hasSession() || session().play.pausemap) return;
+        session().ship.cooldown = true;
         shootPrimary();
       }, 0, eng::Owners(s.visit));
     }
     return;
   }
-  if (s.shootTapTimer) eng::cancelTimer(s.shootTapTimer);
-  s.shootTapTimer = 0;
-  if (s.cooldownTimer) eng::cancelTimer(s.cooldownTimer);
-  s.cooldownTimer = after(s.shootDelay, [] {
+  if (s.play.shootTapTimer) eng::cancelTimer(s.play.shootTapTimer);
+  s.play.shootTapTimer = 0;
+  if (s.play.cooldownTimer) eng::cancelTimer(s.play.cooldownTimer);
+  s.play.cooldownTimer = after(s.ship.shootDelay, [] {
     if (!hasSession()) return;
-    session().cooldown = false;
-    session().cooldownTimer = 0;
+    session().ship.cooldown = false;
+    session().play.cooldownTimer = 0;
   });
-  if (s.mode == 0 && s.fireButton) s.fireButton->setSize(135, 135);
+  if (s.play.mode == 0 && s.play.fireButton) s.play.fireButton->setSize(135, 135);
 }
 
 }  // namespace
@@ -124,7 +120,7 @@ bool keyHandled(const std::string& k, const std::string& platform) {
 
 void undock() {
   auto& s = session();
-  s.docked = false;
+  s.ship.docked = false;
   saveGameData();
   setNewEnemyFocus();
   shrinkBack();
@@ -132,9 +128,9 @@ void undock() {
 
 void checkJoystick(float x, float y) {
   auto& s = session();
-  if (s.joystick) s.joystick->x = x, s.joystick->y = y;
-  if (deflection(s.joystickBase, x, y) >= THRUST_DEFLECTION) {
-    if (s.docked) {
+  if (s.play.joystick) s.play.joystick->x = x, s.play.joystick->y = y;
+  if (deflection(s.play.joystickBase, x, y) >= THRUST_DEFLECTION) {
+    if (s.ship.docked) {
       undock();
       restartMusic();
     }
@@ -147,54 +143,54 @@ void checkJoystick(float x, float y) {
 
 void rotatePlayer(float x, float y) {
   auto& s = session();
-  if (!s.joystickBase || !s.player) return;
-  double dx = x - s.joystickBase->x, dy = y - s.joystickBase->y;
+  if (!s.play.joystickBase || !s.ship.player) return;
+  double dx = x - s.play.joystickBase->x, dy = y - s.play.joystickBase->y;
   if (std::abs(dx) + std::abs(dy) <= TURN_DEFLECTION) return;
   double angle = std::atan2(dy, dx) * 180 / 3.14159265358979323846;
-  double diff = frame::smallestAngleDiff(s.player->rotation, angle).value_or(0);
+  double diff = frame::smallestAngleDiff(s.ship.player->rotation, angle).value_or(0);
   eng::TransitionParams t;
   t.time = diff > 125 ? 200 : 1;
-  t.rotation = float(s.player->rotation - diff);
-  eng::transitionTo(s.player, t, eng::Owners(s.visit));
-  if (s.playershield) eng::transitionTo(s.playershield, t, eng::Owners(s.visit));
+  t.rotation = float(s.ship.player->rotation - diff);
+  eng::transitionTo(s.ship.player, t, eng::Owners(s.visit));
+  if (s.ship.playershield) eng::transitionTo(s.ship.playershield, t, eng::Owners(s.visit));
 }
 
 bool joystickTouched(const eng::TouchEvent& e) {
   auto& s = session();
-  if (!s.enablejoystick || !s.listening) return false;
+  if (!s.play.enablejoystick || !s.play.listening) return false;
   auto& in = eng::rt().input();
   if (e.phase == eng::TouchPhase::Began || e.phase == eng::TouchPhase::Moved) {
-    in.setFocus(s.joystick, e.id);
-    s.joystick->alpha = 0.5f;
-    s.followTarget = 0;
+    in.setFocus(s.play.joystick, e.id);
+    s.play.joystick->alpha = 0.5f;
+    s.play.followTarget = 0;
     followShip();
     checkJoystick(e.x, e.y);
     rotatePlayer(e.x, e.y);
     return true;
   }
   in.clearFocus(e.id);
-  s.joystick->alpha = 0.6f;
-  s.joystick->x = s.joystickBase->x;
-  s.joystick->y = s.joystickBase->y;
-  s.angularVelocity = 0;
+  s.play.joystick->alpha = 0.6f;
+  s.play.joystick->x = s.play.joystickBase->x;
+  s.play.joystick->y = s.play.joystickBase->y;
+  s.ship.angularVelocity = 0;
   thrustOff();
-  s.playerMaxSpeed = s.shipMaxSpeed;
-  s.useTurbo = false;
+  s.ship.playerMaxSpeed = s.ship.shipMaxSpeed;
+  s.ship.useTurbo = false;
   return true;
 }
 
 void checkFireButon(float x, float y) {
   auto& s = session();
-  if (deflection(s.fireButtonBase, x, y) >= AIM_DEFLECTION) {
-    s.fireButton->x = x, s.fireButton->y = y;
-    s.autoAim = false;
+  if (deflection(s.play.fireButtonBase, x, y) >= AIM_DEFLECTION) {
+    s.play.fireButton->x = x, s.play.fireButton->y = y;
+    s.ship.autoAim = false;
   } else {
-    s.autoAim = true;
-    s.fireButton->x = s.fireButtonBase->x, s.fireButton->y = s.fireButtonBase->y;
+    s.ship.autoAim = true;
+    s.play.fireButton->x = s.play.fireButtonBase->x, s.play.fireButton->y = s.play.fireButtonBase->y;
   }
-  if (!s.shootTimer) {
+  if (!s.play.shootTimer) {
     shootPrimary();
-    s.shootTimer = eng::performWithDelay(s.shootDelay, [](const eng::TimerEvent&) {
+    s.play.shootTimer = eng::performWithDelay(s.ship.shootDelay, [](const eng::TimerEvent&) {
       if (hasSession()) shootPrimary();
     }, 0, eng::Owners(s.visit));
   }
@@ -202,12 +198,12 @@ void checkFireButon(float x, float y) {
 
 bool fireButtonTouched(const eng::TouchEvent& e) {
   auto& s = session();
-  if (!s.listening) return false;
-  s.autoAim = false;
+  if (!s.play.listening) return false;
+  s.ship.autoAim = false;
   auto& in = eng::rt().input();
   if (e.phase == eng::TouchPhase::Began) {
-    in.setFocus(s.fireButton, e.id);
-    s.fireButton->alpha = 0.5f;
+    in.setFocus(s.play.fireButton, e.id);
+    s.play.fireButton->alpha = 0.5f;
     return true;
   }
   if (e.phase == eng::TouchPhase::Moved) {
@@ -215,27 +211,27 @@ bool fireButtonTouched(const eng::TouchEvent& e) {
     return true;
   }
   in.clearFocus(e.id);
-  s.fireButton->alpha = 0.9f;
+  s.play.fireButton->alpha = 0.9f;
   checkFireButon(e.x, e.y);
-  if (s.shootTimer) eng::cancelTimer(s.shootTimer);
-  s.shootTimer = 0;
-  s.fireButton->x = s.fireButtonBase->x, s.fireButton->y = s.fireButtonBase->y;
+  if (s.play.shootTimer) eng::cancelTimer(s.play.shootTimer);
+  s.play.shootTimer = 0;
+  s.play.fireButton->x = s.play.fireButtonBase->x, s.play.fireButton->y = s.play.fireButtonBase->y;
   return true;
 }
 
 bool onKeyEvent(const eng::KeyEvent& e) {
-  if (!hasSession() || !session().listening) return false;
+  if (!hasSession() || !session().play.listening) return false;
   auto& s = session();
   bool down = e.phase == "down";
   switch (keyControl(e.keyName)) {
     case KeyControl::turnLeft:
     case KeyControl::turnRight:
       if (down) {
-        s.followTarget = 0;
+        s.play.followTarget = 0;
         followShip();
-        s.angularVelocity = keyControl(e.keyName) == KeyControl::turnLeft ? s.shipTurnRate : -s.shipTurnRate;
+        s.ship.angularVelocity = keyControl(e.keyName) == KeyControl::turnLeft ? s.ship.shipTurnRate : -s.ship.shipTurnRate;
       } else {
-        s.angularVelocity = 0;
+        s.ship.angularVelocity = 0;
       }
       break;
     case KeyControl::thrust:
@@ -243,21 +239,21 @@ bool onKeyEvent(const eng::KeyEvent& e) {
         followShip();
         thrustOn(400);
         startThrustSound();
-        if (s.docked) {
+        if (s.ship.docked) {
           eng::stopSound(0);
           undock();
           restartMusic();
         }
       } else {
         thrustOff();
-        s.useTurbo = false;
+        s.ship.useTurbo = false;
         // The turbo cap goes with the turbo, or the ship would keep it free.
-        s.playerMaxSpeed = s.shipMaxSpeed;
+        s.ship.playerMaxSpeed = s.ship.shipMaxSpeed;
       }
       break;
     case KeyControl::fire: fireKey(e.phase); break;
     case KeyControl::missile:
-      if (down && !s.pausemap) shootMissile();
+      if (down && !s.play.pausemap) shootMissile();
       break;
     case KeyControl::none: break;
   }

@@ -21,30 +21,30 @@ void attachOnce(const eng::DisplayPtr& d, bool (*fn)(const eng::TouchEvent&)) {
 
 void startListeners() {
   auto& s = session();
-  s.pausemap = false;
-  s.listening = true;
-  if (s.mode == 0) attachOnce(s.fireButton, fireButtonTouched);
-  if (s.mode <= 1) attachOnce(s.joystick, joystickTouched);
-  attachOnce(s.radar, [](const eng::TouchEvent& e) { return session().listening && chartButtonTouched(e); });
-  if (!s.keysAttached) {
-    s.keysAttached = true;
+  s.play.pausemap = false;
+  s.play.listening = true;
+  if (s.play.mode == 0) attachOnce(s.play.fireButton, fireButtonTouched);
+  if (s.play.mode <= 1) attachOnce(s.play.joystick, joystickTouched);
+  attachOnce(s.play.radar, [](const eng::TouchEvent& e) { return session().play.listening && chartButtonTouched(e); });
+  if (!s.play.keysAttached) {
+    s.play.keysAttached = true;
     eng::rt().input().addKeyListener([](const eng::KeyEvent& e) { return onKeyEvent(e); }, eng::Owners(s.visit));
   }
-  if (!s.frameHandler) s.frameHandler = eng::rt().addEnterFrame([] {
+  if (!s.play.frameHandler) s.play.frameHandler = eng::rt().addEnterFrame([] {
     if (hasSession()) galacticFrame();
   }, eng::Owners(s.visit));
 }
 
 void stopListeners() {
   auto& s = session();
-  s.listening = false;
-  if (s.frameHandler) eng::removeEnterFrame(s.frameHandler);
-  s.frameHandler = 0;
-  for (eng::TimerHandle* t : {&s.shootTapTimer, &s.shootTimer, &s.novadamagetimer, &s.playerTimer}) {
+  s.play.listening = false;
+  if (s.play.frameHandler) eng::removeEnterFrame(s.play.frameHandler);
+  s.play.frameHandler = 0;
+  for (eng::TimerHandle* t : {&s.play.shootTapTimer, &s.play.shootTimer, &s.play.novadamagetimer, &s.play.playerTimer}) {
     if (*t) eng::cancelTimer(*t);
     *t = 0;
   }
-  for (auto& o : s.enemy)
+  for (auto& o : s.sector.enemy)
     if (o && o->timer) eng::cancelTimer(o->timer), o->timer = 0;
 }
 

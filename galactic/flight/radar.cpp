@@ -15,7 +15,7 @@ double radarRange(double playerRange) { return std::min(10 * playerRange, 7700.0
 
 namespace {
 
-void blip(eng::Group* g, const std::string& kind, float x, float y) {
+void blip(eng::Group* g, Kind kind, float x, float y) {
   auto ring = [&](float r, eng::Color c, float w) {
     auto d = eng::newCircle(g, x, y, r);
     d->setFillColor(0, 0, 0, 0);
@@ -33,24 +33,25 @@ void blip(eng::Group* g, const std::string& kind, float x, float y) {
     d->strokeWidth = 2;
   };
   const eng::Color green{0, 1, 0, 0.6f};
-  if (kind == "asteroid" || kind == "cargo") {
+  if (kind == Kind::asteroid || kind == Kind::cargo) {
     auto d = eng::newCircle(g, x, y, 0.8f);
     d->setFillColor(0, 1, 0, 0.6f);
     d->setStrokeColor(0, 1, 0, 0.6f);
     d->strokeWidth = 1;
-  } else if (kind == "planet") ring(4, green, 2);
-  else if (kind == "ship") box(6, 4, {0, 1, 0, 1});
-  else if (kind == "wreck") box(6, 4, {0, 0, 1, 0.4f});
-  else if (kind == "sun") {
+  } else if (kind == Kind::planet) ring(4, green, 2);
+  else if (kind == Kind::ship) box(6, 4, {0, 1, 0, 1});
+  else if (kind == Kind::wreck) box(6, 4, {0, 0, 1, 0.4f});
+  else if (kind == Kind::sun) {
     auto d = eng::newCircle(g, x, y, 5);
     d->setFillColor(1, 1, 1, 1);
     d->setStrokeColor(1, 1, 1, 1);
     d->strokeWidth = 2;
-  } else if (kind == "jumpgate") box(6, 6, {0.5f, 0.8f, 0.9f, 1});
-  else if (kind == "enemy") dot(3, {1, 0, 0, 1});
-  else if (kind == "civvy" || kind == "traffic") dot(3, {0, 1, 0, 1});
-  else if (kind == "pirate") box(6, 6, {1, 0, 0, 0.6f});
-  else if (kind == "base" || kind == "shipyard" || kind == "funbase" || kind == "sgate" || kind == "gate")
+  } else if (kind == Kind::jumpgate) box(6, 6, {0.5f, 0.8f, 0.9f, 1});
+  else if (kind == Kind::enemy) dot(3, {1, 0, 0, 1});
+  else if (kind == Kind::civvy || kind == Kind::traffic) dot(3, {0, 1, 0, 1});
+  else if (kind == Kind::pirate) box(6, 6, {1, 0, 0, 0.6f});
+  else if (kind == Kind::base || kind == Kind::shipyard || kind == Kind::funbase || kind == Kind::sgate ||
+           kind == Kind::gate)
     box(6, 6, green);
 }
 
@@ -58,37 +59,37 @@ void blip(eng::Group* g, const std::string& kind, float x, float y) {
 
 bool updateRadar() {
   auto& s = session();
-  if (s.pausemap || !s.radarGroup) return true;
-  s.radarGroup->clear();
-  if (!s.player || !s.player->position() || !s.tileMap || !s.tileMap->isOpen() || !s.radar) return true;
-  float cx = s.radar->x, cy = s.radar->y;
-  double range = radarRange(s.playerRange);
-  float px = s.player->x, py = s.player->y;
+  if (s.play.pausemap || !s.sector.radarGroup) return true;
+  s.sector.radarGroup->clear();
+  if (!s.ship.player || !s.ship.player->position() || !s.sector.tileMap || !s.sector.tileMap->isOpen() || !s.play.radar) return true;
+  float cx = s.play.radar->x, cy = s.play.radar->y;
+  double range = radarRange(s.ship.playerRange);
+  float px = s.ship.player->x, py = s.ship.player->y;
   // Map names are made unique ("planet1"), so the kind comes from the object.
-  std::map<const eng::DisplayObject*, std::string> kinds;
-  for (ObjList* l : {&s.starbases, &s.enemy, &s.asteroids, &s.mines, &s.cargoes, &s.traffic})
+  std::map<const eng::DisplayObject*, Kind> kinds;
+  for (ObjList* l : {&s.sector.starbases, &s.sector.enemy, &s.sector.asteroids, &s.sector.mines, &s.sector.cargoes, &s.sector.traffic})
     for (auto& o : *l)
-      if (o && o->sprite) kinds[o->sprite.get()] = o->type;
-  for (auto& d : s.tileMap->listMapSprites()) {
-    if (d == s.player || !d->position()) continue;
+      if (o && o->sprite) kinds[o->sprite.get()] = o->type.kind;
+  for (auto& d : s.sector.tileMap->listMapSprites()) {
+    if (d == s.ship.player || !d->position()) continue;
     auto k = kinds.find(d.get());
     if (k == kinds.end()) continue;
     double dx = d->x - px, dy = d->y - py;
     if (std::hypot(dx, dy) >= range) continue;
-    blip(s.radarGroup.get(), k->second, cx + float(dx / 100), cy + float(dy / 100));
+    blip(s.sector.radarGroup.get(), k->second, cx + float(dx / 100), cy + float(dy / 100));
   }
-  auto me = eng::newPolygon(s.radarGroup.get(), cx, cy, {{0, 0}, {6, 0}, {3, -7}});
+  auto me = eng::newPolygon(s.sector.radarGroup.get(), cx, cy, {{0, 0}, {6, 0}, {3, -7}});
   me->setFillColor(0, 0, 0, 0);
   me->setStrokeColor(0, 1, 0, 0.6f);
   me->strokeWidth = 2;
-  me->rotation = s.player->rotation + 90;
+  me->rotation = s.ship.player->rotation + 90;
   return true;
 }
 
 bool chartButtonTouched(const eng::TouchEvent&) {
   auto& s = session();
-  if (s.docked) return false;
-  if (s.missionID <= 0) {
+  if (s.ship.docked) return false;
+  if (s.mission.missionID <= 0) {
     showWindowChart();
     return true;
   }

@@ -8,6 +8,7 @@
 #include "frame/player_records.h"
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/missions/score.h"
@@ -19,33 +20,32 @@ namespace galactic {
 
 namespace {
 
-frame::Table& settingsT() { return frame::app().mySettings; }
 double setting(const char* key, double fallback) {
   return frame::checkedNumber(settingsT(), key, fallback, -1e15, 1e15);
 }
 
-double rnd(double lo, double hi) { return double(eng::rt().random().range(int64_t(lo), int64_t(hi))); }
-
-bool oneOf(const std::string& kind, std::initializer_list<const char*> kinds) {
-  for (const char* k : kinds)
+bool oneOf(Kind kind, std::initializer_list<Kind> kinds) {
+  for (Kind k : kinds)
     if (kind == k) return true;
   return false;
 }
 
-void clearMissionObjects(std::initializer_list<const char*> kinds) {
+void clearMissionObjects(std::initializer_list<Kind> kinds) {
   auto& s = session();
-  for (int i = int(s.starbases.size()); i >= 1; --i) {
-    GalacticObject* o = at(s.starbases, i);
-    if (o && o->alive() && oneOf(o->type, kinds)) removeObject(*o);  // its slot stays (see missions.h)
+  for (int i = int(s.sector.starbases.size()); i >= 1; --i) {
+    GalacticObject* o = at(s.sector.starbases, i);
+    if (o && o->alive() && oneOf(o->type.kind, kinds)) removeObject(*o);  // its slot stays (see missions.h)
   }
 }
 
-void removeMissionObjects() { clearMissionObjects({"beacon", "civvy", "collider", "missionCargo", "missionWreck"}); }
+void removeMissionObjects() {
+  clearMissionObjects({Kind::beacon, Kind::civvy, Kind::collider, Kind::missionCargo, Kind::missionWreck});
+}
 
 // The panel is dropped while play is paused; a reward's message waits for play instead.
 void showWhenPlaying(int head, const std::string& text) {
   if (!hasSession()) return;
-  if (!session().pausemap) {
+  if (!session().play.pausemap) {
     showCharacterWindow(head, text);
     return;
   }
@@ -53,10 +53,10 @@ void showWhenPlaying(int head, const std::string& text) {
 }
 
 // Places one mission object at (x, y) as the last entry of starbases.
-GalacticObject* placeMissionObject(const MissionSpawnRow& row, double x, double y, int n) {
+GalacticObject* placeMissionObject(const MissionSpawnRow& row, const NamedKind& kind, double x, double y, int n) {
   auto& s = session();
   SpawnRecord r;
-  r.type = row.kind;
+  r.type = kind;
   r.itemx = x;
   r.itemy = y;
   r.strength = 10000;
@@ -68,13 +68,13 @@ GalacticObject* placeMissionObject(const MissionSpawnRow& row, double x, double 
   r.defenders = n;
   r.enemy = n;
   r.enemyType = row.enemyClass;
-  r.missionStep = s.missionStep;
+  r.missionStep = s.mission.missionStep;
   // The factory sizes a beacon's or collider's sensor from it.
-  if (row.kind == "beacon" || row.kind == "collider") r.extra1 = row.radius;
-  size_t before = s.starbases.size();
+  if (kind == Kind::beacon || kind == Kind::collider) r.sensorRadius = row.radius;
+  size_t before = s.sector.starbases.size();
   spawn(r);
-  if (s.starbases.size() == before) return nullptr;
-  GalacticObject& o = *s.starbases.back();
+  if (s.sector.starbases.size() == before) return nullptr;
+  GalacticObject& o = *s.sector.starbases.back();
   o.enemy = n;
   o.defenders = n;
   o.enemyType = row.enemyClass;
@@ -86,23 +86,23 @@ GalacticObject* placeMissionObject(const MissionSpawnRow& row, double x, double 
 
 void placePlayer(double x, double y) {
   auto& s = session();
-  if (!s.player || !s.tileMap) return;
-  s.tileMap->stopGlide(s.player);
-  s.tileMap->glideTo(s.player, float(x), float(y), 1);
-  s.player->toFront();
+  if (!s.ship.player || !s.sector.tileMap) return;
+  s.sector.tileMap->stopGlide(s.ship.player);
+  s.sector.tileMap->glideTo(s.ship.player, float(x), float(y), 1);
+  s.ship.player->toFront();
 }
 
 const MissionRow* runningRow() {
   auto& s = session();
   if (!s.content) return nullptr;
-  if (s.missionIndex > 0) return s.content->mission(s.missionIndex);
-  return s.missionID > 0 ? s.content->missionById(s.missionID) : nullptr;
+  if (s.mission.missionIndex > 0) return s.content->mission(s.mission.missionIndex);
+  return s.mission.missionID > 0 ? s.content->missionById(s.mission.missionID) : nullptr;
 }
 
 void resetSteps() {
   auto& s = session();
-  s.missionshown = false;
-  s.missionID = s.missionIndex = s.missionStep = s.missionStepItems = s.missionSteps = s.missionPlanetID = 0;
+  s.mission.missionshown = false;
+  s.mission.missionID = s.mission.missionIndex = s.mission.missionStep = s.mission.missionStepItems = s.mission.missionSteps = s.mission.missionPlanetID = 0;
 }
 
 }  // namespace
@@ -116,107 +116,108 @@ MissionReward missionReward(double baseReward, int sector) {
 
 int missionRowCount(const MissionSpawnRow& row, int sector) {
   int n = std::min(row.count, 3);
-  if (oneOf(row.kind, {"beacon", "collider", "pirate"})) n += (sector > 10) + (sector > 20);
+  if (oneOf(kindOf(row.kind), {Kind::beacon, Kind::collider, Kind::pirate})) n += (sector > 10) + (sector > 20);
   return n;
 }
 
 void spawnMissionStep() {
   auto& s = session();
-  s.missionStepEnemies = 0;
-  s.playercontact = 0;
-  clearMissionObjects({"beacon", "civvy", "collider"});
-  s.navPoint = 0;
+  s.mission.missionStepEnemies = 0;
+  s.play.playercontact = 0;
+  clearMissionObjects({Kind::beacon, Kind::civvy, Kind::collider});
+  s.play.navPoint = 0;
   if (!s.content) return;
   int sector = currentSector();
-  double x = s.missionX, y = s.missionY;
-  for (const MissionSpawnRow* row : s.content->missionSpawns(s.missionID, s.missionStep)) {
-    const std::string& kind = row->kind;
+  double x = s.mission.missionX, y = s.mission.missionY;
+  for (const MissionSpawnRow* row : s.content->missionSpawns(s.mission.missionID, s.mission.missionStep)) {
+    const NamedKind kind = namedKindOf(row->kind);
     int n = missionRowCount(*row, sector);
-    if (kind == "player") {
+    if (kind == Kind::player) {
       placePlayer(x, y);
-    } else if (oneOf(kind, {"beacon", "collider", "pirate"})) {
-      s.missionStepEnemies += n;
-      if (kind == "pirate") ++s.missionStepBases;
-    } else if (kind == "missionCargo") {
-      s.missionStepItems = n;
-      for (int i = 0; i < n; ++i) placeMissionObject(*row, rnd(x - 700, x + 700), rnd(y - 700, y + 700), n);
+    } else if (oneOf(kind.kind, {Kind::beacon, Kind::collider, Kind::pirate})) {
+      s.mission.missionStepEnemies += n;
+      if (kind == Kind::pirate) ++s.mission.missionStepBases;
+    } else if (kind == Kind::missionCargo) {
+      s.mission.missionStepItems = n;
+      for (int i = 0; i < n; ++i) placeMissionObject(*row, kind, rnd(int64_t(x - 700), int64_t(x + 700)), rnd(int64_t(y - 700), int64_t(y + 700)), n);
     }
-    if (oneOf(kind, {"beacon", "civvy", "cargo", "collider", "pirate"})) placeMissionObject(*row, x, y, n);
-    if (oneOf(kind, {"beacon", "civvy", "cargo", "missionCargo", "pirate"}))
-      s.navPoint = int(s.starbases.size());
-    if ((kind == "planet" || kind == "base") && s.missionPlanetID > 0) {
-      for (size_t i = 0; i < s.starbases.size(); ++i)
-        if (s.starbases[i] && s.starbases[i]->id == s.missionPlanetID) {
-          s.navPoint = int(i) + 1;
+    if (oneOf(kind.kind, {Kind::beacon, Kind::civvy, Kind::cargo, Kind::collider, Kind::pirate}))
+      placeMissionObject(*row, kind, x, y, n);
+    if (oneOf(kind.kind, {Kind::beacon, Kind::civvy, Kind::cargo, Kind::missionCargo, Kind::pirate}))
+      s.play.navPoint = int(s.sector.starbases.size());
+    if ((kind == Kind::planet || kind == Kind::base) && s.mission.missionPlanetID > 0) {
+      for (size_t i = 0; i < s.sector.starbases.size(); ++i)
+        if (s.sector.starbases[i] && s.sector.starbases[i]->id == s.mission.missionPlanetID) {
+          s.play.navPoint = int(i) + 1;
           break;
         }
     }
-    if (kind == "missionWreck") placeMissionObject(*row, x, y, n);
+    if (kind == Kind::missionWreck) placeMissionObject(*row, kind, x, y, n);
   }
 }
 
 void endMissionStep() {
   auto& s = session();
-  if (s.missionID <= 0) return;
-  if (s.missionStep >= s.missionSteps) {
+  if (s.mission.missionID <= 0) return;
+  if (s.mission.missionStep >= s.mission.missionSteps) {
     missionComplete();
     return;
   }
   if (s.content) {
-    auto rows = s.content->missionSpawns(s.missionID, s.missionStep);
-    if (!rows.empty()) s.missionStepMessage = rows.back()->message;
+    auto rows = s.content->missionSpawns(s.mission.missionID, s.mission.missionStep);
+    if (!rows.empty()) s.mission.missionStepMessage = rows.back()->message;
   }
-  updateStatus(s.missionStepMessage);
-  ++s.missionStep;
+  updateStatus(s.mission.missionStepMessage);
+  ++s.mission.missionStep;
   spawnMissionStep();
 }
 
 void missionEnemyLost(const GalacticObject& enemy) {
   auto& s = session();
-  if (s.missionID <= 0 || enemy.inMission.value_or(0) != s.missionID) return;
-  --s.missionStepEnemies;
-  if (s.missionStepEnemies <= 0 && s.missionStepItems <= 0 && s.missionStepBases <= 0) endMissionStep();
+  if (s.mission.missionID <= 0 || enemy.inMission.value_or(0) != s.mission.missionID) return;
+  --s.mission.missionStepEnemies;
+  if (s.mission.missionStepEnemies <= 0 && s.mission.missionStepItems <= 0 && s.mission.missionStepBases <= 0) endMissionStep();
 }
 
 void missionBaseDestroyed() {
   auto& s = session();
-  if (s.missionID <= 0) return;
-  --s.missionStepBases;
-  if (s.missionStep == s.missionSteps) {
+  if (s.mission.missionID <= 0) return;
+  --s.mission.missionStepBases;
+  if (s.mission.missionStep == s.mission.missionSteps) {
     missionComplete();
     return;
   }
-  ++s.missionStep;
+  ++s.mission.missionStep;
   spawnMissionStep();
 }
 
 void missionItemCollected() {
   auto& s = session();
-  if (s.missionID <= 0) return;
-  --s.missionStepItems;
+  if (s.mission.missionID <= 0) return;
+  --s.mission.missionStepItems;
   updateStatus(frame::tr("We got one!"));
-  if (s.missionStepItems == 0) endMissionStep();
+  if (s.mission.missionStepItems == 0) endMissionStep();
 }
 
 void missionGiverReached() {
   auto& s = session();
-  if (s.missionID <= 0) return;
-  if (s.missionStep == s.missionSteps) {
+  if (s.mission.missionID <= 0) return;
+  if (s.mission.missionStep == s.mission.missionSteps) {
     missionComplete();
     return;
   }
-  ++s.missionStep;
+  ++s.mission.missionStep;
   spawnMissionStep();
 }
 
 void missionComplete() {
   auto& s = session();
-  const MissionRow* row = s.missionIndex > 0 && s.content ? s.content->mission(s.missionIndex) : nullptr;
+  const MissionRow* row = s.mission.missionIndex > 0 && s.content ? s.content->mission(s.mission.missionIndex) : nullptr;
   if (row) {
     MissionReward r = missionReward(row->reward, currentSector());
     frame::SettingsKeys k(settingsT());
-    if (s.missionPlanetID > 0)
-      k.setPerObject("missionComplete", s.missionPlanetID, k.perObject("missionComplete", s.missionPlanetID) + 1);
+    if (s.mission.missionPlanetID > 0)
+      k.setPerObject("missionComplete", s.mission.missionPlanetID, k.perObject("missionComplete", s.mission.missionPlanetID) + 1);
     // The panel names what reaches the account, after the difficulty and the paying steps.
     Award paid = awardFor(r.xp, r.credits, difficulty());
     std::string note = frame::tr("A reward of <credits> credits has been transferred to your account!");
@@ -225,64 +226,64 @@ void missionComplete() {
     showWhenPlaying(1, row->success + " " + note);
     victoryFanfare();
     resetSteps();
-    s.missionStepEnemies = s.missionStepBases = 0;
+    s.mission.missionStepEnemies = s.mission.missionStepBases = 0;
     settingsT()["missionsCompleted"] = setting("missionsCompleted", 0) + 1;
     // updateScore drops awards while play is paused; a job's pay must still arrive.
-    bool paused = s.pausemap;
-    s.pausemap = false;
+    bool paused = s.play.pausemap;
+    s.play.pausemap = false;
     updateScore(r.xp, r.credits);
-    s.pausemap = paused;
+    s.play.pausemap = paused;
     settingsT()["reputation"] = std::min(100.0, setting("reputation", 1) + 1);
   }
-  s.playercontact = 0;
+  s.play.playercontact = 0;
   removeMissionObjects();
-  s.eventTime = eng::rt().systemTimeSeconds();
+  s.play.eventTime = eng::rt().systemTimeSeconds();
   updateRadar();
-  s.navPoint = 0;
+  s.play.navPoint = 0;
   saveGameData();
 }
 
 void missionFailed() {
   auto& s = session();
-  if (s.missionID > 0) {
+  if (s.mission.missionID > 0) {
     updateStatus(frame::tr("Mission Failed...we can always give it another try!"));
     resetSteps();
     settingsT()["reputation"] = std::max(1.0, setting("reputation", 1) - 1);
-    s.eventTime = eng::rt().systemTimeSeconds();
+    s.play.eventTime = eng::rt().systemTimeSeconds();
   }
-  s.playercontact = 0;
+  s.play.playercontact = 0;
   removeMissionObjects();
-  for (auto& o : s.enemy) {
+  for (auto& o : s.sector.enemy) {
     if (!o) continue;
     if (o->timer) eng::cancelTimer(o->timer);
     o->timer = 0;
     if (o->inMission.value_or(0) <= 0) continue;
-    if (!o->isdead) --s.totalenemy;
+    if (!o->isdead) --s.sector.totalenemy;
     o->isdead = true;
     removeObject(*o);
   }
-  s.contacts.clear();
+  s.sector.contacts.clear();
   updateRadar();
-  s.navPoint = 0;
+  s.play.navPoint = 0;
   saveGameData();
 }
 
 void clearEnemiesfromMap() {
   auto& s = session();
-  s.contacts.clear();
-  for (auto& o : s.enemy) {
+  s.sector.contacts.clear();
+  for (auto& o : s.sector.enemy) {
     if (!o) continue;
-    if (o->type == "enemy" && !o->isdead) --s.totalenemy;
+    if (o->type == Kind::enemy && !o->isdead) --s.sector.totalenemy;
     o->isdead = true;
     o->accelerate = false;
     removeObject(*o);
   }
-  s.enemywithfocus = 0;
+  s.sector.enemywithfocus = 0;
 }
 
 bool escortMissionRunning() {
   const MissionRow* row = hasSession() ? runningRow() : nullptr;
-  return row && row->type == "escort";
+  return row && missionKindOf(row->type) == MissionKind::escort;
 }
 
 }  // namespace galactic

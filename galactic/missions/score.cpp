@@ -65,7 +65,7 @@ void checkLevelUp() {
 
 void updateScore(double xp, double credits) {
   auto& s = session();
-  if (s.theend || s.pausemap) return;
+  if (s.play.theend || s.play.pausemap) return;
   playNamed("buySound");
   Award a = awardFor(xp, credits, difficulty());
   auto& set = frame::app().mySettings;

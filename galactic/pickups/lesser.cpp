@@ -6,6 +6,7 @@
 #include "frame/geometry.h"
 #include "frame/player_records.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/common.h"
 #include "galactic/effects/effects.h"
 #include "galactic/world/factory.h"
 #include "galactic/gstartup.h"
@@ -21,14 +22,6 @@ namespace galactic {
 
 namespace {
 
-int64_t rnd(int64_t lo, int64_t hi) { return eng::rt().random().range(lo, hi); }
-
-std::weak_ptr<GalacticObject> weakOf(const GalacticObject& o) {
-  for (auto& p : session().list(o.objTable))
-    if (p.get() == &o) return p;
-  return {};
-}
-
 void bangAt(const eng::DisplayPtr& d) {
   if (auto p = d ? d->position() : std::nullopt) tinyexplosion(p->x, p->y);
 }
@@ -37,22 +30,22 @@ void bangAt(const GalacticObject& o) {
 }
 
 const ProjectileEntry* projectileOf(const eng::DisplayPtr& d) {
-  for (auto& p : session().torpedotable)
+  for (auto& p : session().sector.torpedotable)
     if (p.obj == d) return &p;
   return nullptr;
 }
 
-// The kind word of whatever touched: a shot's kind, "player", or an object's type.
-std::string kindWord(const eng::physics::CollisionEvent& e) {
+// The kind of whatever touched: a shot's kind, the player, or an object's type.
+Kind touchKind(const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (e.other == s.player) return "player";
-  std::string shot = projectileKind(*e.other);
-  return shot.empty() ? kindOf(e.other) : shot;
+  if (e.other == s.ship.player) return Kind::player;
+  Kind shot = projectileKind(*e.other);
+  return shot == Kind::unknown ? kindOf(e.other) : shot;
 }
 
 GalacticObject* escorted() {
   auto& s = session();
-  GalacticObject* c = s.playercontact > 0 ? at(s.starbases, s.playercontact) : nullptr;
+  GalacticObject* c = s.play.playercontact > 0 ? at(s.sector.starbases, s.play.playercontact) : nullptr;
   return c && c->alive() ? c : nullptr;
 }
 
@@ -60,19 +53,19 @@ void turnTo(const eng::DisplayPtr& d, float rotation) {
   eng::TransitionParams t;
   t.rotation = rotation;
   t.time = 1300;
-  eng::transitionTo(d, t, eng::Owners(session().visit).add(session().sectorOwner));
+  eng::transitionTo(d, t, eng::Owners(session().visit).add(session().sector.sectorOwner));
 }
 
 void escortStarts(GalacticObject& civ) {
   auto& s = session();
-  s.playercontact = civ.index;
+  s.play.playercontact = civ.index;
   showCharacterWindow(8, civ.comms);
-  s.nextObjective = civ.index + 1;
-  s.TvelX = s.TvelY = 0;
+  s.sector.nextObjective = civ.index + 1;
+  s.sector.TvelX = s.sector.TvelY = 0;
   std::weak_ptr<GalacticObject> w = weakOf(civ);
   afterInSector(50, [w](const eng::TimerEvent&) {
     auto c = w.lock();
-    GalacticObject* next = at(session().starbases, session().nextObjective);
+    GalacticObject* next = at(session().sector.starbases, session().sector.nextObjective);
     if (!c || !c->alive() || !next || !next->alive()) return;
     auto a = *c->pos(), b = *next->pos();
     c->sprite->rotation = float(frame::angleBetweenPoints(a.x, a.y, b.x, b.y));
@@ -89,15 +82,15 @@ void escortAtGate(GalacticObject& gate) {
   eng::TransitionParams lit;
   lit.alpha = 1;
   lit.time = 300;
-  eng::transitionTo(gate.sprite, lit, eng::Owners(s.visit).add(s.sectorOwner));
-  s.TvelX = s.TvelY = 0;
-  for (auto& row : s.contacts)
-    if (row.escorted == s.playercontact) row.escorted = 0;
-  s.followTarget = 0;
-  if (s.tileMap) {
-    s.tileMap->followWithView(s.player);
-    s.tileMap->stopGlide(c->sprite);
-    s.tileMap->glideTo(c->sprite, g->x, g->y, 2000);
+  eng::transitionTo(gate.sprite, lit, eng::Owners(s.visit).add(s.sector.sectorOwner));
+  s.sector.TvelX = s.sector.TvelY = 0;
+  for (auto& row : s.sector.contacts)
+    if (row.escorted == s.play.playercontact) row.escorted = 0;
+  s.play.followTarget = 0;
+  if (s.sector.tileMap) {
+    s.sector.tileMap->followWithView(s.ship.player);
+    s.sector.tileMap->stopGlide(c->sprite);
+    s.sector.tileMap->glideTo(c->sprite, g->x, g->y, 2000);
   }
   eng::TransitionParams shrink;
   shrink.xScale = shrink.yScale = 0.01f;
@@ -105,16 +98,16 @@ void escortAtGate(GalacticObject& gate) {
   shrink.onComplete = [](eng::DisplayObject&) {
     if (hasSession()) missionComplete();
   };
-  eng::transitionTo(c->sprite, shrink, eng::Owners(s.visit).add(s.sectorOwner));
+  eng::transitionTo(c->sprite, shrink, eng::Owners(s.visit).add(s.sector.sectorOwner));
 }
 
 void escortAtBeacon(GalacticObject& beacon) {
   auto& s = session();
-  s.TvelX = s.TvelY = 0;
+  s.sector.TvelX = s.sector.TvelY = 0;
   if (beacon.image == 99) return;
-  s.nextObjective = beacon.index + 1;
+  s.sector.nextObjective = beacon.index + 1;
   GalacticObject* c = escorted();
-  GalacticObject* next = at(s.starbases, s.nextObjective);
+  GalacticObject* next = at(s.sector.starbases, s.sector.nextObjective);
   if (!c || !next || !next->alive()) return;
   auto a = *c->pos(), b = *next->pos();
   double bearing = frame::angleBetweenPoints(a.x, a.y, b.x, b.y);
@@ -124,9 +117,9 @@ void escortAtBeacon(GalacticObject& beacon) {
   afterInSector(50, [w, to](const eng::TimerEvent&) {
     if (auto cc = w.lock(); cc && cc->alive()) turnTo(cc->sprite, to);
   });
-  if (s.followTarget > 0)
+  if (s.play.followTarget > 0)
     afterInSector(50, [to](const eng::TimerEvent&) {
-      if (session().player) turnTo(session().player, to);
+      if (session().ship.player) turnTo(session().ship.player, to);
     });
 }
 
@@ -144,10 +137,10 @@ void enemyNearCivilian(GalacticObject& civ, GalacticObject& ship, int shipFixtur
   auto& s = session();
   if (shipFixture == 2) {
     bool held = false;
-    for (auto& row : s.contacts) held = held || (row.slot == ship.index && row.kind != "asteroid");
+    for (auto& row : s.sector.contacts) held = held || (row.slot == ship.index && row.kind != Kind::asteroid);
     if (!held) {
       auto p = ship.pos().value_or(eng::Vec2{});
-      s.contacts.push_back({ship.index, p.x, p.y, civ.index, "enemy", "hostile"});
+      s.sector.contacts.push_back({ship.index, p.x, p.y, civ.index, Kind::enemy, Side::hostile});
     }
   }
   if (ship.isdead) return;
@@ -161,9 +154,9 @@ void enemyNearCivilian(GalacticObject& civ, GalacticObject& ship, int shipFixtur
 
 void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (s.pausemap || e.phase != "began" || !e.other) return;
-  std::string shot = projectileKind(*e.other);
-  if ((shot != "torpedo" && shot != "torpedo2") || !at(s.starbases, self.index) || self.isdead) return;
+  if (s.play.pausemap || e.phase != "began" || !e.other) return;
+  Kind shot = projectileKind(*e.other);
+  if ((shot != Kind::torpedo && shot != Kind::torpedo2) || !at(s.sector.starbases, self.index) || self.isdead) return;
   playNamed("shieldhit");
   bangAt(e.other);
   spendProjectile(e.other, true);
@@ -184,9 +177,9 @@ void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     auto o = w.lock();
     auto& ss = session();
     if (!o || !o->alive()) return;
-    if (ss.world) ss.world->removeBody(*o->sprite);
+    if (ss.sector.world) ss.sector.world->removeBody(*o->sprite);
     auto p = *o->pos();
-    spawnCrystal(p.x, p.y, int(o->shields));
+    spawnCrystal(p.x, p.y, o->crystals);
   });
 }
 
@@ -194,8 +187,8 @@ void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 
 void onTrafficCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   if (e.phase != "began" || !e.other) return;
-  std::string shot = projectileKind(*e.other);
-  if (shot == "torpedo" || shot == "torpedo2") {
+  Kind shot = projectileKind(*e.other);
+  if (shot == Kind::torpedo || shot == Kind::torpedo2) {
     bangAt(e.other);
     self.strength -= rank() * 20 + 100;
     spendProjectile(e.other, true);
@@ -204,7 +197,7 @@ void onTrafficCollision(GalacticObject& self, const eng::physics::CollisionEvent
       updateStatus("Civilian Transport Under Fire!");
       self.warining = true;
     }
-  } else if (shot == "ktorpedo") {
+  } else if (shot == Kind::ktorpedo) {
     bangAt(e.other);
     spendProjectile(e.other, true);
   }
@@ -215,21 +208,21 @@ void onTrafficCollision(GalacticObject& self, const eng::physics::CollisionEvent
 void onCivvyCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (e.phase != "began" || !e.other) return;
-  std::string kind = kindWord(e);
+  Kind kind = touchKind(e);
   GalacticObject* o = objectOf(e.other);
-  if (kind == "ktorpedo") {
+  if (kind == Kind::ktorpedo) {
     spendProjectile(e.other, true);
-  } else if (kind == "enemy" && o) {
+  } else if (kind == Kind::enemy && o) {
     enemyNearCivilian(self, *o, e.otherElement);
-  } else if (kind == "player") {
-    if (s.playercontact == 0) escortStarts(self);
-  } else if (s.playercontact == 0 || !o) {
+  } else if (kind == Kind::player) {
+    if (s.play.playercontact == 0) escortStarts(self);
+  } else if (s.play.playercontact == 0 || !o) {
     return;
-  } else if (kind == "wormhole") {
+  } else if (kind == Kind::wormhole) {
     if (o->image == 99) escortAtGate(*o);
-  } else if (kind == "beacon") {
+  } else if (kind == Kind::beacon) {
     if (escortMissionRunning()) escortAtBeacon(*o);
-  } else if (kind == "collider") {
+  } else if (kind == Kind::collider) {
     escortAtCollider(*o);
   }
 }
@@ -238,9 +231,9 @@ void onCivvyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 
 void onAsteroidCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (e.phase != "began" || !e.other || !at(s.asteroids, self.index) || self.isdead) return;
+  if (e.phase != "began" || !e.other || !at(s.sector.asteroids, self.index) || self.isdead) return;
   const ProjectileEntry* p = projectileOf(e.other);
-  if (!p || (p->id != "torpedo" && p->id != "utorpedo")) return;
+  if (!p || (p->id != Kind::torpedo && p->id != Kind::utorpedo)) return;
   self.velX = p->CvelX / 100;
   self.velY = p->CvelY / 100;
   bangAt(self);
@@ -250,16 +243,16 @@ void onAsteroidCollision(GalacticObject& self, const eng::physics::CollisionEven
     takeOffMapLater(self);
     return;
   }
-  for (auto& row : s.contacts)
-    if (row.slot == self.index && row.kind == "asteroid") return;
-  s.contacts.push_back({self.index, 0, 0, 0, "asteroid", ""});
+  for (auto& row : s.sector.contacts)
+    if (row.slot == self.index && row.kind == Kind::asteroid) return;
+  s.sector.contacts.push_back({self.index, 0, 0, 0, Kind::asteroid, Side::none});
 }
 
 void oncargoCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (e.phase != "began" || !e.other || projectileKind(*e.other) != "torpedo") return;
+  if (e.phase != "began" || !e.other || projectileKind(*e.other) != Kind::torpedo) return;
   bangAt(self);
-  if (self.type == "missionCargo") {
+  if (self.type == Kind::missionCargo) {
     eng::playSound(eng::loadSound("sounds/death3.mp3"), {}, eng::Owners(s.visit));
     updateStatus("Oops.. we just destroyed our mission goal.");
     afterInSector(2000, [](const eng::TimerEvent&) { missionFailed(); });
@@ -271,7 +264,7 @@ void oncargoCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 }
 
 void onmineCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
-  if (e.phase != "began" || !e.other || projectileKind(*e.other) != "torpedo" || self.isdead) return;
+  if (e.phase != "began" || !e.other || projectileKind(*e.other) != Kind::torpedo || self.isdead) return;
   bangAt(self);
   spendProjectile(e.other, true);
   takeOffMapLater(self);
@@ -295,10 +288,10 @@ bool onTapBase(GalacticObject&, const eng::TouchEvent& e) {
 
 bool onTapPlanet(GalacticObject& self, const eng::TouchEvent& e) {
   auto& s = session();
-  if (s.showchart || warpUnderWay() || s.pausemap || s.energy < 50) return false;
-  s.docked = false;
+  if (s.windows.showchart || warpUnderWay() || s.play.pausemap || s.ship.energy < 50) return false;
+  s.ship.docked = false;
   auto p = self.pos();
-  auto me = s.player ? s.player->position() : std::nullopt;
+  auto me = s.ship.player ? s.ship.player->position() : std::nullopt;
   if (!p || !me || frame::lengthOf(p->x, p->y, me->x, me->y) > 1500) return false;
   closeCharacterWindow();
   if (e.phase == eng::TouchPhase::Began) {
@@ -310,21 +303,21 @@ bool onTapPlanet(GalacticObject& self, const eng::TouchEvent& e) {
 
 bool onTapAsteroid(GalacticObject& self, const eng::TouchEvent& e) {
   auto& s = session();
-  if (s.showchart || s.theygotme) return false;
+  if (s.windows.showchart || s.play.theygotme) return false;
   if (e.phase == eng::TouchPhase::Began) {
-    s.mining = self.index;
+    s.play.mining = self.index;
   } else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
     // The frame loop makes a fresh reticle at the next aim.
-    if (s.miningRecticle && s.tileMap && s.tileMap->isPlaced(*s.miningRecticle))
-      s.tileMap->removeFromMap(s.miningRecticle, true);
-    s.miningRecticle.reset();
-    s.mining = 0;
+    if (s.play.miningRecticle && s.sector.tileMap && s.sector.tileMap->isPlaced(*s.play.miningRecticle))
+      s.sector.tileMap->removeFromMap(s.play.miningRecticle, true);
+    s.play.miningRecticle.reset();
+    s.play.mining = 0;
   }
   return true;
 }
 
 bool onTapCivilian(GalacticObject& self, const eng::TouchEvent& e) {
-  if (e.phase == eng::TouchPhase::Began && self.objTable == ListId::starbases) session().followTarget = self.index;
+  if (e.phase == eng::TouchPhase::Began && self.objTable == ListId::starbases) session().play.followTarget = self.index;
   return false;
 }
 

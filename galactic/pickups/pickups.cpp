@@ -12,6 +12,7 @@
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/missions/running.h"
 #include "galactic/missions/score.h"
@@ -24,15 +25,7 @@ namespace galactic {
 
 namespace {
 
-frame::Table& settingsT() { return frame::app().mySettings; }
 double setting(const char* key) { return frame::checkedNumber(settingsT(), key, 0, -1e15, 1e15); }
-int64_t rnd(int64_t lo, int64_t hi) { return eng::rt().random().range(lo, hi); }
-
-std::weak_ptr<GalacticObject> weakOf(GalacticObject& o) {
-  for (auto& p : session().list(o.objTable))
-    if (p.get() == &o) return p;
-  return {};
-}
 
 // The first content row of the current sector for the object; a gate's row
 // must be a gate's, since gate ids are sector numbers and may clash.
@@ -40,7 +33,7 @@ std::optional<std::string> rowName(const GalacticObject& o, bool gate) {
   auto& s = session();
   if (!s.content) return std::nullopt;
   for (const MapObjectRow* r : s.content->sectorObjects(currentSector()))
-    if (r->id == o.id && (!gate || r->kindWord == "wormhole")) return r->name;
+    if (r->id == o.id && (!gate || r->isGate())) return r->name;
   return std::nullopt;
 }
 
@@ -48,31 +41,31 @@ void placeMarker(GalacticObject& o, int frame) {
   auto& s = session();
   clearMarkers();
   auto p = o.pos();
-  if (!p || !s.tileMap) return;
-  bool planet = o.type == "planet";
-  float size = planet ? 640.f : o.type == "wormhole" ? 440.f : 512.f;
-  auto sp = planet ? eng::newSprite(s.MapGroup.get(), s.planetSheet, s.planetSequence)
-                   : eng::newSprite(s.MapGroup.get(), s.baseSheet, s.baseSequence);
+  if (!p || !s.sector.tileMap) return;
+  bool planet = o.type == Kind::planet;
+  float size = planet ? 640.f : o.type == Kind::wormhole ? 440.f : 512.f;
+  auto sp = planet ? eng::newSprite(s.sector.MapGroup.get(), s.sector.planetSheet, s.sector.planetSequence)
+                   : eng::newSprite(s.sector.MapGroup.get(), s.sector.baseSheet, s.sector.baseSequence);
   eng::PlaceOptions opt;
   opt.name = "target";
   // Over the object it marks, beneath the ship: world objects lie under it.
-  s.tileMap->placeOnMap(sp, levelLayer(3), p->x, p->y, size, size, opt);
+  s.sector.tileMap->placeOnMap(sp, levelLayer(3), p->x, p->y, size, size, opt);
   sp->setSequence(planet ? "planets" : "bases");
   sp->setFrame(frame);
 }
 
 void missionArrival() {
   auto& s = session();
-  if (s.missionID <= 0 || s.navPoint <= 0) return;
-  GalacticObject* nav = at(s.starbases, s.navPoint);
-  if (nav && nav->id == s.missionPlanetID) missionGiverReached();
+  if (s.mission.missionID <= 0 || s.play.navPoint <= 0) return;
+  GalacticObject* nav = at(s.sector.starbases, s.play.navPoint);
+  if (nav && nav->id == s.mission.missionPlanetID) missionGiverReached();
 }
 
 void ambush(GalacticObject& o) {
   auto& s = session();
   if (o.enemy <= 0 || o.playercollided) return;
   o.playercollided = true;
-  s.playercontact = 0;
+  s.play.playercontact = 0;
   int count = o.enemy, cls = std::min(currentSector(), 39);
   afterInSector(50, [count, cls](const eng::TimerEvent&) { createEnemy(count, cls, 0, true); });
   takeOffMapLater(o);
@@ -85,48 +78,48 @@ void navPointReached(GalacticObject& o) {
   int count = o.enemy, cls = o.enemyType;
   afterInSector(50, [count, cls](const eng::TimerEvent&) { createEnemy(count, cls); });
   takeOffMapLater(o);
-  s.navPoint = 0;
+  s.play.navPoint = 0;
 }
 
 void gateTouched(GalacticObject& o) {
   auto& s = session();
-  if (s.missionID > 0 || currentSector() < 40) {
+  if (s.mission.missionID > 0 || currentSector() < 40) {
     updateStatus("Jumpgate Inactive");
     return;
   }
-  placeMarker(o, markerFrame("wormhole", o.friendly));
-  s.objectSelect = "W~" + std::to_string(o.id);
+  placeMarker(o, markerFrame(Kind::wormhole, o.friendly));
+  s.windows.objectSelect = "W~" + std::to_string(o.id);
   auto name = rowName(o, true);
-  s.planetName = name ? *name + " Jumpgate" : "";
+  s.sector.planetName = name ? *name + " Jumpgate" : "";
 }
 
 void baseTouched(GalacticObject& o) {
   auto& s = session();
-  if (o.type == "pirate") updateStatus("Pirate Base Detected! lets get out of here!");
-  placeMarker(o, markerFrame(o.type, o.friendly));
-  std::string letter = o.type == "shipyard" ? "S" : o.type == "funbase" ? "F" : "B";
-  s.objectSelect = letter + "~" + std::to_string(o.id);
+  if (o.type == Kind::pirate) updateStatus("Pirate Base Detected! lets get out of here!");
+  placeMarker(o, markerFrame(o.type.kind, o.friendly));
+  std::string letter = o.type == Kind::shipyard ? "S" : o.type == Kind::funbase ? "F" : "B";
+  s.windows.objectSelect = letter + "~" + std::to_string(o.id);
   auto name = rowName(o, false);
-  if (!name) s.planetName = "";
-  else if (o.type == "base") s.planetName = *name + " Base";
-  else if (o.type == "pirate") s.planetName = *name + " Pirate Base";
-  else s.planetName = *name;
-  if (o.type == "base") missionArrival();
+  if (!name) s.sector.planetName = "";
+  else if (o.type == Kind::base) s.sector.planetName = *name + " Base";
+  else if (o.type == Kind::pirate) s.sector.planetName = *name + " Pirate Base";
+  else s.sector.planetName = *name;
+  if (o.type == Kind::base) missionArrival();
 }
 
 void planetTouched(GalacticObject& o) {
   auto& s = session();
-  placeMarker(o, markerFrame("planet", o.friendly));
-  s.objectSelect = "P~" + std::to_string(o.id);
+  placeMarker(o, markerFrame(Kind::planet, o.friendly));
+  s.windows.objectSelect = "P~" + std::to_string(o.id);
   auto name = rowName(o, false);
-  s.planetName = name ? "Planet " + *name : "";
+  s.sector.planetName = name ? "Planet " + *name : "";
   missionArrival();
 }
 
 void showHold() {
   auto& s = session();
   double sum = holdInUse(frame::app().myCargo);
-  gui::setValue("CARGO", sum == 0 || s.maxcargo <= 0 ? 0 : sum / s.maxcargo);
+  gui::setValue("CARGO", sum == 0 || s.ship.maxcargo <= 0 ? 0 : sum / s.ship.maxcargo);
 }
 
 // False (and the status line says so) when the hold could not be written.
@@ -142,24 +135,24 @@ void crystalFound(GalacticObject& o) {
   countUp("itemsFound");
   playNamed("money");
   frame::SettingsKeys k(settingsT());
-  k.setCrystals(k.crystals() + o.shields);
+  k.setCrystals(k.crystals() + o.crystals);
   gui::setCaption("lblCrystal", eng::formatNumber(k.crystals()));
-  updateStatus("We found " + eng::formatNumber(o.shields) + " quantium crystals!");
+  updateStatus("We found " + eng::formatNumber(o.crystals) + " quantium crystals!");
   takeOffMapLater(o);
 }
 
 void oreFound(GalacticObject& o) {
   auto& s = session();
-  int k = std::atoi(o.realname.substr(0, 2).c_str());
+  int k = o.commodity;
   const CommodityRow* c = s.content ? s.content->commodity(k) : nullptr;
   if (!c) {
     eng::logLine("galactic: ore of no commodity: " + o.realname);
     return;
   }
   double q = o.strength / 100;
-  HoldPickup p = takeIntoHold(frame::app().myCargo, s.maxcargo, k, c->name, c->value, q);
+  HoldPickup p = takeIntoHold(frame::app().myCargo, s.ship.maxcargo, k, c->name, c->value, q);
   if (!p.taken) return noRoom();
-  s.usedcargospace = p.used;
+  s.ship.usedcargospace = p.used;
   bool saved = saveHold();
   showHold();
   playNamed("money");
@@ -170,7 +163,7 @@ void oreFound(GalacticObject& o) {
 void missionItemFound(GalacticObject& o) {
   auto& s = session();
   countUp("itemsFound");
-  if (s.missionID <= 0) return;
+  if (s.mission.missionID <= 0) return;
   takeOffMapLater(o);
   missionItemCollected();
 }
@@ -180,9 +173,9 @@ void podGoods() {
   int k = int(rnd(1, 38));
   const CommodityRow* c = s.content ? s.content->commodity(k) : nullptr;
   if (!c) return;
-  HoldPickup p = takeIntoHold(frame::app().myCargo, s.maxcargo, k, c->name, c->value, 1);
+  HoldPickup p = takeIntoHold(frame::app().myCargo, s.ship.maxcargo, k, c->name, c->value, 1);
   if (!p.taken) return noRoom();
-  s.usedcargospace = p.used;
+  s.ship.usedcargospace = p.used;
   bool saved = saveHold();
   showHold();
   playNamed("money");
@@ -192,13 +185,13 @@ void podGoods() {
 void podTorpedo() {
   auto& s = session();
   double held = setting("missiles");
-  if (held >= s.maxTorpedoes) {
+  if (held >= s.ship.maxTorpedoes) {
     updateStatus("Torpedo hold is full!");
     return;
   }
   settingsT()["missiles"] = frame::numberValue(held + 1);
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
-  if (s.weapons == 2) gui::setCell("RBAR", 6, {180, eng::formatNumber(held + 1), true});
+  if (s.ship.weapons == 2) gui::setCell("RBAR", 6, {180, eng::formatNumber(held + 1), true});
   playNamed("money");
   updateStatus("We picked up a torpedo!");
 }
@@ -206,7 +199,7 @@ void podTorpedo() {
 void podFound(GalacticObject& o) {
   auto& s = session();
   countUp("itemsFound");
-  if (!at(s.starbases, o.index)) return;
+  if (!at(s.sector.starbases, o.index)) return;
   int draw = int(rnd(1, 7));
   if (draw <= 2) {
     int c = int(rnd(20, 100)) + 50 * currentSector();
@@ -216,7 +209,7 @@ void podFound(GalacticObject& o) {
   } else if (draw == 3) {
     podTorpedo();
   } else if (draw == 4) {
-    s.energy = s.maxenergy;
+    s.ship.energy = s.ship.maxenergy;
     playNamed("money");
     updateStatus("We picked up a fuel cell!");
   } else {
@@ -226,16 +219,16 @@ void podFound(GalacticObject& o) {
   takeOffMapLater(o);
 }
 
-bool releasesMarker(const std::string& kind) {
-  return kind == "base" || kind == "planet" || kind == "wormhole" || kind == "shipyard" || kind == "pirate" ||
-         kind == "wreck";
+bool releasesMarker(Kind kind) {
+  return kind == Kind::base || kind == Kind::planet || kind == Kind::wormhole || kind == Kind::shipyard ||
+         kind == Kind::pirate || kind == Kind::wreck;
 }
 
 }  // namespace
 
-int markerFrame(const std::string& kind, int attitude) {
-  if (kind == "shipyard" || kind == "wormhole") return 62;
-  if (kind == "planet") return 60 + std::min(attitude, 3);
+int markerFrame(Kind kind, int attitude) {
+  if (kind == Kind::shipyard || kind == Kind::wormhole) return 62;
+  if (kind == Kind::planet) return 60 + std::min(attitude, 3);
   return 61 + std::min(attitude, 3);
 }
 
@@ -261,35 +254,35 @@ void takeOffMapLater(GalacticObject& o) {
 
 void clearMarkers() {
   auto& s = session();
-  if (!s.tileMap) return;
-  for (auto& d : s.tileMap->listMapSprites("target"))
-    if (d->position()) s.tileMap->removeFromMap(d, true);
+  if (!s.sector.tileMap) return;
+  for (auto& d : s.sector.tileMap->listMapSprites("target"))
+    if (d->position()) s.sector.tileMap->removeFromMap(d, true);
 }
 
 void playerPickups(const eng::physics::CollisionEvent& e) {
   auto& s = session();
   GalacticObject* o = objectOf(e.other);
   if (!o) return;
-  const std::string& kind = o->type;
+  const Kind kind = o->type.kind;
   if (e.phase != "began") {
     if (releasesMarker(kind)) {
       clearMarkers();
-      s.planetName = "";
+      s.sector.planetName = "";
     }
     return;
   }
-  if (kind == "collider") ambush(*o);
-  else if (kind == "wreck") s.planetName = "Wreck of the " + o->realname;
-  else if (kind == "ship") s.planetName = o->realname;
-  else if (kind == "beacon") navPointReached(*o);
-  else if (kind == "wormhole") gateTouched(*o);
-  else if (kind == "base" || kind == "shipyard" || kind == "pirate" || kind == "funbase") baseTouched(*o);
-  else if (kind == "planet") planetTouched(*o);
+  if (kind == Kind::collider) ambush(*o);
+  else if (kind == Kind::wreck) s.sector.planetName = "Wreck of the " + o->realname;
+  else if (kind == Kind::ship) s.sector.planetName = o->realname;
+  else if (kind == Kind::beacon) navPointReached(*o);
+  else if (kind == Kind::wormhole) gateTouched(*o);
+  else if (isBaseKind(kind)) baseTouched(*o);
+  else if (kind == Kind::planet) planetTouched(*o);
   else if (o->isdead) return;
-  else if (kind == "crystal") crystalFound(*o);
-  else if (kind == "metal") oreFound(*o);
-  else if (kind == "missionCargo") missionItemFound(*o);
-  else if (kind == "cargo") podFound(*o);
+  else if (kind == Kind::crystal) crystalFound(*o);
+  else if (kind == Kind::metal) oreFound(*o);
+  else if (kind == Kind::missionCargo) missionItemFound(*o);
+  else if (kind == Kind::cargo) podFound(*o);
 }
 
 }  // namespace galactic

@@ -21,7 +21,7 @@ namespace galactic {
 void playerPickups(const eng::physics::CollisionEvent& e);
 
 // Frame of the selection marker for a touched kind and its attitude.
-int markerFrame(const std::string& kind, int attitude);
+int markerFrame(Kind kind, int attitude);
 
 struct HoldPickup {
   bool taken = false;

@@ -7,6 +7,4 @@ void galacticFrame();
 double barWidth(double value, double maximum, double fullWidth);
 // The speed readout for |vx| + |vy|.
 std::string speedText(double speed);
-// Puts the half-rate parity back as a fresh load leaves it.
-void resetFrameParity();
 }  // namespace galactic

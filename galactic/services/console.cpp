@@ -9,6 +9,7 @@
 #include "frame/player_records.h"
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/gstartup.h"
 #include "galactic/missions/running.h"
@@ -22,54 +23,38 @@ namespace galactic {
 
 namespace {
 
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
-frame::Table& settingsT() { return frame::app().mySettings; }
-bool musicOn() { return frame::checkedInt(settingsT(), "music", 1) == 1; }
-double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
-
 int threatRows() {
   int n = 0;
-  for (auto& c : session().contacts)
-    if (c.slot != 0 && c.kind == "enemy") ++n;
+  for (auto& c : session().sector.contacts)
+    if (c.slot != 0 && c.kind == Kind::enemy) ++n;
   return n;
 }
 
 // The sun's radiation stops with the contact it came from; docking or dying ends it too.
 void endRadiation() {
   auto& s = session();
-  if (s.novadamagetimer) eng::cancelTimer(s.novadamagetimer);
-  s.novadamagetimer = 0;
-  if (s.radfun) eng::stopSound(s.radfun);
-  s.radfun = 0;
-  s.sunCollision = false;
-}
-
-void takeOffMap(const eng::DisplayPtr& d) {
-  auto& s = session();
-  if (!d || !d->position()) return;
-  if (s.world) s.world->setCollisionListener(d, {});
-  if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
-  else d->removeSelf();
+  if (s.play.novadamagetimer) eng::cancelTimer(s.play.novadamagetimer);
+  s.play.novadamagetimer = 0;
+  if (s.play.radfun) eng::stopSound(s.play.radfun);
+  s.play.radfun = 0;
+  s.play.sunCollision = false;
 }
 
 void playMusicLoop(const std::string& file) {
   auto& s = session();
   eng::stopSound(0);
   if (!musicOn()) return;
-  auto& snd = s.sounds[file];
+  auto& snd = s.sector.sounds[file];
   if (!snd) snd = eng::loadSound(file);
-  eng::PlayOptions loop;
-  loop.channel = 24;
-  loop.loops = -1;
-  s.startgamemusic = eng::playSound(snd, loop, eng::Owners(s.visit));
+  loopMusic(snd);
 }
 
 GalacticObject* selectedObject() {
   auto& s = session();
-  auto tilde = s.objectSelect.find('~');
+  auto tilde = s.windows.objectSelect.find('~');
   if (tilde == std::string::npos) return nullptr;
-  int id = std::atoi(s.objectSelect.c_str() + tilde + 1);
-  for (auto& o : s.starbases)
+  int id = std::atoi(s.windows.objectSelect.c_str() + tilde + 1);
+  for (auto& o : s.sector.starbases)
     if (o && o->id == id) return o.get();
   return nullptr;
 }
@@ -81,19 +66,19 @@ void consoleAction(int code) {
   auto& st = settingsT();
   if (code == 3) {
     double kits = frame::checkedNumber(st, "shieldrepairs", 0, 0, 1e9);
-    if (kits >= 1 && (s.shields < s.maxshields - 100 || s.energy < s.maxenergy - 200)) {
-      s.shields = s.maxshields;
-      s.energy = s.maxenergy;
-      s.shiphull = s.maxhull;
+    if (kits >= 1 && (s.ship.shields < s.ship.maxshields - 100 || s.ship.energy < s.ship.maxenergy - 200)) {
+      s.ship.shields = s.ship.maxshields;
+      s.ship.energy = s.ship.maxenergy;
+      s.ship.shiphull = s.ship.maxhull;
       st["shieldrepairs"] = kits - 1;
       gui::setCell("RBAR", 3, {108, std::to_string(int(kits - 1)), true});
       playNamed("chartsound");
     }
   } else if (code == 4) {
     double cells = frame::checkedNumber(st, "hullrepairs", 0, 0, 1e9);
-    if (cells >= 1 && s.energy < s.maxenergy - 200) {
-      s.energy = s.maxenergy;
-      s.shields = std::max(s.shields, s.maxshields / 2);
+    if (cells >= 1 && s.ship.energy < s.ship.maxenergy - 200) {
+      s.ship.energy = s.ship.maxenergy;
+      s.ship.shields = std::max(s.ship.shields, s.ship.maxshields / 2);
       st["hullrepairs"] = cells - 1;
       gui::setCell("RBAR", 4, {103, std::to_string(int(cells - 1)), true});
       playNamed("chartsound");
@@ -107,11 +92,11 @@ void consoleAction(int code) {
 
 void dockingRequest() {
   auto& s = session();
-  if (s.missionID > 0) {
+  if (s.mission.missionID > 0) {
     updateStatus("Docking not available while in a mission.");
     return;
   }
-  if (s.docked || std::abs(s.playerVelX) + std::abs(s.playerVelY) >= 6) return;
+  if (s.ship.docked || std::abs(s.ship.playerVelX) + std::abs(s.ship.playerVelY) >= 6) return;
   playNamed("buttonsound");
   if (threatRows() > 0) {
     updateStatus("Docking denied under enemy threat.");
@@ -124,31 +109,31 @@ void dockingRequest() {
     updateStatus("You can't dock at a hostile planet or base");
     return;
   }
-  s.docked = true;
+  s.ship.docked = true;
   endRadiation();
   removeAllEnemyContacts();
   std::vector<ProjectileEntry> live;
-  for (auto& p : s.torpedotable) {
-    if (p.id == "done") takeOffMap(p.obj);
+  for (auto& p : s.sector.torpedotable) {
+    if (p.id == Kind::done) takeOffMap(p.obj);
     else live.push_back(p);
   }
-  s.torpedotable = std::move(live);
-  s.navPoint = 0;
-  char letter = s.objectSelect.empty() ? ' ' : s.objectSelect[0];
-  if (letter == 'W' || !o->pos() || !s.tileMap || !s.player) return;
+  s.sector.torpedotable = std::move(live);
+  s.play.navPoint = 0;
+  char letter = s.windows.objectSelect.empty() ? ' ' : s.windows.objectSelect[0];
+  if (letter == 'W' || !o->pos() || !s.sector.tileMap || !s.ship.player) return;
   float scale = letter == 'P' ? 0.1f : 0.25f;
-  s.playerVelX = s.playerVelY = 0;
-  s.tileMap->glideTo(s.player, o->pos()->x, o->pos()->y, 1500, eng::easing::linear, [scale] {
+  s.ship.playerVelX = s.ship.playerVelY = 0;
+  s.sector.tileMap->glideTo(s.ship.player, o->pos()->x, o->pos()->y, 1500, eng::easing::linear, [scale] {
     if (!hasSession()) return;
-    if (auto& p = session().player) p->xScale = p->yScale = scale;
+    if (auto& p = session().ship.player) p->xScale = p->yScale = scale;
     dockPlayer();
   });
 }
 
 void dockPlayer() {
   auto& s = session();
-  char letter = s.objectSelect.empty() ? ' ' : s.objectSelect[0];
-  s.energy = s.maxenergy;
+  char letter = s.windows.objectSelect.empty() ? ' ' : s.windows.objectSelect[0];
+  s.ship.energy = s.ship.maxenergy;
   if (letter == 'P' || letter == 'B') {
     playMusicLoop("sounds/planetsound1.mp3");
     showPlanetWindow();
@@ -165,43 +150,43 @@ void theendding() {
   auto& s = session();
   if (gui::exists("WIN_COMMANDS")) {
     gui::destroy("WIN_COMMANDS");
-    s.showcommands = false;
-    s.pausemap = false;
+    s.windows.showcommands = false;
+    s.play.pausemap = false;
   }
-  if (s.playerTimer) eng::cancelTimer(s.playerTimer);
-  s.playerTimer = 0;
+  if (s.play.playerTimer) eng::cancelTimer(s.play.playerTimer);
+  s.play.playerTimer = 0;
   endRadiation();
   clearProjectiles();
-  s.playerVelX = s.playerVelY = 0;
-  s.acceleration = 0;
-  if (s.updatetimer) eng::cancelTimer(s.updatetimer);
-  s.updatetimer = 0;
+  s.ship.playerVelX = s.ship.playerVelY = 0;
+  s.ship.acceleration = 0;
+  if (s.play.updatetimer) eng::cancelTimer(s.play.updatetimer);
+  s.play.updatetimer = 0;
   const std::string dust = "You have been turned into cosmic dust...|| attempting teleportation to the local repair station...";
-  if (s.missionID > 0) {
-    s.missionshown = false;
-    s.missionID = s.missionIndex = s.missionStep = s.missionStepItems = s.missionSteps = s.missionPlanetID = 0;
-    s.missionX = s.missionY = 0;
+  if (s.mission.missionID > 0) {
+    s.mission.missionshown = false;
+    s.mission.missionID = s.mission.missionIndex = s.mission.missionStep = s.mission.missionStepItems = s.mission.missionSteps = s.mission.missionPlanetID = 0;
+    s.mission.missionX = s.mission.missionY = 0;
     countUp("missionsFailed");
     double rep = frame::checkedNumber(settingsT(), "reputation", 1, -1e9, 1e9);
     settingsT()["reputation"] = std::max(1.0, rep - 1);
-    s.playercontact = 0;
-    for (auto& o : s.starbases)
-      if (o && (o->type == "beacon" || o->type == "civvy" || o->type == "collider" || o->type == "missionCargo" ||
-                o->type == "missionWreck"))
+    s.play.playercontact = 0;
+    for (auto& o : s.sector.starbases)
+      if (o && (o->type == Kind::beacon || o->type == Kind::civvy || o->type == Kind::collider ||
+                o->type == Kind::missionCargo || o->type == Kind::missionWreck))
         removeObject(*o);
-    for (auto& o : s.enemy) {
+    for (auto& o : s.sector.enemy) {
       if (!o) continue;
       if (o->timer) eng::cancelTimer(o->timer);
       o->timer = 0;
       // Only the mission's ships still flying leave the count; the dead ones left it already.
       if (o->inMission.value_or(0) > 0 && !o->isdead) {
         o->isdead = true;
-        --s.totalenemy;
+        --s.sector.totalenemy;
         removeObject(*o);
       }
     }
-    s.contacts.clear();
-    s.navPoint = 0;
+    s.sector.contacts.clear();
+    s.play.navPoint = 0;
     showCharacterWindow(1, "Mission failed.  " + dust, "", 8000);
   } else {
     showCharacterWindow(1, dust, "", 8000);
@@ -209,61 +194,54 @@ void theendding() {
   if (musicOn()) {
     eng::stopSound(0);
     eng::PlayOptions opt;
-    opt.onComplete = [](const eng::AudioCompletion&) {
-      if (!hasSession()) return;
-      auto& ss = session();
-      eng::PlayOptions loop;
-      loop.channel = 24;
-      loop.loops = -1;
-      if (ss.space) ss.startgamemusic = eng::playSound(ss.space, loop, eng::Owners(ss.visit));
-    };
-    auto& dead = s.sounds["sounds/dead.mp3"];
+    opt.onComplete = [](const eng::AudioCompletion&) { resumeSectorMusic(); };
+    auto& dead = s.sector.sounds["sounds/dead.mp3"];
     if (!dead) dead = eng::loadSound("sounds/dead.mp3");
     eng::playSound(dead, opt, eng::Owners(s.visit));
   }
   after(4000, [] { relocatePlayer(); });
-  s.eventTime = eng::rt().systemTimeSeconds();
+  s.play.eventTime = eng::rt().systemTimeSeconds();
 }
 
 void relocatePlayer() {
   auto& s = session();
   GalacticObject* yard = nullptr;
-  for (auto& o : s.starbases)
-    if (o && o->type == "shipyard") {
+  for (auto& o : s.sector.starbases)
+    if (o && o->type == Kind::shipyard) {
       yard = o.get();
       break;
     }
-  if (yard && yard->pos() && s.player) {
-    s.energy = s.maxenergy;
+  if (yard && yard->pos() && s.ship.player) {
+    s.ship.energy = s.ship.maxenergy;
     // A ship brought back with the hull at 0 would die again at the next hit.
-    s.shiphull = s.maxhull;
-    s.theend = s.theygotme = false;
+    s.ship.shiphull = s.ship.maxhull;
+    s.play.theend = s.play.theygotme = false;
     auto p = *yard->pos();
-    if (s.tileMap) {
-      s.tileMap->stopGlide(s.player);
-      s.tileMap->glideTo(s.player, p.x, p.y, 1);
+    if (s.sector.tileMap) {
+      s.sector.tileMap->stopGlide(s.ship.player);
+      s.sector.tileMap->glideTo(s.ship.player, p.x, p.y, 1);
     }
-    s.objectSelect = "S~" + std::to_string(yard->id);
-    s.player->xScale = s.player->yScale = 0.25f;
-    s.player->alpha = 1;
-    s.player->isVisible = true;
-    if (s.world && !s.world->hasBody(*s.player)) {
+    s.windows.objectSelect = "S~" + std::to_string(yard->id);
+    s.ship.player->xScale = s.ship.player->yScale = 0.25f;
+    s.ship.player->alpha = 1;
+    s.ship.player->isVisible = true;
+    if (s.sector.world && !s.sector.world->hasBody(*s.ship.player)) {
       eng::physics::BodyDef def;
       def.fixtures = {eng::physics::FixtureDef::circle(32, 0.3f, 0.1f, 0.3f)};
-      s.world->addBody(s.player, def);
+      s.sector.world->addBody(s.ship.player, def);
     }
-    s.docked = true;
+    s.ship.docked = true;
     showWindowShipyard();
     return;
   }
-  s.pausemap = true;
+  s.play.pausemap = true;
   stopListeners();
   after(4000, [] {
     closeCharacterWindow();
     eng::stopSound(0);
     // The hub starts its own music only when none is marked as playing.
     frame::app().backgroundMusicChannel = 0;
-    session().startgamemusic = 0;
+    session().play.startgamemusic = 0;
     garbageCollection();
     eng::removeScene("gstartup");
     eng::gotoScene("shipselect", {"fade", 1});
@@ -272,24 +250,24 @@ void relocatePlayer() {
 
 void deathRay() {
   auto& s = session();
-  if (s.theygotme || s.holecollision || s.pausemap || !s.player) return;
-  if (s.docked) {
+  if (s.play.theygotme || s.play.holecollision || s.play.pausemap || !s.ship.player) return;
+  if (s.ship.docked) {
     gui::setCaption("cmd", frame::tr("I CAN SEE THE HEADLINES NOW...THEY USED THE DEATHRAY WHILE DOCKED") + "!!!");
     return;
   }
   gui::setCell("RBAR", 5, {181, "Special", false});
-  s.deathRayEnabled = false;
+  s.play.deathRayEnabled = false;
   if (rnd(1, 2) == 1) updateStatus("!!! " + frame::tr("THE INSTRUMENTS ARE GOING WILD") + " !!!");
   else updateStatus(frame::tr("WE'RE MEDDLING WITH FORCES WE CANNOT COMPREHEND") + "!");
-  auto me = s.player->position();
-  if (!me || !s.tileMap) {
+  auto me = s.ship.player->position();
+  if (!me || !s.sector.tileMap) {
     deathRayDead();
     return;
   }
-  auto flash = eng::newSprite(s.MapGroup.get(), s.planetSheet, s.planetSequence);
+  auto flash = eng::newSprite(s.sector.MapGroup.get(), s.sector.planetSheet, s.sector.planetSequence);
   eng::PlaceOptions opt;
   opt.name = "deathray";
-  s.tileMap->placeOnMap(flash, levelLayer(1), me->x, me->y, 16, 16, opt);
+  s.sector.tileMap->placeOnMap(flash, levelLayer(1), me->x, me->y, 16, 16, opt);
   playNamed("deathraysound");
   float x0 = flash->xScale, y0 = flash->yScale;
   std::weak_ptr<eng::Sprite> w = flash;
@@ -297,7 +275,7 @@ void deathRay() {
     if (auto f = w.lock()) {
       f->xScale = x0 * 8, f->yScale = y0 * 8;
       f->isVisible = false;
-      if (hasSession() && session().tileMap && session().tileMap->isPlaced(*f)) session().tileMap->removeFromMap(f, true);
+      if (hasSession() && session().sector.tileMap && session().sector.tileMap->isPlaced(*f)) session().sector.tileMap->removeFromMap(f, true);
     }
     if (hasSession()) deathRayDead();
   });
@@ -305,16 +283,16 @@ void deathRay() {
 
 void deathRayDead() {
   auto& s = session();
-  auto me = s.player ? s.player->position() : std::nullopt;
+  auto me = s.ship.player ? s.ship.player->position() : std::nullopt;
   if (!me) return;
-  for (int i = int(s.enemy.size()); i >= 1; --i) {
-    GalacticObject* o = at(s.enemy, i);
+  for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
+    GalacticObject* o = at(s.sector.enemy, i);
     if (!o || !o->alive() || o->isdead || dist(*o->pos(), *me) > 1200) continue;
     awardScore(o->xp, o->reward);
-    if (s.enemywithfocus == i) s.enemywithfocus = 0;
+    if (s.sector.enemywithfocus == i) s.sector.enemywithfocus = 0;
     removeEnemyContact(i);
     countUp("enemiesKilled");
-    if (o->type == "enemy") --s.totalenemy;
+    if (o->type == Kind::enemy) --s.sector.totalenemy;
     if (o->inMission.value_or(0) > 0) missionEnemyLost(*o);
     else if (o->planetID > 0) killedPlanetaryDefender(o->planetID);
     o->isdead = true;

@@ -16,22 +16,22 @@ namespace galactic {
 void updateEnemies() {
   auto& s = session();
   int live = 0;
-  for (auto& o : s.enemy)
-    if (o && o->type == "enemy" && !o->isdead && o->alive()) ++live;
+  for (auto& o : s.sector.enemy)
+    if (o && o->type == Kind::enemy && !o->isdead && o->alive()) ++live;
   std::string line;
   if (live > 0) line += "Enemies: " + std::to_string(live) + " ships  ";
-  if (s.hostilePlanets > 0) {
+  if (s.sector.hostilePlanets > 0) {
     if (line.empty()) line = "Enemies: ";
-    line += std::to_string(s.hostilePlanets) + " planets/bases";
+    line += std::to_string(s.sector.hostilePlanets) + " planets/bases";
   }
-  if (line.empty() && s.missionIndex > 0 && s.content)
-    if (auto* m = s.content->mission(s.missionIndex)) line = "Mission: " + m->title;
+  if (line.empty() && s.mission.missionIndex > 0 && s.content)
+    if (auto* m = s.content->mission(s.mission.missionIndex)) line = "Mission: " + m->title;
   gui::setCaption("cmd", line);
 }
 
 void updateStatus(const std::string& text) {
   auto& s = session();
-  if (s.energy < 1) return;
+  if (s.ship.energy < 1) return;
   if (text.empty()) {
     updateEnemies();
     return;
@@ -41,9 +41,9 @@ void updateStatus(const std::string& text) {
   gui::setOpacity("cmd", 0.95f);
   playNamed("typingsound");
   // Every shown text has its own revert; an earlier one may end a later text.
-  s.updatetimer = after(7500, [] {
+  s.play.updatetimer = after(7500, [] {
     if (!hasSession()) return;
-    session().updatetimer = 0;
+    session().play.updatetimer = 0;
     updateEnemies();
   });
 }
@@ -53,7 +53,7 @@ void updateCargo() {
   auto& a = frame::app();
   if (auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo)) a.myCargo = *fresh;
   double sum = cargoInUse(a.myCargo);
-  gui::setValue("CARGO", sum == 0 || s.maxcargo <= 0 ? 0 : sum / s.maxcargo);
+  gui::setValue("CARGO", sum == 0 || s.ship.maxcargo <= 0 ? 0 : sum / s.ship.maxcargo);
 }
 
 

@@ -31,13 +31,13 @@ constexpr std::array<double, 20> TRAVEL = {1200, 1150, 1050, 950, 850, 750, 650,
                                            250,  225,  200,  175, 150, 125, 100, 75,  50,  10};
 
 void giveShipBody(GalacticSession& s) {
-  if (!s.world || !s.player) return;
+  if (!s.sector.world || !s.ship.player) return;
   eng::physics::BodyDef def;
-  auto b = s.player->contentBounds().value_or(s.player->localBounds());
+  auto b = s.ship.player->contentBounds().value_or(s.ship.player->localBounds());
   float r = std::max(1.f, std::max(b.w, b.h) * 0.5f);
   def.fixtures = {eng::physics::FixtureDef::circle(r, 5, 5, 0)};
-  s.world->addBody(s.player, def);
-  s.world->setCollisionListener(s.player, [](const eng::physics::CollisionEvent& e) {
+  s.sector.world->addBody(s.ship.player, def);
+  s.sector.world->setCollisionListener(s.ship.player, [](const eng::physics::CollisionEvent& e) {
     if (hasSession()) onPlayerCollision(e);
   });
 }
@@ -45,11 +45,11 @@ void giveShipBody(GalacticSession& s) {
 void endGlide(std::optional<int> destination) {
   if (!hasSession()) return;
   auto& s = session();
-  if (s.player) s.player->alpha = 1;
-  if (!destination && s.tileMap && s.player) s.tileMap->followWithView(s.player);
-  s.enablejoystick = true;
+  if (s.ship.player) s.ship.player->alpha = 1;
+  if (!destination && s.sector.tileMap && s.ship.player) s.sector.tileMap->followWithView(s.ship.player);
+  s.play.enablejoystick = true;
   giveShipBody(s);
-  s.warpdrive = false;
+  s.ship.warpdrive = false;
   if (gui::exists("cmd")) gui::setCaption("cmd", "");
   if (destination) {
     int to = *destination;
@@ -69,46 +69,46 @@ double warpCost(int current, std::optional<int> destination, double maxenergy) {
   return 1000.0 * std::abs(current - *destination);
 }
 
-bool warpUnderWay() { return hasSession() && session().warpdrive.value_or(false); }
+bool warpUnderWay() { return hasSession() && session().ship.warpdrive.value_or(false); }
 
 bool engageWarp(double cx, double cy, std::optional<int> destination) {
   auto& s = session();
-  if (s.theygotme || !s.player) return false;
+  if (s.play.theygotme || !s.ship.player) return false;
   // A second order mid-warp would stack glides and spend the energy twice.
   if (warpUnderWay()) return false;
-  if (s.docked) {
+  if (s.ship.docked) {
     showMessage(frame::tr("Engaging the Warp Drive while docked would destroy the starbase") + "!!");
     return false;
   }
   after(500, [] {
-    if (hasSession()) session().tapfirst = false;
+    if (hasSession()) session().play.tapfirst = false;
   });
-  double cost = warpCost(currentSector(), destination, s.maxenergy);
-  if (s.energy <= cost - 400) {
+  double cost = warpCost(currentSector(), destination, s.ship.maxenergy);
+  if (s.ship.energy <= cost - 400) {
     updateStatus(frame::tr("NOT ENOUGH ENERGY TO ENGAGE WARP DRIVE"));
     return false;
   }
-  s.docked = false;
-  s.warpdrive = true;
+  s.ship.docked = false;
+  s.ship.warpdrive = true;
   saveGameData();
   updateStatus(frame::tr("ENGAGING WARP DRIVE"));
   playNamed("warpsound");
-  s.energy -= cost;
+  s.ship.energy -= cost;
   if (gui::exists("WIN_CHART")) gui::destroy("WIN_CHART");
-  s.showchart = false;
+  s.windows.showchart = false;
   if (gui::exists("WIN_COMMANDS")) closeWindowCommand();
   double travel = warpTravelMs(currentShipIndex());
 
-  if (s.world) s.world->removeBody(*s.player);
-  if (s.mode <= 1) s.enablejoystick = false;
-  if (s.tileMap) s.tileMap->followWithView(nullptr);
+  if (s.sector.world) s.sector.world->removeBody(*s.ship.player);
+  if (s.play.mode <= 1) s.play.enablejoystick = false;
+  if (s.sector.tileMap) s.sector.tileMap->followWithView(nullptr);
   eng::Vec2 target{8000, 8000};
   if (!destination) {
     auto& r = eng::rt().random();
     target = {float(r.range(int64_t(cx) - 1024, int64_t(cx))), float(r.range(int64_t(cy) - 1024, int64_t(cy)))};
   }
 
-  auto sp = s.player;
+  auto sp = s.ship.player;
   double heading = frame::getImageRotation(sp->x, sp->y, target.x, target.y);
   eng::TransitionParams turn;
   turn.rotation = float(sp->rotation + frame::smallestAngleDiff(heading, sp->rotation).value_or(0));
@@ -116,7 +116,7 @@ bool engageWarp(double cx, double cy, std::optional<int> destination) {
   turn.onComplete = [target, travel, destination](eng::DisplayObject&) {
     if (!hasSession()) return;
     auto& ss = session();
-    ss.showchart = false;
+    ss.windows.showchart = false;
     eng::TransitionParams stretch;
     stretch.xScale = 3;
     stretch.yScale = 0.75f;
@@ -131,13 +131,13 @@ bool engageWarp(double cx, double cy, std::optional<int> destination) {
       back.onComplete = [target, travel, destination](eng::DisplayObject&) {
         if (!hasSession()) return;
         auto& s4 = session();
-        if (!s4.tileMap || !s4.player) return endGlide(destination);
-        s4.tileMap->glideTo(s4.player, target.x, target.y, travel, eng::easing::inOutSine,
+        if (!s4.sector.tileMap || !s4.ship.player) return endGlide(destination);
+        s4.sector.tileMap->glideTo(s4.ship.player, target.x, target.y, travel, eng::easing::inOutSine,
                             [destination] { endGlide(destination); });
       };
-      eng::transitionTo(s3.player, back, eng::Owners(s3.visit));
+      eng::transitionTo(s3.ship.player, back, eng::Owners(s3.visit));
     };
-    eng::transitionTo(ss.player, stretch, eng::Owners(ss.visit));
+    eng::transitionTo(ss.ship.player, stretch, eng::Owners(ss.visit));
   };
   eng::transitionTo(sp, turn, eng::Owners(s.visit));
   return true;
@@ -145,20 +145,20 @@ bool engageWarp(double cx, double cy, std::optional<int> destination) {
 
 bool onTapWormhole(GalacticObject& gate, const eng::TouchEvent& e) {
   auto& s = session();
-  if (s.pausemap) return true;
+  if (s.play.pausemap) return true;
   closeCharacterWindow();
   if (e.phase != eng::TouchPhase::Began) return true;
   if (gui::icon("lblStatus") != 65) {
     updateStatus("Jumpgate disabled under enemy threat.");
     return true;
   }
-  int selected = s.objectSelect.size() > 2 ? std::atoi(s.objectSelect.c_str() + 2) : 0;
+  int selected = s.windows.objectSelect.size() > 2 ? std::atoi(s.windows.objectSelect.c_str() + 2) : 0;
   if (selected == 0 || !gate.sprite || gate.sprite->alpha < 0.2f) {
     updateStatus("Jumpgate is Offline!");
     return true;
   }
   int to = gate.id;
-  s.objectSelect = "W~" + std::to_string(to);
+  s.windows.objectSelect = "W~" + std::to_string(to);
   after(50, [to] {
     if (hasSession()) saveGameData(to);
   });
@@ -169,12 +169,12 @@ void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEven
   auto& s = session();
   if (e.phase != "began" || !e.other || !gate.sprite) return;
   GalacticObject* t = objectOf(e.other);
-  if (!t || t->type != "traffic" || t->CvelX == 0 || t->leaving || !t->alive()) return;
+  if (!t || t->type != Kind::traffic || t->CvelX == 0 || t->leaving || !t->alive()) return;
   // The traffic step leaves a ship marked as exiting alone, so the glide below is the only motion.
   if (t->sprite->num.count("exiting")) return;
   t->sprite->num["exiting"] = 1;
   bool dark = gate.sprite->alpha < 0.5f;
-  eng::Owners owners = eng::Owners(s.visit).add(s.sectorOwner);
+  eng::Owners owners = eng::Owners(s.visit).add(s.sector.sectorOwner);
   if (dark) {
     eng::TransitionParams light;
     light.alpha = 1;
@@ -182,7 +182,7 @@ void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEven
     eng::transitionTo(gate.sprite, light, owners);
   }
   std::weak_ptr<GalacticObject> ship;
-  for (auto& o : s.traffic)
+  for (auto& o : s.sector.traffic)
     if (o.get() == t) ship = o;
   auto g = *gate.pos();
   eng::TransitionParams shrink;
@@ -196,9 +196,9 @@ void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEven
       if (auto gone = ship.lock()) removeObject(*gone);
     });
   };
-  if (s.tileMap) {
-    s.tileMap->stopGlide(t->sprite);
-    s.tileMap->glideTo(t->sprite, g.x, g.y, 2000);
+  if (s.sector.tileMap) {
+    s.sector.tileMap->stopGlide(t->sprite);
+    s.sector.tileMap->glideTo(t->sprite, g.x, g.y, 2000);
   }
   eng::transitionTo(t->sprite, shrink, owners);
   bool unlocked = frame::SettingsView(frame::app().mySettings).perObject("unlockedJumpgates", gate.id) != 0;
@@ -210,7 +210,7 @@ void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEven
     eng::TransitionParams fade;
     fade.alpha = 0.1f;
     fade.time = 500;
-    eng::transitionTo(d, fade, eng::Owners(session().visit).add(session().sectorOwner));
+    eng::transitionTo(d, fade, eng::Owners(session().visit).add(session().sector.sectorOwner));
   });
 }
 
@@ -220,15 +220,15 @@ void warpToNewSector(int sector) {
     eng::logLine("galactic: no sector " + std::to_string(sector) + " to warp to");
     return;
   }
-  s.navPoint = 0;
-  s.enemywithfocus = 0;
-  s.pausemap = true;
-  s.docked = true;
-  s.enablejoystick = false;
-  s.contacts.clear();
+  s.play.navPoint = 0;
+  s.sector.enemywithfocus = 0;
+  s.play.pausemap = true;
+  s.ship.docked = true;
+  s.play.enablejoystick = false;
+  s.sector.contacts.clear();
   stopListeners();
-  s.planetName = "";
-  s.warpdrive = false;
+  s.sector.planetName = "";
+  s.ship.warpdrive = false;
   int leaving = currentSector();
   clearSector();
   auto arrive = [] {
@@ -236,15 +236,15 @@ void warpToNewSector(int sector) {
     auto& ss = session();
     loadSector();
     startListeners();
-    ss.docked = false;
-    ss.enablejoystick = true;
+    ss.ship.docked = false;
+    ss.play.enablejoystick = true;
   };
   frame::app().mySettings["sector"] = sector;
   if (sector == 40) {
     after(50, arrive);
     return;
   }
-  s.jumpedFrom = leaving;
+  s.sector.jumpedFrom = leaving;
   arrive();
 }
 

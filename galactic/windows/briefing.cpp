@@ -21,14 +21,10 @@ constexpr float SCALE = 130;
 constexpr float MAP_W = 500, MAP_H = 600;
 const char* const FONT = "nasalization Rg";
 
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  std::vector<std::string> icons;  // widgets the briefing made on its map
-  eng::GroupPtr map;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.briefing"); }
+// The window's working values: the session's, so each visit starts them fresh.
+auto& work() { return session().windows.briefing; }
 
-bool navKind(const std::string& k) { return k == "beacon" || k == "cargo" || k == "missionCargo" || k == "pirate"; }
+bool navKind(Kind k) { return k == Kind::beacon || k == Kind::cargo || k == Kind::missionCargo || k == Kind::pirate; }
 
 eng::Vec2 onMap(eng::Vec2 world) { return {world.x / SCALE, world.y / SCALE}; }
 // The middle of a 20 by 20 icon placed at a world point.
@@ -55,43 +51,43 @@ void icon(eng::Group* g, const std::string& name, const eng::SheetPtr& sheet, in
   im.scale = 1;
   if (gui::exists(name)) gui::destroy(name);
   gui::newImage(name, g, im);
-  fileState().icons.push_back(name);
+  work().icons.push_back(name);
 }
 
 void drawStations(eng::Group* g) {
   auto& s = session();
   const eng::Color white{1, 1, 1, 1}, paleBlue{0.6f, 0.8f, 1, 1};
-  for (size_t i = 0; i < s.starbases.size(); ++i) {
-    auto& o = s.starbases[i];
+  for (size_t i = 0; i < s.sector.starbases.size(); ++i) {
+    auto& o = s.sector.starbases[i];
     if (!o || !o->alive() || !o->sprite) continue;
     eng::Vec2 p = onMap(*o->pos());
     int frame = o->sprite->frame();
     std::string name = "a" + std::to_string(i + 1);
-    const std::string& t = o->type;
-    if (t == "base" || t == "shipyard") {
-      icon(g, name, s.baseSheet, frame, p.x - 10, p.y - 10, 20, 20);
+    const Kind t = o->type.kind;
+    if (t == Kind::base || t == Kind::shipyard) {
+      icon(g, name, s.sector.baseSheet, frame, p.x - 10, p.y - 10, 20, 20);
       label(g, o->realname, p.x + 12, p.y, white, 0, 0.5f);
-    } else if (t == "jumpgate") {
-      icon(g, name, s.baseSheet, frame, p.x, p.y, 20, 20);
+    } else if (t == Kind::jumpgate) {
+      icon(g, name, s.sector.baseSheet, frame, p.x, p.y, 20, 20);
       label(g, o->realname, p.x + 10, p.y - 2, paleBlue, 0.5f, 1);
-    } else if (t == "wormhole" && o->sprite->alpha >= 1) {
-      icon(g, name, s.baseSheet, frame, p.x, p.y, 20, 20);
-    } else if (t == "planet") {
-      icon(g, name, s.planetSheet, frame, p.x, p.y, 25, 25);
+    } else if (t == Kind::wormhole && o->sprite->alpha >= 1) {
+      icon(g, name, s.sector.baseSheet, frame, p.x, p.y, 20, 20);
+    } else if (t == Kind::planet) {
+      icon(g, name, s.sector.planetSheet, frame, p.x, p.y, 25, 25);
       label(g, o->realname, p.x + 12.5f, p.y - 2, paleBlue, 0.5f, 1);
-    } else if (t == "ship") {
-      icon(g, name, s.shipSheet, frame, p.x, p.y, 30, 15);
+    } else if (t == Kind::ship) {
+      icon(g, name, s.sector.shipSheet, frame, p.x, p.y, 30, 15);
       label(g, o->realname, p.x + 15, p.y - 2, paleBlue, 0.5f, 1);
-    } else if (t == "civvy") {
+    } else if (t == Kind::civvy) {
       // Turned as it flies, which an image widget cannot show: a picture of the same name.
-      if (!s.civvySheet) continue;
-      auto c = eng::newImageFromSheet(g, s.civvySheet, std::max(1, frame), 30, 15);
+      if (!s.sector.civvySheet) continue;
+      auto c = eng::newImageFromSheet(g, s.sector.civvySheet, std::max(1, frame), 30, 15);
       c->name = name;
       c->x = p.x + 15;
       c->y = p.y + 7.5f;
       c->rotation = o->sprite->rotation;
-    } else if (t == "sun" && s.sunSheet) {
-      auto sun = eng::newImageFromSheet(g, s.sunSheet, 1, 45, 45);
+    } else if (t == Kind::sun && s.sector.sunSheet) {
+      auto sun = eng::newImageFromSheet(g, s.sector.sunSheet, 1, 45, 45);
       sun->anchorX = sun->anchorY = 0;
       sun->x = p.x;
       sun->y = p.y;
@@ -103,12 +99,12 @@ eng::DisplayPtr drawPlayer(eng::Group* g) {
   auto& s = session();
   eng::Vec2 me{MAP_W / 2, MAP_H / 2};
   float heading = 0;
-  if (s.player && s.player->position()) {
-    me = onMap(*s.player->position());
-    heading = s.player->rotation;
+  if (s.ship.player && s.ship.player->position()) {
+    me = onMap(*s.ship.player->position());
+    heading = s.ship.player->rotation;
   }
-  if (s.playerSheet) {
-    auto ship = eng::newImageFromSheet(g, s.playerSheet, 8 * currentShipIndex() - 7, 30, 15);
+  if (s.sector.playerSheet) {
+    auto ship = eng::newImageFromSheet(g, s.sector.playerSheet, 8 * currentShipIndex() - 7, 30, 15);
     ship->x = me.x;
     ship->y = me.y;
     ship->rotation = heading;
@@ -123,24 +119,24 @@ eng::DisplayPtr drawPlayer(eng::Group* g) {
 
 void drawRoute(eng::Group* g, eng::Group* lines, eng::Vec2 blip) {
   auto& s = session();
-  auto rows = s.content->missionSpawns(s.missionID);
+  auto rows = s.content->missionSpawns(s.mission.missionID);
   if (rows.empty()) return;
-  if (s.missionX == 0 || s.missionY == 0) {
+  if (s.mission.missionX == 0 || s.mission.missionY == 0) {
     auto p = generateMissionCoords();
-    s.missionX = p.x, s.missionY = p.y;
+    s.mission.missionX = p.x, s.mission.missionY = p.y;
   }
-  if (s.missionX2 == 0 || s.missionY2 == 0) {
+  if (s.mission.missionX2 == 0 || s.mission.missionY2 == 0) {
     auto p = generateMissionCoords();
-    s.missionX2 = p.x, s.missionY2 = p.y;
+    s.mission.missionX2 = p.x, s.mission.missionY2 = p.y;
   }
   RouteInput in;
   in.blip = blip;
-  in.point = {float(s.missionX), float(s.missionY)};
-  in.second = {float(s.missionX2), float(s.missionY2)};
-  in.step = s.missionStep;
-  if (s.missionPlanetID > 0)
-    for (auto& o : s.starbases)
-      if (o && o->id == s.missionPlanetID && o->alive()) {
+  in.point = {float(s.mission.missionX), float(s.mission.missionY)};
+  in.second = {float(s.mission.missionX2), float(s.mission.missionY2)};
+  in.step = s.mission.missionStep;
+  if (s.mission.missionPlanetID > 0)
+    for (auto& o : s.sector.starbases)
+      if (o && o->id == s.mission.missionPlanetID && o->alive()) {
         in.giver = *o->pos();
         break;
       }
@@ -152,9 +148,10 @@ void drawRoute(eng::Group* g, eng::Group* lines, eng::Vec2 blip) {
   const auto& all = s.content->tables().missionSpawns;
   eng::Vec2 at = onMap(in.point);
   for (const MissionSpawnRow* row : rows) {
-    if (!navKind(row->kind)) continue;
+    const Kind kind = kindOf(row->kind);
+    if (!navKind(kind)) continue;
     size_t place = size_t(row - all.data()) + 1;
-    icon(g, "m" + std::to_string(place), s.miscSheet, row->kind == "cargo" ? 41 : 54, at.x, at.y, 20, 20);
+    icon(g, "m" + std::to_string(place), s.sector.miscSheet, kind == Kind::cargo ? 41 : 54, at.x, at.y, 20, 20);
     label(g, row->label, at.x + 10, at.y - 2, {1, 0.9f, 0.2f, 1}, 0.5f, 1);
   }
 }
@@ -164,7 +161,7 @@ void drawRoute(eng::Group* g, eng::Group* lines, eng::Vec2 blip) {
 std::vector<RouteLine> routeLines(const std::vector<const MissionSpawnRow*>& rows, const RouteInput& in) {
   std::vector<RouteLine> out;
   for (const MissionSpawnRow* row : rows) {
-    if (!row || !navKind(row->kind)) continue;
+    if (!row || !navKind(kindOf(row->kind))) continue;
     if (out.empty()) out.push_back({in.blip, iconMiddle(in.step > 1 && in.giver ? *in.giver : in.point)});
     else out.push_back({iconMiddle(in.point), iconMiddle(in.second)});
   }
@@ -173,12 +170,12 @@ std::vector<RouteLine> routeLines(const std::vector<const MissionSpawnRow*>& row
 
 void showWindowMission() {
   auto& s = session();
-  if (gui::exists("WIN_MISSIONS") || s.missionID < 1 || !s.content) return;
-  int index = s.content->missionRowNumber(s.missionID);
+  if (gui::exists("WIN_MISSIONS") || s.mission.missionID < 1 || !s.content) return;
+  int index = s.content->missionRowNumber(s.mission.missionID);
   const MissionRow* row = s.content->mission(index);
   if (!row) return;
-  s.missionIndex = index;
-  s.missionSteps = row->steps;
+  s.mission.missionIndex = index;
+  s.mission.missionSteps = row->steps;
 
   gui::WindowOptions w;
   w.width = "88%";
@@ -199,7 +196,7 @@ void showWindowMission() {
   t.text = gui::lineBreaks(row->briefing);
   gui::newTextBox("TXT_DESC3", "WIN_MISSIONS", t);
 
-  auto& st = fileState();
+  auto& st = work();
   st.icons.clear();
   st.map = eng::newGroup(nullptr);
   // A view wider than the map shows it in the middle rather than at one side.
@@ -245,7 +242,7 @@ void showWindowMission() {
 
 void closeWindowMission() {
   if (!gui::exists("WIN_MISSIONS")) return;
-  auto& st = fileState();
+  auto& st = work();
   for (auto& n : st.icons)
     if (gui::exists(n)) gui::destroy(n);
   st.icons.clear();
@@ -254,10 +251,10 @@ void closeWindowMission() {
   gui::destroy("WIN_MISSIONS");
   if (gui::exists("WIN_PLANET")) gui::destroy("WIN_PLANET");
   auto& s = session();
-  if (s.missionshown) return;
+  if (s.mission.missionshown) return;
   updateStatus(frame::tr("Mission Accepted, Let's go!"));
-  s.missionshown = true;
-  s.missionStep = 1;
+  s.mission.missionshown = true;
+  s.mission.missionStep = 1;
   clearEnemiesfromMap();
   spawnMissionStep();
 }

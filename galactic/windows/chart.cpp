@@ -21,24 +21,19 @@ constexpr float SX = 130, SY = 110;
 constexpr float HOP_SPREAD = 1024;
 constexpr float CHART_W = 500, CHART_H = 600;
 const char* const FONT = "nasalization Rg";
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  eng::Vec2 warpTarget{0, 0};
-  std::vector<std::string> icons;
-  std::string chosen;  // the icon the marker covers
-  eng::GroupPtr content;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.chart"); }
+// The window's working values: the session's, so each visit starts them fresh.
+auto& work() { return session().windows.chart; }
 
-bool pressable(const std::string& type) {
-  static const char* kinds[] = {"base", "shipyard", "funbase", "sgate", "gate", "wormhole", "planet", "ship"};
-  return std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return type == k; }) != std::end(kinds);
+bool pressable(Kind type) {
+  static const Kind kinds[] = {Kind::base, Kind::shipyard, Kind::funbase, Kind::sgate,
+                               Kind::gate, Kind::wormhole, Kind::planet,   Kind::ship};
+  return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
 }
 
-eng::SheetPtr sheetFor(const GalacticSession& s, const std::string& type) {
-  if (type == "planet") return s.planetSheet;
-  if (type == "ship") return s.shipSheet;
-  return s.baseSheet;
+eng::SheetPtr sheetFor(const GalacticSession& s, Kind type) {
+  if (type == Kind::planet) return s.sector.planetSheet;
+  if (type == Kind::ship) return s.sector.shipSheet;
+  return s.sector.baseSheet;
 }
 
 eng::Vec2 onChart(eng::Vec2 p) { return {p.x / SX, p.y / SY}; }
@@ -73,74 +68,75 @@ void placeName(eng::Group* g, const std::string& name, float x, float y) {
 }
 
 void drawStarbases(GalacticSession& s, eng::Group* g) {
-  for (size_t i = 0; i < s.starbases.size(); ++i) {
-    auto& o = s.starbases[i];
+  for (size_t i = 0; i < s.sector.starbases.size(); ++i) {
+    auto& o = s.sector.starbases[i];
     auto pos = o ? o->pos() : std::nullopt;
     if (!pos || !o->sprite) continue;
     eng::Vec2 c = onChart(*pos);
-    if (o->type == "sun") {
-      if (!s.sunSheet) continue;
-      auto sun = eng::newImageFromSheet(g, s.sunSheet, 1, 48, 48);
+    if (o->type == Kind::sun) {
+      if (!s.sector.sunSheet) continue;
+      auto sun = eng::newImageFromSheet(g, s.sector.sunSheet, 1, 48, 48);
       sun->x = c.x;
       sun->y = c.y;
       continue;
     }
-    if (o->type == "cargo") {
+    if (o->type == Kind::cargo) {
       dot(g, c, 1, {0, 1, 0, 0.6f});
       continue;
     }
-    if (!pressable(o->type) || !sheetFor(s, o->type)) continue;
-    bool ship = o->type == "ship";
+    if (!pressable(o->type.kind) || !sheetFor(s, o->type.kind)) continue;
+    bool ship = o->type == Kind::ship;
     // Slots count from 1, as the navigation target reads them.
     std::string name = "b" + std::to_string(i + 1);
     gui::ImageOptions im;
-    im.sheet = sheetFor(s, o->type);
+    im.sheet = sheetFor(s, o->type.kind);
     im.frame = std::max(1, o->sprite->frame());
     im.x = gui::Len(c.x - (ship ? 15 : 10));
     im.y = gui::Len(c.y - (ship ? 7 : 10));
     im.width = gui::Len(ship ? 30.f : 20.f);
     im.height = gui::Len(ship ? 14.f : 20.f);
     im.scale = 1;
-    im.opacity = o->type == "wormhole" ? o->sprite->alpha : 1.f;
+    im.opacity = o->type == Kind::wormhole ? o->sprite->alpha : 1.f;
     gui::newImage(name, g, im);
-    fileState().icons.push_back(name);
-    if (o->type == "wormhole" || o->realname.empty()) continue;
+    work().icons.push_back(name);
+    if (o->type == Kind::wormhole || o->realname.empty()) continue;
     placeName(g, o->realname, c.x + (ship ? 16 : 11), c.y + (ship ? 3 : 5));
   }
 }
 
 void drawDots(GalacticSession& s, eng::Group* g) {
-  for (auto& o : s.enemy)
-    if (auto p = o ? o->pos() : std::nullopt; p && o->type == "enemy" && !o->isdead) dot(g, onChart(*p), 2, {1, 0, 0, 0.6f});
-  for (auto& o : s.traffic)
+  for (auto& o : s.sector.enemy)
+    if (auto p = o ? o->pos() : std::nullopt; p && o->type == Kind::enemy && !o->isdead)
+      dot(g, onChart(*p), 2, {1, 0, 0, 0.6f});
+  for (auto& o : s.sector.traffic)
     if (auto p = o ? o->pos() : std::nullopt; p && o->accelerate) dot(g, onChart(*p), 2, {0, 1, 0, 0.6f});
-  for (auto& o : s.asteroids)
+  for (auto& o : s.sector.asteroids)
     if (auto p = o ? o->pos() : std::nullopt) dot(g, onChart(*p), 0.8f, {0, 0.9f, 0.9f, 0.7f});
-  for (auto& o : s.mines)
+  for (auto& o : s.sector.mines)
     if (auto p = o ? o->pos() : std::nullopt) dot(g, onChart(*p), 0.8f, {0.6f, 0.1f, 0.1f, 0.8f});
 }
 
 eng::DisplayPtr drawBlip(GalacticSession& s, eng::Group* g) {
   auto blip = eng::newImageRect(g, "images/playermap.png", 15, 14);
   blip->name = "playblip";
-  if (s.player) {
-    blip->x = s.player->x / SX - 2;
-    blip->y = s.player->y / SY;
-    blip->rotation = s.player->rotation;
+  if (s.ship.player) {
+    blip->x = s.ship.player->x / SX - 2;
+    blip->y = s.ship.player->y / SY;
+    blip->rotation = s.ship.player->rotation;
   }
   return blip;
 }
 
 }  // namespace
 
-eng::Vec2 chartWarpTarget() { return fileState().warpTarget; }
+eng::Vec2 chartWarpTarget() { return work().warpTarget; }
 
 void showWindowChart() {
   auto& s = session();
-  if (s.pausemap || s.energy < 5 || s.showchart || warpUnderWay() || s.holecollision || s.smessage || s.theend ||
-      s.theygotme)
+  if (s.play.pausemap || s.ship.energy < 5 || s.windows.showchart || warpUnderWay() || s.play.holecollision || s.windows.smessage || s.play.theend ||
+      s.play.theygotme)
     return;
-  s.showchart = true;
+  s.windows.showchart = true;
   gui::WindowOptions w;
   w.width = "88%";
   w.height = "97%";
@@ -153,7 +149,7 @@ void showWindowChart() {
   w.caption = (row ? row->name : std::string()) + " " + frame::tr("Sector");
   gui::newWindow("WIN_CHART", {}, w);
 
-  auto& st = fileState();
+  auto& st = work();
   st.icons.clear();
   st.chosen.clear();
   st.content = eng::newGroup(nullptr);
@@ -180,13 +176,13 @@ void showWindowChart() {
   // anything else clears the navigation target only.
   v.onPress = [](const gui::Event& e) {
     if (!hasSession()) return;
-    auto& f = fileState();
+    auto& f = work();
     std::string target = e.target == "mapTarget" ? f.chosen : e.target;
     if (!target.empty() && std::find(f.icons.begin(), f.icons.end(), target) != f.icons.end()) {
       mapObjectPressed(target);
       gui::setEnabled("CMD_WARP", true);
     } else {
-      session().navPoint = 0;
+      session().play.navPoint = 0;
     }
   };
   gui::newScrollView("MY_SCROLLVIEW", "WIN_CHART", v);
@@ -201,13 +197,13 @@ void showWindowChart() {
   warp.onPress = [](const gui::Event&) {
     if (!hasSession()) return;
     closeWindowChart();
-    engageWarp(fileState().warpTarget.x, fileState().warpTarget.y);
+    engageWarp(work().warpTarget.x, work().warpTarget.y);
   };
   gui::newButton("CMD_WARP", "WIN_CHART", warp);
 
-  if (s.tileMap && s.player) s.tileMap->stopGlide(s.player);
+  if (s.sector.tileMap && s.ship.player) s.sector.tileMap->stopGlide(s.ship.player);
   after(300, [] {
-    if (hasSession() && (session().theend || session().theygotme)) closeWindowChart();
+    if (hasSession() && (session().play.theend || session().play.theygotme)) closeWindowChart();
   });
   // The first view shows the ship's part of the chart.
   if (auto vb = gui::bounds("MY_SCROLLVIEW")) {
@@ -222,17 +218,17 @@ void mapObjectPressed(const std::string& widget) {
   auto& s = session();
   int slot = std::atoi(widget.c_str() + 1);
   auto pos = gui::position(widget);
-  s.navPoint = slot;
+  s.play.navPoint = slot;
   if (!pos) return;
-  fileState().chosen = widget;
+  work().chosen = widget;
   // An object near the top or left edge would otherwise send the ship off
   // the map; the right and bottom edges are kept for the same reason.
-  float w = s.tileMap ? s.tileMap->mapWidth() : 64000, h = s.tileMap ? s.tileMap->mapHeight() : 64000;
-  fileState().warpTarget = {std::clamp(pos->x * SX, HOP_SPREAD, std::max(HOP_SPREAD, w)),
+  float w = s.sector.tileMap ? s.sector.tileMap->mapWidth() : 64000, h = s.sector.tileMap ? s.sector.tileMap->mapHeight() : 64000;
+  work().warpTarget = {std::clamp(pos->x * SX, HOP_SPREAD, std::max(HOP_SPREAD, w)),
                 std::clamp(pos->y * SY, HOP_SPREAD, std::max(HOP_SPREAD, h))};
   if (gui::exists("mapTarget")) {
-    auto* o = at(s.starbases, slot);
-    bool ship = o && o->type == "ship";
+    auto* o = at(s.sector.starbases, slot);
+    bool ship = o && o->type == Kind::ship;
     gui::setSize("mapTarget", gui::Len(20.f), gui::Len(ship ? 14.f : 20.f));
     gui::setPosition("mapTarget", pos->x, pos->y);
     gui::setOpacity("mapTarget", 1);
@@ -240,14 +236,14 @@ void mapObjectPressed(const std::string& widget) {
 }
 
 void closeWindowChart() {
-  for (auto& n : fileState().icons)
+  for (auto& n : work().icons)
     if (gui::exists(n)) gui::destroy(n);
-  fileState().icons.clear();
+  work().icons.clear();
   if (gui::exists("mapTarget")) gui::destroy("mapTarget");
   if (gui::exists("WIN_CHART")) gui::destroy("WIN_CHART");
-  if (fileState().content) fileState().content->clear();
-  fileState().content.reset();
-  if (hasSession()) session().showchart = false;
+  if (work().content) work().content->clear();
+  work().content.reset();
+  if (hasSession()) session().windows.showchart = false;
 }
 
 }  // namespace galactic

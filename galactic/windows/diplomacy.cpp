@@ -9,6 +9,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
+#include "galactic/common.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
 #include "galactic/windows/diplomacy_rules.h"
@@ -19,11 +20,10 @@ namespace galactic {
 namespace {
 
 std::string n(double v) { return eng::formatNumber(v); }
-double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
 frame::SettingsKeys keys() { return frame::SettingsKeys(frame::app().mySettings); }
 
 int placeId() {
-  const std::string& s = session().objectSelect;
+  const std::string& s = session().windows.objectSelect;
   if (s.size() < 3 || s.size() > 9) return 0;
   for (size_t i = 2; i < s.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
@@ -104,7 +104,7 @@ void showWindowDiplomacy() {
 
 void showDiplomaticResponse(double cost) {
   if (gui::exists("WIN_DIP_RESPONSE")) return;
-  session().pausemap = true;
+  session().play.pausemap = true;
   gui::ConfirmOptions c;
   c.titleIcon = 14;
   c.fadeIn = 500;
@@ -113,7 +113,7 @@ void showDiplomaticResponse(double cost) {
   c.buttons = {{"Yes", 15}, {"No", 16}};
   c.onButton = [cost](int button) {
     if (!hasSession()) return;
-    session().pausemap = false;
+    session().play.pausemap = false;
     if (button == 1) after(100, [cost] { DiplomacyPayOff(cost); });
   };
   gui::newConfirmBox("WIN_DIP_RESPONSE", c);

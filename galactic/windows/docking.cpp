@@ -10,6 +10,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "galactic/common.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
 #include "galactic/windows/diplomacy.h"
@@ -25,11 +26,8 @@ namespace galactic {
 
 namespace {
 
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  int totalCost = 0;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.docking"); }
+// The window's working values: the session's, so each visit starts them fresh.
+auto& work() { return session().windows.docking; }
 
 frame::Table& settingsTable() { return frame::app().mySettings; }
 frame::SettingsKeys keys() { return frame::SettingsKeys(settingsTable()); }
@@ -50,9 +48,9 @@ void saveSettings() {
 void showCredits() { gui::setCaption("lblCredit", " " + num(held("credits"))); }
 
 // The letter and id of the selected object; id 0 when not a number.
-char selectedKind() { return session().objectSelect.empty() ? '0' : session().objectSelect[0]; }
+char selectedKind() { return session().windows.objectSelect.empty() ? '0' : session().windows.objectSelect[0]; }
 int selectedId() {
-  const std::string& s = session().objectSelect;
+  const std::string& s = session().windows.objectSelect;
   if (s.size() < 3) return 0;
   std::string digits = s.substr(2);
   if (digits.empty() || digits.size() > 6) return 0;
@@ -71,21 +69,16 @@ const MapObjectRow* objectRow(int id) {
 }
 
 void removeSpentProjectiles() {
-  auto& t = session().torpedotable;
+  auto& t = session().sector.torpedotable;
   for (size_t i = t.size(); i-- > 0;) {
-    if (t[i].id != "done") continue;
+    if (t[i].id != Kind::done) continue;
     if (t[i].obj) t[i].obj->removeSelf();
     t.erase(t.begin() + long(i));
   }
 }
 
 void playMusicAgain() {
-  auto& s = session();
-  if (frame::checkedInt(settingsTable(), "music", 1) != 1 || !s.space) return;
-  eng::PlayOptions o;
-  o.channel = 24;
-  o.loops = -1;
-  s.startgamemusic = eng::playSound(s.space, o, eng::Owners(s.visit));
+  if (musicOn()) resumeSectorMusic();
 }
 
 struct Service {
@@ -144,7 +137,7 @@ void addPurchases(const std::string& win) {
        held("hullrepairs"), KIT_LIMIT, buyHullRepair},
       {"CMD_COUNTERMEASURES", "Point Defence Charge $" + num(chargesPrice(ship)), 179, "lblCountermeasures",
        held("countermeasures"), chargesCapacity(), buyCountermeasures},
-      {"CMD_MISSILES", "Torpedoes", 180, "lblMissiles", held("missiles"), s.maxTorpedoes, buyMissiles},
+      {"CMD_MISSILES", "Torpedoes", 180, "lblMissiles", held("missiles"), s.ship.maxTorpedoes, buyMissiles},
   };
   float y = 38;
   for (const auto& r : rows) {
@@ -180,7 +173,7 @@ void openDockingWindow(Dock kind) {
   const std::string win = names[int(kind)];
   if (gui::exists(win)) return;
   auto& s = session();
-  s.docked = true;
+  s.ship.docked = true;
   removeSpentProjectiles();
 
   int id = selectedId();
@@ -247,7 +240,7 @@ void openDockingWindow(Dock kind) {
                       {"CMD_MINE", "Escape the Mine Field", 85, showWindowMine}});
   addPurchases(win);
 
-  for (double d : s.damageArray)
+  for (double d : s.ship.damageArray)
     if (d > 0) {
       showWindowRepair();
       break;
@@ -257,10 +250,10 @@ void openDockingWindow(Dock kind) {
 void closeDockingWindow(const char* win) {
   gui::destroy(win);
   auto& s = session();
-  if (s.tileMap)
+  if (s.sector.tileMap)
   {
-    auto sprites = s.tileMap->listMapSprites("target");
-    for (size_t i = sprites.size(); i-- > 0;) s.tileMap->removeFromMap(sprites[i], false);
+    auto sprites = s.sector.tileMap->listMapSprites("target");
+    for (size_t i = sprites.size(); i-- > 0;) s.sector.tileMap->removeFromMap(sprites[i], false);
   }
   playMusicAgain();
 }
@@ -326,11 +319,11 @@ void buyCountermeasures() {
 
 void buyMissiles() {
   auto& s = session();
-  settingsTable()["missiles"] = frame::numberValue(s.maxTorpedoes);
-  gui::setCaption("lblMissiles", counter(s.maxTorpedoes, s.maxTorpedoes));
+  settingsTable()["missiles"] = frame::numberValue(s.ship.maxTorpedoes);
+  gui::setCaption("lblMissiles", counter(s.ship.maxTorpedoes, s.ship.maxTorpedoes));
   playNamed("buySound");
   gui::setEnabled("CMD_MISSILES", false);
-  if (s.weapons == 2) gui::setCell("RBAR", 6, {180, num(s.maxTorpedoes), true});
+  if (s.ship.weapons == 2) gui::setCell("RBAR", 6, {180, num(s.ship.maxTorpedoes), true});
   notice("Torpedoes Loaded.");
 }
 
@@ -379,9 +372,9 @@ void showWindowRepair() {
   cl.fontSize = 16;
   gui::newLabel("lblCredits2", "WIN_REPAIR", cl);
 
-  auto rows = repairQuote(session().damageArray, ship,
+  auto rows = repairQuote(session().ship.damageArray, ship,
                           [](int lo, int hi) { return int(eng::rt().random().range(lo, hi)); });
-  fileState().totalCost = quoteTotal(rows);
+  work().totalCost = quoteTotal(rows);
   gui::ListOptions l;
   l.x = "50%";
   l.y = "13%";
@@ -394,7 +387,7 @@ void showWindowRepair() {
   gui::LabelOptions cost;
   cost.x = "4%";
   cost.y = "62%";
-  cost.caption = "Cost to Repair $ " + num(fileState().totalCost);
+  cost.caption = "Cost to Repair $ " + num(work().totalCost);
   cost.fontSize = 18;
   gui::newLabel("lbCost", "WIN_REPAIR", cost);
   gui::ButtonOptions b;
@@ -407,16 +400,16 @@ void showWindowRepair() {
   gui::newButton("CMD_REPAIRS", "WIN_REPAIR", b);
 }
 
-int repairQuoteTotal() { return fileState().totalCost; }
+int repairQuoteTotal() { return work().totalCost; }
 
 void repairShip() {
   auto& s = session();
-  if (affords(held("credits"), fileState().totalCost)) {
-    keys().setCredits(held("credits") - fileState().totalCost);
+  if (affords(held("credits"), work().totalCost)) {
+    keys().setCredits(held("credits") - work().totalCost);
     showCredits();
-    s.damageArray.fill(0);
-    s.shields = s.maxshields;
-    s.shiphull = s.maxhull;
+    s.ship.damageArray.fill(0);
+    s.ship.shields = s.ship.maxshields;
+    s.ship.shiphull = s.ship.maxhull;
     gui::destroy("WIN_REPAIR");
     showRepairMessage("Damage repaired, your ship is good as new!");
   } else {

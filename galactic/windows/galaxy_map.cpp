@@ -21,13 +21,8 @@ namespace {
 
 constexpr int REACHABLE = 116, CHOSEN = 115, CLOSED = 117;
 constexpr float MAP_SIZE = 500;
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  int newsector = 0;
-  std::string selectedSector;
-  eng::GroupPtr content;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.galaxy_map"); }
+// The window's working values: the session's, so each visit starts them fresh.
+auto& work() { return session().windows.galaxyMap; }
 
 std::string labelName(int i) { return "s" + std::to_string(i); }
 
@@ -54,13 +49,13 @@ std::optional<eng::Vec2> routeJoint(const std::string& label) {
   return eng::Vec2{at->x + side / 2, at->y + side / 2};
 }
 
-int chosenSector() { return fileState().newsector; }
+int chosenSector() { return work().newsector; }
 
 void showGalacticMap() {
   auto& s = session();
   if (gui::exists("WIN_MAP")) return;
-  fileState().selectedSector.clear();
-  fileState().newsector = 0;
+  work().selectedSector.clear();
+  work().newsector = 0;
   playNamed("buttonsound");
   gui::WindowOptions w;
   w.x = gui::Len(0.f);
@@ -74,7 +69,7 @@ void showGalacticMap() {
     if (hasSession()) closeWindowMap();
   };
   gui::newWindow("WIN_MAP", {}, w);
-  auto& st = fileState();
+  auto& st = work();
   st.content = eng::newGroup(nullptr);
   CentredContent shown = centredContent(st.content.get(), "WIN_MAP", MAP_SIZE, MAP_SIZE, 0.99f);
   eng::Group* g = shown.inner;
@@ -154,20 +149,20 @@ void showGalacticMap() {
   warp.height = "20%";
   warp.enabled = false;
   warp.onPress = [](const gui::Event&) {
-    if (!hasSession() || fileState().newsector < 1) return;
+    if (!hasSession() || work().newsector < 1) return;
     auto& ss = session();
-    double cost = warpCost(currentSector(), fileState().newsector, ss.maxenergy);
-    if (ss.energy - cost < 400) {
+    double cost = warpCost(currentSector(), work().newsector, ss.ship.maxenergy);
+    if (ss.ship.energy - cost < 400) {
       showMessage("We don't have enough energy to warp this distance.");
       return;
     }
-    int to = fileState().newsector;
+    int to = work().newsector;
     closeWindowMap();
     engageWarp(1000, 1000, to);
   };
   gui::newButton("CMD_WARP", "WIN_MAP", warp);
   after(300, [] {
-    if (hasSession() && (session().theend || session().theygotme)) closeWindowMap();
+    if (hasSession() && (session().play.theend || session().play.theygotme)) closeWindowMap();
   });
 }
 
@@ -175,10 +170,10 @@ void sectorLabelPressed(int sector) {
   std::string name = labelName(sector);
   if (!gui::exists(name)) return;
   if (gui::icon(name) == REACHABLE && !warpUnderWay()) {
-    fileState().newsector = sector;
+    work().newsector = sector;
     if (sector != currentSector()) {
-      if (!fileState().selectedSector.empty() && gui::exists(fileState().selectedSector)) gui::setIcon(fileState().selectedSector, REACHABLE);
-      fileState().selectedSector = name;
+      if (!work().selectedSector.empty() && gui::exists(work().selectedSector)) gui::setIcon(work().selectedSector, REACHABLE);
+      work().selectedSector = name;
       gui::setIcon(name, CHOSEN);
       gui::setEnabled("CMD_WARP", true);
     } else {
@@ -194,9 +189,9 @@ void closeWindowMap() {
   for (int i = 1; i <= 39; ++i)
     if (gui::exists(labelName(i))) gui::destroy(labelName(i));
   if (gui::exists("WIN_MAP")) gui::destroy("WIN_MAP");
-  if (fileState().content) fileState().content->clear();
-  fileState().content.reset();
-  if (hasSession()) session().showchart = false;
+  if (work().content) work().content->clear();
+  work().content.reset();
+  if (hasSession()) session().windows.showchart = false;
 }
 
 }  // namespace galactic

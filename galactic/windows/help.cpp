@@ -50,7 +50,7 @@ void showWindowHelp() {
 
 void closeWindowHelp() {
   gui::destroy("WIN_HELP");
-  if (hasSession()) session().pausemap = false;
+  if (hasSession()) session().play.pausemap = false;
 }
 
 }  // namespace galactic

@@ -15,19 +15,13 @@ namespace galactic {
 
 namespace {
 
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  std::vector<int> ids;  // job id of each list place
-  std::vector<eng::GroupPtr> rows;
-  int chosen = 0;        // job id, 0 none
-  int place = 0;         // object id of the place that offers them
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.jobs"); }
+// The window's working values: the session's, so each visit starts them fresh.
+auto& work() { return session().windows.jobs; }
 
 const char* const FONT = "nasalization Rg";
 
 int selectedPlace() {
-  const std::string& s = session().objectSelect;
+  const std::string& s = session().windows.objectSelect;
   if (s.size() < 3 || s.size() > 9) return 0;
   for (size_t i = 2; i < s.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
@@ -35,7 +29,7 @@ int selectedPlace() {
 }
 
 bool placeOnMap(int id) {
-  for (auto& o : session().starbases)
+  for (auto& o : session().sector.starbases)
     if (o && o->id == id && o->alive()) return true;
   return false;
 }
@@ -67,7 +61,7 @@ std::vector<JobOffer> jobOffers(const GalaxyContent& content, int sector, eng::R
     j.id = m.id;
     j.title = m.title;
     j.reward = missionReward(m.reward, sector).credits;
-    j.description = m.type == "assasin" && !content.tables().pirateNames.empty()
+    j.description = missionKindOf(m.type) == MissionKind::assasin && !content.tables().pirateNames.empty()
                         ? content.randomPirateName(rng) + " has been spotted. Locate and terminate."
                         : gui::lineBreaks(m.briefing);
     out.push_back(std::move(j));
@@ -77,14 +71,14 @@ std::vector<JobOffer> jobOffers(const GalaxyContent& content, int sector, eng::R
 
 void showWindowJobs() {
   auto& s = session();
-  if (s.missionID > 0) {
+  if (s.mission.missionID > 0) {
     showMessage("Mission In Progress.");
     return;
   }
   if (gui::exists("WIN_JOBS") || !s.content) return;
   int p = selectedPlace();
   if (p == 0 || !placeOnMap(p)) return;
-  auto& st = fileState();
+  auto& st = work();
   st = {};
   st.place = p;
 
@@ -110,7 +104,7 @@ void showWindowJobs() {
   l.width = "94%";
   l.height = "76%";
   l.onSelect = [](const gui::Event& e) {
-    auto& f = fileState();
+    auto& f = work();
     if (e.index < 1 || size_t(e.index) > f.ids.size()) return;
     f.chosen = f.ids[size_t(e.index - 1)];
     // The list lays its selection plate over custom rows; the chosen job stays legible above it.
@@ -143,19 +137,19 @@ void showWindowJobs() {
 
 void closeWindowJobs() {
   gui::destroy("WIN_JOBS");
-  fileState().rows.clear();
+  work().rows.clear();
 }
 
 void acceptJob() {
   auto& s = session();
   after(50, [] { closeWindowJobs(); });
-  auto& st = fileState();
-  if (st.chosen <= 0 || s.missionID > 0) return;
-  s.missionID = st.chosen;
-  s.missionPlanetID = st.place;
-  s.missionStep = 1;
-  s.missionStepEnemies = s.missionStepItems = s.missionStepBases = 0;
-  s.missionX = s.missionY = s.missionX2 = s.missionY2 = 0;
+  auto& st = work();
+  if (st.chosen <= 0 || s.mission.missionID > 0) return;
+  s.mission.missionID = st.chosen;
+  s.mission.missionPlanetID = st.place;
+  s.mission.missionStep = 1;
+  s.mission.missionStepEnemies = s.mission.missionStepItems = s.mission.missionStepBases = 0;
+  s.mission.missionX = s.mission.missionY = s.mission.missionX2 = s.mission.missionY2 = 0;
   showWindowMission();
 }
 

@@ -10,8 +10,8 @@ namespace galactic {
 namespace {
 void notice(const std::string& text, void (*afterOk)()) {
   auto& s = session();
-  if (s.smessage) return;
-  s.smessage = true;
+  if (s.windows.smessage) return;
+  s.windows.smessage = true;
   playNamed("commsbeep");
   gui::ConfirmOptions o;
   o.titleIcon = 14;
@@ -20,7 +20,7 @@ void notice(const std::string& text, void (*afterOk)()) {
   o.buttons = {{"OK", 15}};
   o.onButton = [afterOk](int) {
     if (!hasSession()) return;
-    session().smessage = false;
+    session().windows.smessage = false;
     if (afterOk) afterOk();
   };
   gui::newConfirmBox("WIN_MESSAGE", o);

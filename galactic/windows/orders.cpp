@@ -16,12 +16,12 @@ namespace {
 
 void leave(bool stopFirst) {
   auto& s = session();
-  s.pausemap = true;
+  s.play.pausemap = true;
   if (stopFirst) stopListeners();
   if (!ordersSave()) {
     // Nothing was stored: staying in play loses nothing.
     closeWindowCommand();
-    s.pausemap = false;
+    s.play.pausemap = false;
     if (stopFirst) startListeners();
     return;
   }
@@ -55,7 +55,7 @@ void button(const char* name, const char* key, int place, std::function<void()> 
 bool ordersSave() {
   if (saveGameData()) return true;
   auto& s = session();
-  s.smessage = false;
+  s.windows.smessage = false;
   showMessage(frame::tr("Save failed, your progress was not stored"));
   return false;
 }
@@ -63,11 +63,11 @@ bool ordersSave() {
 void showWindowCommands2() {
   auto& s = session();
   playNamed("buttonsound");
-  if (s.holecollision || s.warpdrive.value_or(false) || s.showcommands || s.theend || s.theygotme || s.energy < 50)
+  if (s.play.holecollision || s.ship.warpdrive.value_or(false) || s.windows.showcommands || s.play.theend || s.play.theygotme || s.ship.energy < 50)
     return;
-  for (auto it = s.torpedotable.rbegin(); it != s.torpedotable.rend(); ++it)
-    if (it->id == "done" && it->obj) it->obj->removeSelf(), it->obj.reset();
-  s.pausemap = s.showcommands = true;
+  for (auto it = s.sector.torpedotable.rbegin(); it != s.sector.torpedotable.rend(); ++it)
+    if (it->id == Kind::done && it->obj) it->obj->removeSelf(), it->obj.reset();
+  s.play.pausemap = s.windows.showcommands = true;
   gui::WindowOptions w;
   w.x = "0%";
   w.y = "0%";
@@ -101,7 +101,7 @@ void showWindowCommands2() {
   button("CMD_END", "Close", 4, [] { closeWindowCommand(); });
   after(300, [] {
     auto& ss = session();
-    if (ss.theend || ss.theygotme) closeWindowCommand();
+    if (ss.play.theend || ss.play.theygotme) closeWindowCommand();
   });
 }
 
@@ -110,9 +110,9 @@ void closeWindowCommand() {
   gui::destroy("WIN_COMMANDS");
   // A notice still on screen keeps its flag, so the next one never makes a
   // second box of the same name.
-  s.smessage = gui::exists("WIN_MESSAGE");
-  s.pausemap = false;
-  s.showcommands = false;
+  s.windows.smessage = gui::exists("WIN_MESSAGE");
+  s.play.pausemap = false;
+  s.windows.showcommands = false;
 }
 
 }  // namespace galactic

@@ -63,7 +63,7 @@ void build(int second, int head, const std::string& text, const std::string& voi
   w.onPress = [second](const gui::Event&) {
     if (hasSession()) second ? closeCharacterWindow2() : closeCharacterWindow();
   };
-  gui::newWindow(win, s.GuiGroup, w);
+  gui::newWindow(win, s.sector.GuiGroup, w);
   // Sizes in units grow with GUIScale while the panel is a share of the
   // screen: the boxes are kept inside it, the portrait square.
   eng::Vec2 panel = gui::shareInUnits(0.70f, 0.17f);
@@ -86,10 +86,10 @@ void build(int second, int head, const std::string& text, const std::string& voi
   t.fontSize = font;
   t.opacity = 0.75f;
   gui::newTextBox(second ? "TXT_MESSAGE2" : "TXT_MESSAGE", win, t);
-  eng::TimerHandle& timer = second ? s.panel2Timer : s.panel1Timer;
+  eng::TimerHandle& timer = second ? s.play.panel2Timer : s.play.panel1Timer;
   timer = after(ms, [second] {
     if (!hasSession()) return;
-    (second ? session().panel2Timer : session().panel1Timer) = 0;
+    (second ? session().play.panel2Timer : session().play.panel1Timer) = 0;
     second ? closeCharacterWindow2() : closeCharacterWindow();
   });
 }
@@ -105,7 +105,7 @@ void close(const char* win, const char* head, eng::TimerHandle& timer) {
 
 void showCharacterWindow(int head, const std::string& text, const std::string& voice, double ms) {
   auto& s = session();
-  if (s.pausemap) return;
+  if (s.play.pausemap) return;
   if (gui::exists("WIN_CHAR")) {
     showCharacterWindow2(head, text, voice);
     return;
@@ -120,10 +120,10 @@ void showCharacterWindow2(int head, const std::string& text, const std::string& 
 }
 
 void closeCharacterWindow() {
-  if (hasSession()) close("WIN_CHAR", "IMG_HEAD", session().panel1Timer);
+  if (hasSession()) close("WIN_CHAR", "IMG_HEAD", session().play.panel1Timer);
 }
 void closeCharacterWindow2() {
-  if (hasSession()) close("WIN_CHAR2", "IMG_HEAD2", session().panel2Timer);
+  if (hasSession()) close("WIN_CHAR2", "IMG_HEAD2", session().play.panel2Timer);
 }
 
 }  // namespace galactic

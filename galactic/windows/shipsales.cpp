@@ -9,6 +9,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/rules.h"
@@ -20,19 +21,12 @@ namespace galactic {
 
 namespace {
 
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  int shipcounter = 1;
-  eng::SpritePtr ship3;
-  eng::OwnerRef slide;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.shipsales"); }
-// Ends with every browse and with the window, so no fileState().slide outlives its picture.
+// The window's working values: the session's, so each visit starts them fresh.
+auto& work() { return session().windows.shipsales; }
 
 std::string n(double v) { return eng::formatNumber(v); }
-double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
 frame::Table& fleet() { return frame::app().myGShips; }
-const frame::Table& viewed() { return frame::rowAt(fleet(), fileState().shipcounter); }
+const frame::Table& viewed() { return frame::rowAt(fleet(), work().shipcounter); }
 bool viewedOwned() { return frame::textField(viewed(), frame::gship::OWNED) == "yes"; }
 std::string sheetPath() {
   return frame::textKey(frame::app().mySettings, "fleet") == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
@@ -50,10 +44,10 @@ void cells(int buyIcon, bool buyOn, int sellIcon, bool sellOn) {
 }
 
 void endSlide() {
-  if (fileState().slide) fileState().slide->end();
-  fileState().slide = eng::Lifetime::make();
-  if (fileState().ship3) fileState().ship3->removeSelf();
-  fileState().ship3.reset();
+  if (work().slide) work().slide->end();
+  work().slide = eng::Lifetime::make();
+  if (work().ship3) work().ship3->removeSelf();
+  work().ship3.reset();
 }
 
 void slideIn() {
@@ -63,25 +57,25 @@ void slideIn() {
   auto sheet = eng::newImageSheet(sheetPath(), 128, 128, 160);
   eng::SpriteSequence seq;
   seq.name = "ship";
-  seq.start = 8 * fileState().shipcounter - 7;
+  seq.start = 8 * work().shipcounter - 7;
   seq.count = 4;
   seq.time = 2500;
-  fileState().ship3 = eng::newSprite(g, sheet, {seq});
-  fileState().ship3->setSequence("ship");
-  fileState().ship3->play();
+  work().ship3 = eng::newSprite(g, sheet, {seq});
+  work().ship3->setSequence("ship");
+  work().ship3->play();
   auto b = gui::bounds("WIN_SHIP_SALES");
   float W = b ? b->w : 900, H = b ? b->h : 500;
-  fileState().ship3->x = -W / 2;
-  fileState().ship3->y = H / 2.5f;
-  fileState().ship3->setScale(1.1f, 1.1f);
+  work().ship3->x = -W / 2;
+  work().ship3->y = H / 2.5f;
+  work().ship3->setScale(1.1f, 1.1f);
   eng::TransitionParams t;
   t.x = W / 2.7f;
   t.y = H / 2.8f;
   t.time = 500;
   t.onComplete = [](eng::DisplayObject&) {
-    if (fileState().ship3) fileState().ship3->setFrame(1);
+    if (work().ship3) work().ship3->setFrame(1);
   };
-  eng::transitionTo(fileState().ship3, t, eng::Owners(fileState().slide).add(session().visit));
+  eng::transitionTo(work().ship3, t, eng::Owners(work().slide).add(session().visit));
 }
 
 gui::LabelOptions line(const char* x, const char* y) {
@@ -101,11 +95,11 @@ const char* const FIGURES[][3] = {
 
 }  // namespace
 
-int shipCounter() { return fileState().shipcounter; }
+int shipCounter() { return work().shipcounter; }
 
 void showWindowShipSales() {
   if (gui::exists("WIN_SHIP_SALES")) return;
-  fileState().shipcounter = currentShipIndex();
+  work().shipcounter = currentShipIndex();
   gui::WindowOptions w;
   w.width = "99%";
   w.height = "98%";
@@ -153,12 +147,12 @@ void showWindowShipSales() {
   bar.cells = {{62, frame::tr("BACK"), true}, {100, frame::tr("BUY"), true}, {101, "SELL", false}};
   bar.onRelease = [](const gui::Event& e) { shipSalesMenuPress(e.index); };
   gui::newIconBar("MBAR1", "WIN_SHIP_SALES", bar);
-  loadNewShip(fileState().shipcounter, 0);
+  loadNewShip(work().shipcounter, 0);
 }
 
 void loadNewShip(int row, int) {
   if (!gui::exists("WIN_SHIP_SALES")) return;
-  fileState().shipcounter = row >= 1 && row <= SALE_ROWS ? row : 1;
+  work().shipcounter = row >= 1 && row <= SALE_ROWS ? row : 1;
   playNamed("engineSound");
   const auto& r = viewed();
   using namespace frame::gship;
@@ -168,14 +162,14 @@ void loadNewShip(int row, int) {
   if (viewedOwned()) {
     cells(100, false, 101, true);
     price = " " + frame::tr("OWNED");
-    frame::app().shipselect = fileState().shipcounter;
+    frame::app().shipselect = work().shipcounter;
   } else {
     cells(100, true, 101, false);
     price = n(frame::numField(r, PRICE));
   }
   gui::setCaption("lblPrice", frame::tr("Price") + ": $ " + price);
   const auto& descs = frame::app().myShipDesc;
-  std::string tail = size_t(fileState().shipcounter) <= descs.size() ? descs[size_t(fileState().shipcounter - 1)] : "";
+  std::string tail = size_t(work().shipcounter) <= descs.size() ? descs[size_t(work().shipcounter - 1)] : "";
   gui::setText("lblDesc2", "The " + name + " " + cls + tail);
   const auto& c = *session().content;
   const auto* beam = c.beam(int(frame::numField(r, BEAM)));
@@ -202,19 +196,19 @@ void loadNewShip(int row, int) {
   slideIn();
 }
 
-void browseShips(int step) { loadNewShip(browseShip(fileState().shipcounter, step), step); }
+void browseShips(int step) { loadNewShip(browseShip(work().shipcounter, step), step); }
 
 void shipSalesMenuPress(int cell) {
   if (cell == 1) {
     if (viewedOwned()) {
-      frame::SettingsKeys(frame::app().mySettings).setCurrentShip(fileState().shipcounter);
+      frame::SettingsKeys(frame::app().mySettings).setCurrentShip(work().shipcounter);
       saveSettings();
     }
     closeWindowShipSales();
   } else if (cell == 2) {
     buyShip();
   } else if (cell == 3) {
-    if (!shipSellable(fleet(), fileState().shipcounter)) {
+    if (!shipSellable(fleet(), work().shipcounter)) {
       showShipMessage("You cannot sell your only ship.");
       return;
     }
@@ -231,7 +225,7 @@ void showShipResponse(double amount) {
   c.buttons = {{"Yes", 15}, {"No", 16}};
   c.onButton = [](int button) {
     if (!hasSession()) return;
-    session().pausemap = false;
+    session().play.pausemap = false;
     if (button == 1) after(100, [] { sellShip(); });
   };
   gui::newConfirmBox("WIN_RESPONSE", c);
@@ -257,10 +251,10 @@ void buyShip() {
   }
   frame::SettingsKeys keys(frame::app().mySettings);
   keys.setCredits(credits() - p);
-  keys.setCurrentShip(fileState().shipcounter);
-  frame::app().shipselect = fileState().shipcounter;
+  keys.setCurrentShip(work().shipcounter);
+  frame::app().shipselect = work().shipcounter;
   saveSettings();
-  frame::setField(fleet()[size_t(fileState().shipcounter - 1)], frame::gship::OWNED, "yes");
+  frame::setField(fleet()[size_t(work().shipcounter - 1)], frame::gship::OWNED, "yes");
   saveFleet();
   gui::setCaption("lblCredit", n(credits()));
   gui::setCaption("lblCreditsShip", n(credits()));
@@ -270,11 +264,11 @@ void buyShip() {
 }
 
 void sellShip() {
-  if (!gui::exists("WIN_SHIP_SALES") || !shipSellable(fleet(), fileState().shipcounter)) return;
+  if (!gui::exists("WIN_SHIP_SALES") || !shipSellable(fleet(), work().shipcounter)) return;
   double price = frame::numField(viewed(), frame::gship::PRICE);
   frame::SettingsKeys keys(frame::app().mySettings);
   keys.setCredits(credits() + saleOffer(price));
-  frame::setField(fleet()[size_t(fileState().shipcounter - 1)], frame::gship::OWNED, "no");
+  frame::setField(fleet()[size_t(work().shipcounter - 1)], frame::gship::OWNED, "no");
   int flown = flownAfterSale(fleet(), currentShipIndex());
   keys.setCurrentShip(flown);
   frame::app().shipselect = flown;
@@ -290,29 +284,15 @@ void sellShip() {
 void closeWindowShipSales() {
   endSlide();
   auto& s = session();
-  if (s.player && s.tileMap) {
-    auto old = s.player;
+  if (s.ship.player && s.sector.tileMap) {
+    auto old = s.ship.player;
     float x = old->x, y = old->y, rot = old->rotation, sx = old->xScale, sy = old->yScale;
-    if (s.world) s.world->removeBody(*old);
-    s.tileMap->removeFromMap(old, true);
-    s.playerSheet = eng::newImageSheet(sheetPath(), 128, 128, 160);
-    eng::SpriteSequence seq;
-    seq.name = "ship";
-    seq.start = 8 * currentShipIndex() - 7;
-    seq.count = 4;
-    seq.time = 2500;
-    s.playerSequence = {seq};
-    s.player = eng::newSprite(s.MapGroup.get(), s.playerSheet, s.playerSequence);
-    eng::PlaceOptions opt;
-    opt.name = "player";
-    opt.keepPhysicsOffscreen = true;
-    opt.keepInsideMap = eng::MapSides::all();
-    s.tileMap->placeOnMap(s.player, levelLayer(2), x, y, 128, 128, opt);
-    s.player->setSequence("ship");
-    s.player->play();
+    if (s.sector.world) s.sector.world->removeBody(*old);
+    s.sector.tileMap->removeFromMap(old, true);
+    makeShipPicture({x, y});
     // The new hull takes the old one's place as it lay: docked size and heading.
-    s.player->setScale(sx, sy);
-    s.player->rotation = rot;
+    s.ship.player->setScale(sx, sy);
+    s.ship.player->rotation = rot;
     bringPlayerAboard();
   }
   loadShipSettings();

@@ -10,6 +10,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "galactic/common.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
 #include "galactic/world/ship_figures.h"
@@ -19,26 +20,11 @@ namespace galactic {
 
 namespace {
 
-// The trade window's working state; one window at a time.
-struct Trade {
-  int placeId = 0;
-  const TradeMatrixRow* prices = nullptr;
-  int rate = 0;
-  int num = 0;       // chosen hold lot, 0 none
-  int itemNum = -1;  // chosen commodity, -1 none
-  bool selling = false;
-  double price = 0, quantity = 1;
-};
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  Trade trade;
-  int cargoNum = 0;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.trade"); }
+// The window's working values: the session's, so each visit starts them fresh.
+auto& work() { return session().windows.trade; }
 
 std::string n(double v) { return eng::formatNumber(v); }
 frame::Table& hold() { return frame::app().myCargo; }
-double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
 
 void loadHold() {
   auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo);
@@ -53,13 +39,13 @@ void saveSettings() {
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
 }
 
-double placePrice(int k) { return fileState().trade.prices && k >= 1 && k <= 38 ? std::fabs(fileState().trade.prices->price(k)) : 0; }
-double freeRoom() { return session().maxcargo - holdInUse(hold()); }
+double placePrice(int k) { return work().trade.prices && k >= 1 && k <= 38 ? std::fabs(work().trade.prices->price(k)) : 0; }
+double freeRoom() { return session().ship.maxcargo - holdInUse(hold()); }
 
-void setFill() { gui::setValue("CARGO_BAR", fillRatio(hold(), session().maxcargo)); }
+void setFill() { gui::setValue("CARGO_BAR", fillRatio(hold(), session().ship.maxcargo)); }
 gui::ProgressOptions fillBar() {
   gui::ProgressOptions p;
-  p.value = fillRatio(hold(), session().maxcargo);
+  p.value = fillRatio(hold(), session().ship.maxcargo);
   p.formatter = fillText;
   return p;
 }
@@ -98,17 +84,17 @@ void makeSlider(double max, double value, bool enabled) {
 }
 
 void showFigures() {
-  if (fileState().trade.itemNum < 0) return;
-  auto sum = tradeSum(fileState().trade.price, fileState().trade.quantity, fileState().trade.rate, fileState().trade.selling);
-  gui::setCaption("lblPriceEa", n(fileState().trade.price));
-  gui::setCaption("lblQuantity", n(fileState().trade.quantity));
+  if (work().trade.itemNum < 0) return;
+  auto sum = tradeSum(work().trade.price, work().trade.quantity, work().trade.rate, work().trade.selling);
+  gui::setCaption("lblPriceEa", n(work().trade.price));
+  gui::setCaption("lblQuantity", n(work().trade.quantity));
   gui::setCaption("lblTarrifAmout", n(sum.tariff));
   gui::setCaption("lblTotal", n(sum.total));
-  if (fileState().trade.selling)
-    gui::setEnabled("CMD_BUYSELL", fileState().trade.num > 0);
+  if (work().trade.selling)
+    gui::setEnabled("CMD_BUYSELL", work().trade.num > 0);
   else
-    gui::setEnabled("CMD_BUYSELL", fileState().trade.quantity >= 1 &&
-                                       fileState().trade.quantity <= std::floor(std::max(0.0, freeRoom())) &&
+    gui::setEnabled("CMD_BUYSELL", work().trade.quantity >= 1 &&
+                                       work().trade.quantity <= std::floor(std::max(0.0, freeRoom())) &&
                                        credits() >= sum.total);
 }
 
@@ -132,7 +118,7 @@ gui::LabelOptions label(const char* x, const char* y, const std::string& caption
 }
 
 int selectedId() {
-  const std::string& s = session().objectSelect;
+  const std::string& s = session().windows.objectSelect;
   if (s.size() < 3 || s.size() > 9) return 0;
   for (size_t i = 2; i < s.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
@@ -150,10 +136,10 @@ void showWindowTrade() {
   loadHold();
   const TradeMatrixRow* prices = s.content->tradeRowFor(id);
   if (!prices) return;
-  fileState().trade = Trade{};
-  fileState().trade.placeId = id;
-  fileState().trade.prices = prices;
-  fileState().trade.rate = tariffRate(frame::SettingsKeys(frame::app().mySettings).perObject("missionComplete", id),
+  work().trade = TradeWork{};
+  work().trade.placeId = id;
+  work().trade.prices = prices;
+  work().trade.rate = tariffRate(frame::SettingsKeys(frame::app().mySettings).perObject("missionComplete", id),
                           currentSector());
 
   gui::WindowOptions w;
@@ -189,11 +175,11 @@ void showWindowTrade() {
   gui::newLabel("lblCommodityName", "WIN_TRADE", label("35%", "4%", "", 18));
   gui::newLabel("lblQuantityCaption", "WIN_TRADE", label("35%", "15%", "Quantity: "));
   gui::newLabel("lblQuantity", "WIN_TRADE", label("52%", "15%", "1"));
-  makeSlider(s.maxcargo, 1, false);
+  makeSlider(s.ship.maxcargo, 1, false);
   gui::newLabel("lblPriceEaLabel", "WIN_TRADE", label("35%", "36%", "Price each $"));
   gui::newLabel("lblPriceEa", "WIN_TRADE", label("52%", "36%", "0"));
   gui::newLabel("lblTarrif", "WIN_TRADE", label("35%", "45%", "Tarrif: $ "));
-  gui::newLabel("lblTarrifAmout", "WIN_TRADE", label("52%", "45%", std::to_string(fileState().trade.rate) + "%"));
+  gui::newLabel("lblTarrifAmout", "WIN_TRADE", label("52%", "45%", std::to_string(work().trade.rate) + "%"));
   gui::newLabel("lblTotalLabel", "WIN_TRADE", label("35%", "54%", "Total: $"));
   gui::newLabel("lblTotal", "WIN_TRADE", label("52%", "54%", "0"));
   gui::ButtonOptions b;
@@ -236,60 +222,60 @@ void chooseHoldLot(int place) {
   if (!gui::exists("WIN_TRADE") || place < 1 || size_t(place) > hold().size()) return;
   gui::clearSelection("LST_PLANET");
   const auto& lot = hold()[size_t(place - 1)];
-  fileState().trade.num = place;
-  fileState().trade.itemNum = lotCommodity(lot, 2);
-  fileState().trade.selling = true;
-  fileState().trade.price = placePrice(fileState().trade.itemNum);
+  work().trade.num = place;
+  work().trade.itemNum = lotCommodity(lot, 2);
+  work().trade.selling = true;
+  work().trade.price = placePrice(work().trade.itemNum);
   double held = lotQuantity(lot);
   gui::setCaption("CMD_BUYSELL", "SELL");
   gui::setIcon("CMD_BUYSELL", 80);
-  fileState().trade.quantity = held;
+  work().trade.quantity = held;
   makeSlider(held, std::max(1.0, held), held > 1);
   showFigures();
-  showBestPrice(fileState().trade.itemNum);
+  showBestPrice(work().trade.itemNum);
 }
 
 void chooseGood(int k) {
   if (!gui::exists("WIN_TRADE") || placePrice(k) == 0) return;
   gui::clearSelection("LST_CARGO");
-  fileState().trade.num = 0;
-  fileState().trade.itemNum = k;
-  fileState().trade.selling = false;
-  fileState().trade.price = placePrice(k);
+  work().trade.num = 0;
+  work().trade.itemNum = k;
+  work().trade.selling = false;
+  work().trade.price = placePrice(k);
   const auto* c = session().content->commodity(k);
-  gui::setCaption("lblCommodityName", (c ? c->name : "") + " ($ " + n(fileState().trade.price) + ")");
+  gui::setCaption("lblCommodityName", (c ? c->name : "") + " ($ " + n(work().trade.price) + ")");
   gui::setCaption("CMD_BUYSELL", "BUY");
   gui::setIcon("CMD_BUYSELL", 81);
   double f = buyableQuantity(freeRoom(), freeRoom());
-  fileState().trade.quantity = f;
+  work().trade.quantity = f;
   makeSlider(f, std::max(1.0, f), f > 1);
   showFigures();
   showBestPrice(k);
 }
 
 void setTradeQuantity(double q) {
-  if (!gui::exists("WIN_TRADE") || fileState().trade.itemNum < 0) return;
-  fileState().trade.quantity = q;
+  if (!gui::exists("WIN_TRADE") || work().trade.itemNum < 0) return;
+  work().trade.quantity = q;
   showFigures();
 }
 
 void pressBuySell() {
-  if (!gui::exists("WIN_TRADE") || fileState().trade.itemNum < 0) return;
+  if (!gui::exists("WIN_TRADE") || work().trade.itemNum < 0) return;
   auto& settings = frame::app().mySettings;
   frame::SettingsKeys keys(settings);
-  int k = fileState().trade.itemNum;
-  if (!fileState().trade.selling) {
+  int k = work().trade.itemNum;
+  if (!work().trade.selling) {
     // The room is checked at the press: a bigger choice made earlier may no longer fit.
-    double q = buyableQuantity(fileState().trade.quantity, freeRoom());
-    auto sum = tradeSum(fileState().trade.price, q, fileState().trade.rate, false);
+    double q = buyableQuantity(work().trade.quantity, freeRoom());
+    auto sum = tradeSum(work().trade.price, q, work().trade.rate, false);
     // Only the quantity whose total is on screen is ever charged.
-    if (q < 1 || q != fileState().trade.quantity || credits() < sum.total) {
+    if (q < 1 || q != work().trade.quantity || credits() < sum.total) {
       gui::setEnabled("CMD_BUYSELL", false);
       return;
     }
     settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
     const auto* c = session().content->commodity(k);
-    mergeLot(hold(), makeLot(k, c ? c->name : "", fileState().trade.price, q));
+    mergeLot(hold(), makeLot(k, c ? c->name : "", work().trade.price, q));
     if (!saveHold()) return;
     keys.setCredits(credits() - sum.total);
     saveSettings();
@@ -297,29 +283,29 @@ void pressBuySell() {
     fillHoldList(false);
     setFill();
     double f = buyableQuantity(freeRoom(), freeRoom());
-    fileState().trade.quantity = f;
+    work().trade.quantity = f;
     makeSlider(f, std::max(1.0, f), f > 1);
     showFigures();
     gui::setEnabled("CMD_BUYSELL", false);
     return;
   }
-  if (fileState().trade.num < 1 || size_t(fileState().trade.num) > hold().size()) return;
-  double held = lotQuantity(hold()[size_t(fileState().trade.num - 1)]);
-  double q = fileState().trade.quantity;
+  if (work().trade.num < 1 || size_t(work().trade.num) > hold().size()) return;
+  double held = lotQuantity(hold()[size_t(work().trade.num - 1)]);
+  double q = work().trade.quantity;
   if (!(q > 0) || q > held) {
     gui::setEnabled("CMD_BUYSELL", false);
     return;
   }
-  auto sum = tradeSum(fileState().trade.price, q, fileState().trade.rate, true);
+  auto sum = tradeSum(work().trade.price, q, work().trade.rate, true);
   settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
-  takeFromLot(hold(), fileState().trade.num, q);
+  takeFromLot(hold(), work().trade.num, q);
   if (!saveHold()) return;
   if (q < held) fillHoldList(false);
-  else gui::deleteRow("LST_CARGO", fileState().trade.num);
+  else gui::deleteRow("LST_CARGO", work().trade.num);
   keys.setCredits(credits() + sum.total);
   saveSettings();
   showCreditsText();
-  fileState().trade.num = 0;
+  work().trade.num = 0;
   gui::setCaption("CMD_BUYSELL", "SELL");
   gui::setEnabled("CMD_BUYSELL", false);
   for (const char* l : {"lblQuantity", "lblPriceEa", "lblTotal", "lblTarrifAmout"}) gui::setCaption(l, "0");
@@ -346,7 +332,7 @@ void showCargoWindow() {
   w.onClose = [](const gui::Event&) { closeCargoWindow(); };
   gui::newWindow("WIN_CARGO", {}, w);
   loadHold();
-  fileState().cargoNum = 0;
+  work().cargoNum = 0;
   gui::ListOptions l;
   l.x = "2%";
   l.y = "2%";
@@ -377,16 +363,16 @@ void showCargoWindow() {
 
 void chooseCargoLot(int place) {
   if (!gui::exists("WIN_CARGO") || place < 1 || size_t(place) > hold().size()) return;
-  fileState().cargoNum = place;
+  work().cargoNum = place;
   gui::setEnabled("CMD_JETTISON", true);
 }
 
 void jettisonItem() {
-  if (!gui::exists("WIN_CARGO") || fileState().cargoNum < 1 || size_t(fileState().cargoNum) > hold().size()) return;
-  gui::deleteRow("LST_CARGO", fileState().cargoNum);
-  hold().erase(hold().begin() + (fileState().cargoNum - 1));
+  if (!gui::exists("WIN_CARGO") || work().cargoNum < 1 || size_t(work().cargoNum) > hold().size()) return;
+  gui::deleteRow("LST_CARGO", work().cargoNum);
+  hold().erase(hold().begin() + (work().cargoNum - 1));
   saveHold();
-  fileState().cargoNum = 0;
+  work().cargoNum = 0;
   setFill();
   gui::setEnabled("CMD_JETTISON", false);
 }

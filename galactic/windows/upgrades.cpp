@@ -7,6 +7,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "galactic/common.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
@@ -22,7 +23,6 @@ const char* const LINES[] = {"",          "lblEnergyU", "lblShieldsU", "lblArmor
                              "lblCargoU"};
 
 std::string n(double v) { return eng::formatNumber(v); }
-double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
 frame::Table* shipRow() {
   auto& fleet = frame::app().myGShips;
   int i = currentShipIndex();
@@ -123,9 +123,9 @@ void buyUpgrade(const std::string& button) {
   gui::setCaption(LINES[k], upgradeText(k) + " (" + n(upgradeFigure(*row, k)) + ")");
   if (k == 4) {
     auto& s = session();
-    s.maxTorpedoes = upgradeFigure(*row, 4);
+    s.ship.maxTorpedoes = upgradeFigure(*row, 4);
     gui::setCaption("lblMissiles",
-                    "(" + n(frame::numKey(settings, "missiles")) + "\\" + n(s.maxTorpedoes) + ")");
+                    "(" + n(frame::numKey(settings, "missiles")) + "\\" + n(s.ship.maxTorpedoes) + ")");
   }
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
   gui::setCaption("lblUpgradeCredits", n(credits()));

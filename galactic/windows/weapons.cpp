@@ -6,6 +6,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "galactic/common.h"
 #include "galactic/session.h"
 #include "galactic/world/ship_figures.h"
 #include "galactic/services/status.h"
@@ -16,21 +17,18 @@ namespace galactic {
 
 namespace {
 
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  int weaponType = 1;
-  int itemNum = 0;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("galactic.windows.weapons"); }
+// The window's working values: the session's, so each visit starts them fresh.
+auto& work() { return session().windows.weapons; }
 
 std::string n(double v) { return eng::formatNumber(v); }
-double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
-frame::Table& shipRow() {
-  static frame::Table none;
+// The flown row of the galactic fleet: an empty row to read, and nothing to
+// write, when the fleet lacks it.
+const frame::Table& shipRow() { return frame::rowAt(frame::app().myGShips, currentShipIndex()); }
+frame::Table* flownRowToWrite() {
   auto& fleet = frame::app().myGShips;
   int i = currentShipIndex();
-  if (!fleet.is_array() || fleet.size() < size_t(i)) return none = frame::Table::array();
-  return fleet[size_t(i - 1)];
+  if (!fleet.is_array() || fleet.size() < size_t(i)) return nullptr;
+  return &fleet[size_t(i - 1)];
 }
 int slotField(int kind) {
   return kind == 1 ? frame::gship::BEAM : kind == 2 ? frame::gship::MISSILE : frame::gship::TURRET;
@@ -64,15 +62,7 @@ void applyWeaponFigures() {
   const auto& row = shipRow();
   auto f = shipFigures(row, currentShipIndex(), content().beam(fitted(1)), content().missile(fitted(2)),
                        difficulty(), rank());
-  s.primaryWeapon = f.primaryWeapon;
-  s.secondaryWeapon = f.secondaryWeapon;
-  s.primaryImage = f.primaryImage;
-  s.secondaryImage = f.secondaryImage;
-  s.playerRange = f.playerRange;
-  s.weaponDischargeRate = f.weaponDischargeRate;
-  s.shootDelay = f.shootDelay;
-  s.shotStrength = f.shotStrength;
-  s.missileStrength = f.missileStrength;
+  takeShipFigures(s.ship, f, FigureSet::weapons);
 }
 
 gui::LabelOptions statLabel(const char* y) {
@@ -88,8 +78,8 @@ gui::LabelOptions statLabel(const char* y) {
 
 void showWindowShipWeapons() {
   if (gui::exists("WIN_SHIP") || !hasSession() || !session().content) return;
-  fileState().weaponType = 1;
-  fileState().itemNum = 0;
+  work().weaponType = 1;
+  work().itemNum = 0;
   const auto& row = shipRow();
   gui::WindowOptions w;
   w.width = "99%";
@@ -184,8 +174,8 @@ void showWindowShipWeapons() {
 
 void showWeapons(int kind) {
   if (!gui::exists("WIN_SHIP") || kind < 1 || kind > 3) return;
-  fileState().weaponType = kind;
-  fileState().itemNum = 0;
+  work().weaponType = kind;
+  work().itemNum = 0;
   gui::setCaption("ship_CMD_BUY", "Buy");
   gui::setIcon("ship_CMD_BUY", 80);
   gui::setEnabled("ship_CMD_BUY", false);
@@ -199,30 +189,30 @@ void showWeapons(int kind) {
 void chooseWeapon(int number) {
   if (!gui::exists("WIN_SHIP")) return;
   playNamed("beep");
-  auto w = weaponInfo(content(), WeaponKind(fileState().weaponType), number);
+  auto w = weaponInfo(content(), WeaponKind(work().weaponType), number);
   if (!w) return;
-  fileState().itemNum = number;
-  bool gate = fileState().weaponType == 3 ? frame::numField(shipRow(), frame::gship::TURRET_MOUNT) > 0 : fitted(fileState().weaponType) > 0;
+  work().itemNum = number;
+  bool gate = work().weaponType == 3 ? frame::numField(shipRow(), frame::gship::TURRET_MOUNT) > 0 : fitted(work().weaponType) > 0;
   if (!gate) return;
   setStats(w);
   gui::setEnabled("ship_CMD_BUY",
-                  weaponBuyable(content(), WeaponKind(fileState().weaponType), number, fitted(fileState().weaponType), credits()));
+                  weaponBuyable(content(), WeaponKind(work().weaponType), number, fitted(work().weaponType), credits()));
 }
 
 void buyWeapon() {
   if (!gui::exists("WIN_SHIP")) return;
   playNamed("beep");
-  int kind = fileState().weaponType, f = fitted(kind);
-  if (!weaponBuyable(content(), WeaponKind(kind), fileState().itemNum, f, credits())) {
+  int kind = work().weaponType, f = fitted(kind);
+  if (!weaponBuyable(content(), WeaponKind(kind), work().itemNum, f, credits())) {
     gui::setEnabled("ship_CMD_BUY", false);
     return;
   }
-  double charge = weaponCharge(content(), WeaponKind(kind), fileState().itemNum, f);
+  double charge = weaponCharge(content(), WeaponKind(kind), work().itemNum, f);
   frame::SettingsKeys(frame::app().mySettings).setCredits(credits() - charge);
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
-  frame::setField(shipRow(), slotField(kind), fileState().itemNum);
+  if (auto* row = flownRowToWrite()) frame::setField(*row, slotField(kind), work().itemNum);
   const char* names[] = {"", "ship_CMD_PRIMARY", "ship_CMD_SECONDARY", "ship_CMD_TURRET"};
-  auto w = weaponInfo(content(), WeaponKind(kind), fileState().itemNum);
+  auto w = weaponInfo(content(), WeaponKind(kind), work().itemNum);
   gui::setIcon(names[kind], w->icon);
   gui::setCaption(names[kind], toggleCaption(kind, true));
   gui::setCaption("lblCredit", "Credits $ " + n(credits()));

@@ -5,6 +5,7 @@
 
 #include "frame/app_state.h"
 #include "frame/player_records.h"
+#include "galactic/common.h"
 #include "galactic/world/rules.h"
 
 namespace galactic {
@@ -19,9 +20,9 @@ FixtureDef sensor(float r) { return FixtureDef::circle(r, 1, 0, 0, true); }
 
 // How a kind is drawn and what body it gets. Radii and sizes in map units.
 struct KindTraits {
-  const char* kind;
-  eng::SheetPtr GalacticSession::*sheet;
-  std::vector<eng::SpriteSequence> GalacticSession::*seqs;
+  Kind kind;
+  eng::SheetPtr SectorPart::*sheet;
+  std::vector<eng::SpriteSequence> SectorPart::*seqs;
   const char* sequence;
   float size;  // square map size; 0: per kind below
   int level;
@@ -33,59 +34,57 @@ struct KindTraits {
 };
 
 const KindTraits KINDS[] = {
-    {"planet", &GalacticSession::planetSheet, &GalacticSession::planetSequence, "planets", 640, 3, false,
+    {Kind::planet, &SectorPart::planetSheet, &SectorPart::planetSequence, "planets", 640, 3, false,
      BodyType::Static, 256, 900, onPlanetCollision, onTapPlanet},
-    {"base", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true, BodyType::Static,
+    {Kind::base, &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, true, BodyType::Static,
      200, 800, onStarbaseCollision, onTapBase},
-    {"shipyard", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true,
+    {Kind::shipyard, &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, true,
      BodyType::Static, 200, 800, onStarbaseCollision, onTapBase},
-    {"funbase", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true,
+    {Kind::funbase, &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, true,
      BodyType::Static, 200, 800, onStarbaseCollision, onTapBase},
-    {"pirate", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, true, BodyType::Static,
+    {Kind::pirate, &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, true, BodyType::Static,
      200, 1000, onStarbaseCollision, onTapBase},
-    {"wormhole", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, false,
+    {Kind::wormhole, &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, false,
      BodyType::Dynamic, 210, 0, onJumpgateCollision, onTapWormhole},
-    {"hole", &GalacticSession::baseSheet, &GalacticSession::baseSequence, "bases", 420, 3, false, BodyType::Static,
+    {Kind::hole, &SectorPart::baseSheet, &SectorPart::baseSequence, "bases", 420, 3, false, BodyType::Static,
      250, 0, nullptr, nullptr},
-    {"sun", &GalacticSession::sunSheet, &GalacticSession::sunSequence, "suns", 2048, 3, false, BodyType::Static, 500,
-     0, nullptr, nullptr},
-    {"asteroid", &GalacticSession::asteroidSheet, &GalacticSession::asteroidSequence, "asteroids", 0, 3, false,
+    {Kind::sun, &SectorPart::sunSheet, &SectorPart::sunSequence, "suns", 2048, 3, false, BodyType::Static,
+     500, 0, nullptr, nullptr},
+    {Kind::asteroid, &SectorPart::asteroidSheet, &SectorPart::asteroidSequence, "asteroids", 0, 3, false,
      BodyType::Static, 0, 0, onAsteroidCollision, onTapAsteroid},
-    {"metal", &GalacticSession::asteroidSheet, &GalacticSession::asteroidSequence, "asteroids", 24, 3, false,
+    {Kind::metal, &SectorPart::asteroidSheet, &SectorPart::asteroidSequence, "asteroids", 24, 3, false,
      BodyType::Static, 24, 0, nullptr, nullptr},
-    {"wreck", &GalacticSession::wreckSheet, &GalacticSession::wreckSequence, "wrecks", 0, 3, false, BodyType::Static,
-     50, 0, onWreckCollision, nullptr},
-    {"missionWreck", &GalacticSession::wreckSheet, &GalacticSession::wreckSequence, "wrecks", 0, 3, false,
+    {Kind::wreck, &SectorPart::wreckSheet, &SectorPart::wreckSequence, "wrecks", 0, 3, false,
      BodyType::Static, 50, 0, onWreckCollision, nullptr},
-    {"civvy", &GalacticSession::civvySheet, &GalacticSession::civvyData, "civilian", 0, 3, true, BodyType::Dynamic,
+    {Kind::missionWreck, &SectorPart::wreckSheet, &SectorPart::wreckSequence, "wrecks", 0, 3, false,
+     BodyType::Static, 50, 0, onWreckCollision, nullptr},
+    {Kind::civvy, &SectorPart::civvySheet, &SectorPart::civvyData, "civilian", 0, 3, true, BodyType::Dynamic,
      60, 300, onCivvyCollision, onTapCivilian},
-    {"traffic", &GalacticSession::civvySheet, &GalacticSession::civvyData, "civilian", 0, 3, true,
+    {Kind::traffic, &SectorPart::civvySheet, &SectorPart::civvyData, "civilian", 0, 3, true,
      BodyType::Dynamic, 60, 0, onTrafficCollision, nullptr},
-    {"platform", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "platforms", 96, 3, false,
+    {Kind::platform, &SectorPart::miscSheet, &SectorPart::miscSequence, "platforms", 96, 3, false,
      std::nullopt, 0, 0, nullptr, nullptr},
-    {"turret", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "turrets", 80, 3, true,
+    {Kind::turret, &SectorPart::miscSheet, &SectorPart::miscSequence, "turrets", 80, 3, true,
      BodyType::Dynamic, 48, 900, onTurretCollision, nullptr},
-    {"mine", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "mine", 64, 3, false, BodyType::Dynamic,
+    {Kind::mine, &SectorPart::miscSheet, &SectorPart::miscSequence, "mine", 64, 3, false, BodyType::Dynamic,
      256, 0, onmineCollision, nullptr},
-    {"crystal", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "crystal", 96, 3, false,
+    {Kind::crystal, &SectorPart::miscSheet, &SectorPart::miscSequence, "crystal", 96, 3, false,
      BodyType::Dynamic, 24, 0, oncrystalCollision, nullptr},
-    {"cargo", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "cargo", 48, 3, false, BodyType::Dynamic,
+    {Kind::cargo, &SectorPart::miscSheet, &SectorPart::miscSequence, "cargo", 48, 3, false, BodyType::Dynamic,
      24, 0, oncargoCollision, nullptr},
-    {"missionCargo", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "cargo", 48, 3, false,
+    {Kind::missionCargo, &SectorPart::miscSheet, &SectorPart::miscSequence, "cargo", 48, 3, false,
      BodyType::Dynamic, 24, 0, oncargoCollision, nullptr},
-    {"beacon", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "beacon", 96, 3, true,
+    {Kind::beacon, &SectorPart::miscSheet, &SectorPart::miscSequence, "beacon", 96, 3, true,
      BodyType::Dynamic, -1, 0, onBeaconCollision, nullptr},
-    {"collider", &GalacticSession::miscSheet, &GalacticSession::miscSequence, "collider", 1, 1, true,
+    {Kind::collider, &SectorPart::miscSheet, &SectorPart::miscSequence, "collider", 1, 1, true,
      BodyType::Dynamic, -1, 0, onCollider, nullptr},
 };
 
-const KindTraits* traitsOf(const std::string& kind) {
+const KindTraits* traitsOf(Kind kind) {
   for (auto& k : KINDS)
     if (kind == k.kind) return &k;
   return nullptr;
 }
-
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
 
 int seqLength(const std::vector<eng::SpriteSequence>& seqs, const std::string& name) {
   for (auto& q : seqs)
@@ -95,7 +94,7 @@ int seqLength(const std::vector<eng::SpriteSequence>& seqs, const std::string& n
 
 eng::SpritePtr makeSprite(GalacticSession& s, const eng::SheetPtr& sheet,
                           const std::vector<eng::SpriteSequence>& seqs) {
-  return eng::newSprite(s.MapGroup.get(), sheet, seqs);
+  return eng::newSprite(s.sector.MapGroup.get(), sheet, seqs);
 }
 
 void showFrame(eng::Sprite& sp, const std::vector<eng::SpriteSequence>& seqs, const std::string& sequence,
@@ -107,8 +106,8 @@ void showFrame(eng::Sprite& sp, const std::vector<eng::SpriteSequence>& seqs, co
 
 void attachHandlers(GalacticSession& s, const ObjPtr& o, CollisionRule rule, TapHandler tap) {
   std::weak_ptr<GalacticObject> weak = o;
-  if (rule && s.world)
-    s.world->setCollisionListener(o->sprite, [weak, rule](const eng::physics::CollisionEvent& e) {
+  if (rule && s.sector.world)
+    s.sector.world->setCollisionListener(o->sprite, [weak, rule](const eng::physics::CollisionEvent& e) {
       if (auto obj = weak.lock(); obj && hasSession()) rule(*obj, e);
     });
   if (tap)
@@ -119,18 +118,33 @@ void attachHandlers(GalacticSession& s, const ObjPtr& o, CollisionRule rule, Tap
 }
 
 eng::RectPtr healthBar(GalacticSession& s, double x, double y, float width, float above) {
-  auto bar = eng::newRect(s.MapGroup.get(), 0, 0, width, 3);
+  auto bar = eng::newRect(s.sector.MapGroup.get(), 0, 0, width, 3);
   bar->setFillColor(0.1f, 0.85f, 0.2f, 1);
   bar->anchorX = 0;
-  s.tileMap->placeOnMap(bar, levelLayer(1), float(x), float(y - above), width, 3);
+  s.sector.tileMap->placeOnMap(bar, levelLayer(1), float(x), float(y - above), width, 3);
   return bar;
 }
 
 }  // namespace
 
+void linkPicture(eng::DisplayObject& picture, ListId list, int slot) {
+  picture.num["list"] = double(list);
+  picture.num["slot"] = slot;
+}
+
+GalacticObject* objectOf(const eng::DisplayObject* picture) {
+  if (!picture || !hasSession()) return nullptr;
+  auto l = picture->num.find("list"), n = picture->num.find("slot");
+  if (l == picture->num.end() || n == picture->num.end()) return nullptr;
+  if (l->second < 0 || l->second > double(ListId::traffic)) return nullptr;
+  GalacticObject* o = at(session().list(ListId(int(l->second))), int(n->second));
+  // A slot taken over by a new object no longer stands for this picture.
+  return o && o->sprite.get() == picture ? o : nullptr;
+}
+
 int levelLayer(int level) {
   auto& s = session();
-  return s.tileMap ? s.tileMap->spriteLayerOfLevel(level) : 0;
+  return s.sector.tileMap ? s.sector.tileMap->spriteLayerOfLevel(level) : 0;
 }
 
 void removeObject(GalacticObject& o) {
@@ -139,8 +153,8 @@ void removeObject(GalacticObject& o) {
   o.timer = 0;
   for (eng::DisplayPtr d : {eng::DisplayPtr(o.healthBar1), eng::DisplayPtr(o.shield), eng::DisplayPtr(o.sprite)}) {
     if (!d || !d->position()) continue;
-    if (s.world) s.world->setCollisionListener(d, {});
-    if (s.tileMap && s.tileMap->isPlaced(*d)) s.tileMap->removeFromMap(d, true);
+    if (s.sector.world) s.sector.world->setCollisionListener(d, {});
+    if (s.sector.tileMap && s.sector.tileMap->isPlaced(*d)) s.sector.tileMap->removeFromMap(d, true);
     else d->removeSelf();
   }
 }
@@ -148,7 +162,7 @@ void removeObject(GalacticObject& o) {
 bool spawn(const SpawnRecord& r) {
   auto& s = session();
   int sector = currentSector();
-  ListId listId = r.type == "enemy" ? ListId::enemy : r.objTable;
+  ListId listId = r.type == Kind::enemy ? ListId::enemy : r.objTable;
   ObjList& list = s.list(listId);
   auto o = std::make_shared<GalacticObject>();
   o->objTable = listId;
@@ -159,6 +173,7 @@ bool spawn(const SpawnRecord& r) {
   o->strength = o->originalstrength = r.strength;
   o->shields = r.shields;
   o->firepower = r.firepower;
+  o->crystals = r.crystals;
   o->image = r.image;
   o->missionStep = r.missionStep;
   o->friendly = r.friendly;
@@ -166,98 +181,101 @@ bool spawn(const SpawnRecord& r) {
   o->enemyType = r.enemyType;
   list.push_back(o);
 
-  const KindTraits* k = traitsOf(r.type);
+  const KindTraits* k = traitsOf(r.type.kind);
   if (!k) {
     // A kind without a drawing (a capital ship) keeps its slot, off the map.
-    o->sprite = r.type == "ship" ? makeSprite(s, s.shipSheet, s.shipSequence) : makeSprite(s, s.miscSheet, s.miscSequence);
+    o->sprite = r.type == Kind::ship ? makeSprite(s, s.sector.shipSheet, s.sector.shipSequence)
+                                     : makeSprite(s, s.sector.miscSheet, s.sector.miscSequence);
     o->sprite->removeSelf();
     return true;
   }
-  o->sprite = makeSprite(s, s.*(k->sheet), s.*(k->seqs));
+  o->sprite = makeSprite(s, s.sector.*(k->sheet), s.sector.*(k->seqs));
   auto& sp = *o->sprite;
-  sp.name = r.type;
-  sp.num["slot"] = o->index;
+  sp.name = wordOf(r.type);
+  linkPicture(sp, listId, o->index);
   float w = k->size, h = k->size;
   std::string sequence = k->sequence;
   int frame = r.image;
   double heading = 0;
-  const std::string& t = r.type;
-  if (t == "asteroid") {
+  const Kind t = r.type.kind;
+  if (t == Kind::asteroid) {
     w = h = float(rnd(36, 100));
-    o->metalPercent = r.extra1;
+    o->metalPercent = r.metalPercent;
+    o->commodity = r.commodity;
     heading = rnd(-180, 180);
-  } else if (t == "metal") {
+  } else if (t == Kind::metal) {
     frame = r.image + 48;
-  } else if (t == "wreck" || t == "missionWreck") {
+    o->commodity = r.commodity;
+  } else if (t == Kind::wreck || t == Kind::missionWreck) {
     w = 256, h = 128;
     heading = rnd(1, 350);
-  } else if (t == "civvy" || t == "traffic") {
+  } else if (t == Kind::civvy || t == Kind::traffic) {
     w = 240, h = 120;
-    if (t == "traffic") frame = int(rnd(1, 13));
-    o->destination = int(r.extra1);
-  } else if (t == "wormhole") {
+    if (t == Kind::traffic) frame = int(rnd(1, 13));
+    o->destination = r.destination;
+  } else if (t == Kind::wormhole) {
     frame = 60;
-  } else if (t == "hole") {
+  } else if (t == Kind::hole) {
     frame = 61;
-  } else if (t == "sun" || t == "mine") {
+  } else if (t == Kind::sun || t == Kind::mine) {
     frame = 1;
-  } else if (t == "crystal") {
+  } else if (t == Kind::crystal) {
     frame = 3;
-  } else if (t == "cargo" || t == "missionCargo") {
+  } else if (t == Kind::cargo || t == Kind::missionCargo) {
     if (r.image == 0) frame = 1;
     else sequence = "astronuts", frame = int(rnd(1, 3)), heading = rnd(1, 180);
-  } else if (t == "beacon" || t == "collider") {
+  } else if (t == Kind::beacon || t == Kind::collider) {
     frame = 1;
   }
   sp.rotation = float(heading);
   eng::PlaceOptions opt;
-  opt.name = t;
+  opt.name = wordOf(t);
   opt.keepPhysicsOffscreen = k->offscreen;
-  s.tileMap->placeOnMap(o->sprite, levelLayer(k->level), float(r.itemx), float(r.itemy), w, h, opt);
-  showFrame(sp, s.*(k->seqs), sequence, frame);
-  if (t == "beacon") sp.play();
+  s.sector.tileMap->placeOnMap(o->sprite, levelLayer(k->level), float(r.itemx), float(r.itemy), w, h, opt);
+  showFrame(sp, s.sector.*(k->seqs), sequence, frame);
+  if (t == Kind::beacon) sp.play();
   o->mapSize = w;
 
-  if (t == "planet") {
+  if (t == Kind::planet) {
     o->defenders = r.defenders;
-    o->platforms = int(r.extra1);
-  } else if (t == "base" || t == "shipyard" || t == "pirate" || t == "funbase") {
+    o->platforms = r.platforms;
+  } else if (t == Kind::base || t == Kind::shipyard || t == Kind::pirate || t == Kind::funbase) {
     o->defenders = r.defenders;
-    o->platforms = int(r.extra1);
+    o->platforms = r.platforms;
     o->strength = o->originalstrength = 10000 + 100.0 * sector;
     o->xp = 50 + 10.0 * sector;
     o->reward = 300 + 100.0 * sector;
-    if (t == "pirate") o->friendly = 3, o->strength = 10000 + 500.0 * sector;
-    if (t == "shipyard") o->friendly = 1;
-  } else if (t == "wormhole") {
+    if (t == Kind::pirate) o->friendly = 3, o->strength = 10000 + 500.0 * sector;
+    if (t == Kind::shipyard) o->friendly = 1;
+  } else if (t == Kind::wormhole) {
     bool lit = sector == 40 || frame::SettingsView(frame::app().mySettings).perObject("unlockedJumpgates", r.index) > 0;
     sp.alpha = lit ? 1.f : 0.1f;
-  } else if (t == "hole") {
+  } else if (t == Kind::hole) {
     sp.alpha = 0.2f;
-  } else if (t == "platform" || t == "turret") {
-    o->planetID = int(r.extra1);
+  } else if (t == Kind::platform || t == Kind::turret) {
+    o->planetID = r.homePlanet;
     o->xp = 10;
     o->reward = 100;
     o->inMission = 0;
-    o->agression = "";
+    o->agression = Agression::none;
   }
 
-  if (k->body && s.world) {
+  if (k->body && s.sector.world) {
     BodyDef def;
     def.type = *k->body;
-    if (t == "asteroid") {
+    if (t == Kind::asteroid) {
       def.fixtures.push_back(FixtureDef::circle(w / 1.75f, 1, 0.1f, 0.3f));
     } else {
-      float hull = k->hull < 0 ? float(std::max(1.0, r.extra1)) : k->hull;
+      float hull = k->hull < 0 ? float(std::max(1.0, r.sensorRadius)) : k->hull;
       def.fixtures.push_back(sensor(hull));
       if (k->ring > 0) def.fixtures.push_back(sensor(k->ring));
     }
-    s.world->addBody(o->sprite, def);
+    s.sector.world->addBody(o->sprite, def);
   }
   attachHandlers(s, o, k->rule, k->tap);
-  if (t == "base" || t == "shipyard" || t == "pirate" || t == "funbase")
+  if (t == Kind::base || t == Kind::shipyard || t == Kind::pirate || t == Kind::funbase)
     o->healthBar1 = healthBar(s, r.itemx, r.itemy, 200, 220);
-  else if (t == "turret")
+  else if (t == Kind::turret)
     o->healthBar1 = healthBar(s, r.itemx, r.itemy, 60, 64);
   return true;
 }
@@ -266,9 +284,9 @@ GalacticObject& spawnEnemy(const EnemyRecord& r) {
   auto& s = session();
   auto o = std::make_shared<GalacticObject>();
   o->objTable = ListId::enemy;
-  o->index = int(s.enemy.size()) + 1;
-  s.enemy.push_back(o);
-  o->type = o->enemytype = "enemy";
+  o->index = int(s.sector.enemy.size()) + 1;
+  s.sector.enemy.push_back(o);
+  o->type = o->enemytype = Kind::enemy;
   o->strength = o->originalstrength = r.strength;
   o->shields = r.shields;
   o->firepower = r.firepower;
@@ -279,41 +297,41 @@ GalacticObject& spawnEnemy(const EnemyRecord& r) {
   o->agression = r.agression;
   o->friendly = r.friendly;
   o->planetID = r.planetID;
-  o->destination = r.extra1;
-  o->sprite = makeSprite(s, s.spriteSheet, s.sequenceData);
+  o->destination = r.destination;
+  o->sprite = makeSprite(s, s.sector.spriteSheet, s.sector.sequenceData);
   auto& sp = *o->sprite;
   sp.name = "enemy";
-  sp.num["slot"] = o->index;
+  linkPicture(sp, ListId::enemy, o->index);
   sp.rotation = float(r.rotation);
   eng::PlaceOptions opt;
   opt.name = "enemy";
   opt.keepPhysicsOffscreen = true;
-  s.tileMap->placeOnMap(o->sprite, levelLayer(1), float(r.itemx), float(r.itemy), 100, 96, opt);
-  showFrame(sp, s.sequenceData, "enemies", r.image);
+  s.sector.tileMap->placeOnMap(o->sprite, levelLayer(1), float(r.itemx), float(r.itemy), 100, 96, opt);
+  showFrame(sp, s.sector.sequenceData, "enemies", r.image);
   o->velX = o->velY = 0;
   o->mapSize = 100;
-  if (s.world) {
+  if (s.sector.world) {
     BodyDef def;
     def.fixtures = {sensor(36), sensor(1400.f + 10.f * float(currentSector()))};
-    s.world->addBody(o->sprite, def);
+    s.sector.world->addBody(o->sprite, def);
   }
   attachHandlers(s, o, onenemyCollision, onTapEnemy);
   o->healthBar1 = healthBar(s, r.itemx, r.itemy, 30, 68);
-  o->shield = eng::newImageRect(s.MapGroup.get(), "images/enemyshield.png", 128, 128);
+  o->shield = eng::newImageRect(s.sector.MapGroup.get(), "images/enemyshield.png", 128, 128);
   eng::PlaceOptions so;
   so.name = "shield";
-  s.tileMap->placeOnMap(o->shield, levelLayer(1), float(r.itemx), float(r.itemy), 128, 128, so);
+  s.sector.tileMap->placeOnMap(o->shield, levelLayer(1), float(r.itemx), float(r.itemy), 128, 128, so);
   o->shield->isVisible = false;
-  if (!(r.extra1 > 0 && currentSector() == 40)) ++s.totalenemy;
+  if (!(r.destination > 0 && currentSector() == 40)) ++s.sector.totalenemy;
   return *o;
 }
 
-eng::Vec2 generatemapcoords(const std::string& kind) {
+eng::Vec2 generatemapcoords(Kind kind) {
   auto& s = session();
-  bool keepOut = kind == "enemy" || kind == "player" || kind == "mine" || kind == "hole";
+  bool keepOut = kind == Kind::enemy || kind == Kind::player || kind == Kind::mine || kind == Kind::hole;
   std::vector<eng::Vec2> taken;
-  if (keepOut && s.tileMap)
-    for (auto& d : s.tileMap->listMapSprites())
+  if (keepOut && s.sector.tileMap)
+    for (auto& d : s.sector.tileMap->listMapSprites())
       if (auto p = d->position()) taken.push_back(*p);
   eng::Vec2 c{};
   // The sector is vast beside the objects in it; the cap only guards a
@@ -335,7 +353,7 @@ eng::Vec2 generatemapcoords(const std::string& kind) {
 eng::Vec2 generateMissionCoords() {
   auto& s = session();
   eng::Vec2 me{32000, 32000};
-  if (s.player && s.player->position()) me = *s.player->position();
+  if (s.ship.player && s.ship.player->position()) me = *s.ship.player->position();
   for (;;) {
     double x = rnd(6000, 58000), y = rnd(6000, 58000);
     double d = std::hypot(x - me.x, y - me.y);
@@ -352,7 +370,7 @@ eng::Vec2 generateWreckCoords() {
 
 void spawncargo(double x, double y) {
   SpawnRecord r;
-  r.type = "cargo";
+  r.type = Kind::cargo;
   r.itemx = x;
   r.itemy = y;
   spawn(r);
@@ -360,10 +378,10 @@ void spawncargo(double x, double y) {
 
 void spawnCrystal(double x, double y, int count) {
   SpawnRecord r;
-  r.type = "crystal";
+  r.type = Kind::crystal;
   r.itemx = x;
   r.itemy = y;
-  r.shields = count;
+  r.crystals = count;
   r.image = 59;
   spawn(r);
 }

@@ -13,13 +13,19 @@
 namespace galactic {
 
 struct SpawnRecord {
-  std::string type;
+  NamedKind type;
   double itemx = 0, itemy = 0;
   double strength = 0, shields = 0, firepower = 0;
   int image = 0;
   int index = 0;  // becomes the object's id
   std::string name;
-  double extra1 = 0;
+  double metalPercent = 0;  // an asteroid: its ore's share, 0 none
+  int commodity = 0;        // an asteroid or its ore: the commodity number, 0 none
+  int crystals = 0;         // a crystal pod or a wreck: the crystals it yields
+  int destination = 0;      // a civilian or transport: starbases slot flown to, 0 none
+  int platforms = 0;        // a planet or base: defence platforms ringed around it
+  int homePlanet = 0;       // a platform or turret: starbases slot of its home, 0 none
+  double sensorRadius = 0;  // a beacon or collider: its sensor, at least 1
   int friendly = 0, defenders = 0;
   int enemy = 0, enemyType = 0;  // beacons and colliders: ships to call, their class
   int missionStep = 0;
@@ -32,10 +38,10 @@ struct EnemyRecord {
   int image = 1;
   double xp = 0, reward = 0;
   double rotation = 0;  // degrees
-  std::string agression = "normal";
+  Agression agression = Agression::normal;
   int friendly = 0, planetID = 0;
   std::optional<int> missionStatus = 0;  // unset for defenders
-  int extra1 = 0;  // destination slot in starbases, 0 none
+  int destination = 0;  // slot in starbases, 0 none
 };
 
 // Builds one object; the caller finds it as the last entry of its list.
@@ -46,7 +52,7 @@ GalacticObject& spawnEnemy(const EnemyRecord& r);
 
 // A random point around the map centre; for "enemy", "player", "mine" and
 // "hole" no placed object may lie within 350 on both axes.
-eng::Vec2 generatemapcoords(const std::string& kind);
+eng::Vec2 generatemapcoords(Kind kind);
 eng::Vec2 generateMissionCoords();
 eng::Vec2 generateWreckCoords();
 void spawncargo(double x, double y);

@@ -13,6 +13,10 @@ namespace galactic {
 
 void setupgame();
 void loadShipSettings();
+// The flown ship's picture from its fleet's sheet, placed on the map at a map
+// point and playing: the new `ship.player` (an old picture is the caller's to
+// remove). Scale and heading are the caller's.
+void makeShipPicture(eng::Vec2 at);
 // Makes the placed ship sprite the player's: its kind, no velocity, its hull
 // body with the collision listener, shown and followed by the view.
 void bringPlayerAboard();

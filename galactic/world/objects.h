@@ -12,6 +12,7 @@
 
 #include "engine/display.h"
 #include "engine/timer.h"
+#include "galactic/world/kinds.h"
 
 namespace galactic {
 
@@ -19,10 +20,10 @@ enum class ListId { starbases, enemy, asteroids, mines, cargoes, traffic };
 const char* listName(ListId l);
 
 struct GalacticObject {
-  eng::SpritePtr sprite;  // the picture on the map; linked back by its name and num["slot"]
+  eng::SpritePtr sprite;  // the picture on the map; linked back through linkPicture
   ListId objTable = ListId::starbases;
   int index = 0;  // slot in objTable, from 1
-  std::string type, enemytype;
+  NamedKind type, enemytype;
   std::string realname;
   int id = 0;  // map-object id of content rows; 0 none
   double strength = 0, originalstrength = 0, shields = 0, firepower = 0;
@@ -36,9 +37,11 @@ struct GalacticObject {
   int defenders = 0, platforms = 0;
   double xp = 0, reward = 0;
   double metalPercent = 0;
+  int crystals = 0;    // a crystal pod or a wreck: the crystals it yields
+  int commodity = 0;   // ore: the commodity number it is
   double velX = 0, velY = 0, CvelX = 0, CvelY = 0;
   // Ships.
-  std::string agression;
+  Agression agression = Agression::none;
   bool run = false, rotateOnce = false, spoke = false;
   bool accelerate = false, leaving = false;
   int planetID = 0;     // slot in starbases of the home planet or base, 0 none
@@ -65,6 +68,12 @@ struct GalacticObject {
 using ObjPtr = std::shared_ptr<GalacticObject>;
 using ObjList = std::vector<ObjPtr>;
 
+// Links a map picture to the object it stands for, by its list and slot.
+void linkPicture(eng::DisplayObject& picture, ListId list, int slot);
+// The object a picture stands for through its link, or null.
+GalacticObject* objectOf(const eng::DisplayObject* picture);
+inline GalacticObject* objectOf(const eng::DisplayPtr& picture) { return objectOf(picture.get()); }
+
 // The object at a 1-based slot, or null.
 inline GalacticObject* at(const ObjList& l, int slot) {
   return slot >= 1 && size_t(slot) <= l.size() ? l[size_t(slot - 1)].get() : nullptr;
@@ -75,17 +84,17 @@ struct ContactRow {
   int slot = 0;        // 1: slot in enemy (or asteroids); 0 once the contact ended
   double x = 0, y = 0; // 2, 3: a turret's target slot, or where the contact began
   int escorted = 0;    // 4: starbases slot of the escorted ship chased, 0 the player
-  std::string kind;    // 5: "enemy", "turret", "asteroid"
-  std::string side;    // 6: "hostile", "friendly"
+  Kind kind = Kind::unknown;  // 5: enemy, turret or asteroid
+  Side side = Side::none;     // 6
 };
 
 struct ProjectileEntry {
   eng::DisplayPtr obj;
-  std::string id;  // kind, "done" once spent
+  Kind id = Kind::unknown;  // the shot's kind; done once spent, unknown once cleared
   int ttl = 0;
   double CvelX = 0, CvelY = 0;
   // ---- enemy and turret shots ----
-  std::string type;  // the kind again; the player's own torpedo leaves it empty
+  Kind type = Kind::unknown;  // the kind again; the player's own torpedo leaves it unknown
   int index = 0;     // position in torpedotable at launch
   int targetid = 0;  // "ktorpedo": the escorted ship's slot it was fired at
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/records.h"
+#include "galactic/session.h"
 
 namespace galactic {
 
@@ -62,6 +63,36 @@ double cargoInUse(const frame::Table& hold) {
   if (hold.is_array())
     for (auto& lot : hold) sum += lotQuantity(lot);
   return sum;
+}
+
+void takeShipFigures(ShipPart& ship, const ShipFigures& f, FigureSet which) {
+  if (which == FigureSet::all) {
+    ship.maxenergy = ship.energy = f.maxenergy;
+    ship.maxshields = ship.shields = f.maxshields;
+    ship.maxhull = ship.shiphull = f.maxhull;
+    ship.shipMaxSpeed = ship.playerMaxSpeed = f.shipMaxSpeed;
+    ship.turboMaxSpeed = f.turboMaxSpeed;
+    ship.maxturbo = f.maxturbo;
+    ship.shipturbo = 0;
+    ship.enemySpeed = f.enemySpeed;
+    ship.maxTorpedoes = f.maxTorpedoes;
+    ship.playerTurret = f.playerTurret;
+    ship.playerTurretOffset = f.playerTurretOffset;
+    ship.rechargeRate = f.rechargeRate;
+    ship.shipTurnRate = f.shipTurnRate;
+    ship.shipAcceleration = f.shipAcceleration;
+    ship.shipDecceleration = f.shipDecceleration;
+    ship.maxcargo = f.maxcargo;
+  }
+  ship.primaryWeapon = f.primaryWeapon;
+  ship.secondaryWeapon = f.secondaryWeapon;
+  ship.primaryImage = f.primaryImage;
+  ship.secondaryImage = f.secondaryImage;
+  ship.playerRange = f.playerRange;
+  ship.weaponDischargeRate = f.weaponDischargeRate;
+  ship.shootDelay = f.shootDelay;
+  ship.shotStrength = f.shotStrength;
+  ship.missileStrength = f.missileStrength;
 }
 
 }  // namespace galactic

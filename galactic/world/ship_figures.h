@@ -32,6 +32,14 @@ int upgradeLevel(const frame::Table& row, int kind);
 ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, const MissileRow* missile,
                         const std::string& difficulty, int rank);
 
+struct ShipPart;
+// What of the figures a change takes into the ship: all of them (entering a
+// sector or changing ships: energy, shields and hull filled to the new
+// maxima, the turbo emptied), or the weapon figures only (a weapon bought:
+// the next shot fires with them, nothing is refilled).
+enum class FigureSet { all, weapons };
+void takeShipFigures(ShipPart& ship, const ShipFigures& f, FigureSet which);
+
 // The sum of the quantities (field 5) of the hold's lots; ore comes in
 // fractions, and a quantity below 0 or not a number counts as 0.
 double cargoInUse(const frame::Table& hold);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/geometry.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/rules.h"
 #include "galactic/services/status.h"
@@ -15,11 +17,11 @@ namespace galactic {
 const char* const ORES[8] = {"16~Gold",     "10~Copper",       "07~Silver",   "04~Tungsten",
                              "05~Titanium", "30~Super Alloys", "17~Platinum", "34~Neodymium"};
 
+int oreCommodity(const std::string& name) { return std::atoi(name.substr(0, 2).c_str()); }
+
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180;
-
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
 
 bool freed() {
   return frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", currentSector()) >= 1;
@@ -27,11 +29,12 @@ bool freed() {
 
 bool stopped() {
   auto& s = session();
-  return s.pausemap || s.theend;
+  return s.play.pausemap || s.play.theend;
 }
 
 bool isDestination(const GalacticObject& o) {
-  return o.alive() && (o.type == "planet" || o.type == "base" || o.type == "shipyard" || o.type == "wormhole");
+  return o.alive() &&
+         (o.type == Kind::planet || o.type == Kind::base || o.type == Kind::shipyard || o.type == Kind::wormhole);
 }
 
 double angleBetween(eng::Vec2 a, eng::Vec2 b) { return std::atan2(b.y - a.y, b.x - a.x) / DEG; }
@@ -50,28 +53,28 @@ void grow(GalacticObject& o, float from, float to, std::optional<eng::Vec2> move
   p.xScale = p.yScale = to;
   p.time = 2500;
   if (moveTo) p.x = moveTo->x, p.y = moveTo->y;
-  eng::transitionTo(o.sprite, p, eng::Owners(s.visit).add(s.sectorOwner));
+  eng::transitionTo(o.sprite, p, eng::Owners(s.visit).add(s.sector.sectorOwner));
   if (moveTo) {
     if (o.healthBar1) {
       eng::TransitionParams b;
       b.x = moveTo->x;
       b.y = moveTo->y - 68;
       b.time = 2500;
-      eng::transitionTo(o.healthBar1, b, eng::Owners(s.visit).add(s.sectorOwner));
+      eng::transitionTo(o.healthBar1, b, eng::Owners(s.visit).add(s.sector.sectorOwner));
     }
     if (o.shield) {
       eng::TransitionParams b;
       b.x = moveTo->x;
       b.y = moveTo->y;
       b.time = 2500;
-      eng::transitionTo(o.shield, b, eng::Owners(s.visit).add(s.sectorOwner));
+      eng::transitionTo(o.shield, b, eng::Owners(s.visit).add(s.sector.sectorOwner));
     }
   }
 }
 
 void playerToFront() {
   auto& s = session();
-  if (s.player && s.player->position()) s.player->toFront();
+  if (s.ship.player && s.ship.player->position()) s.ship.player->toFront();
 }
 
 }  // namespace
@@ -105,13 +108,13 @@ std::vector<eng::Vec2> makeLine(double x1, double y1, double x2, double y2, int 
 void createEnemy(int count, int enemyClass, double, bool weak) {
   auto& s = session();
   const EnemyClassRow* c = classRow(enemyClass);
-  if (count < 1 || !c || !s.player || !s.player->position()) return;
-  auto me = *s.player->position();
+  if (count < 1 || !c || !s.ship.player || !s.ship.player->position()) return;
+  auto me = *s.ship.player->position();
   double radius = count > 3 ? 800 + 75.0 * count : 800;
   auto ring = makeCircle(me.x, me.y, 0, 360, radius, count);
   double f = weak ? 0.4 : 1;
   static const eng::Vec2 ESCORT[6] = {{-500, 300}, {-300, 300}, {-600, 400}, {-200, 400}, {-700, 500}, {-100, 500}};
-  GalacticObject* escorted = s.playercontact > 0 ? at(s.starbases, s.playercontact) : nullptr;
+  GalacticObject* escorted = s.play.playercontact > 0 ? at(s.sector.starbases, s.play.playercontact) : nullptr;
   if (escorted && !escorted->alive()) escorted = nullptr;
   for (int i = 1; i <= count; ++i) {
     EnemyRecord r;
@@ -121,11 +124,11 @@ void createEnemy(int count, int enemyClass, double, bool weak) {
     r.xp = c->xp;
     r.reward = c->reward;
     r.image = c->frame;
-    static const char* const AGG[3] = {"chicken", "normal", "agressive"};
-    r.agression = s.missionID > 0 ? "agressive" : AGG[size_t(rnd(1, 3)) - 1];
-    r.missionStatus = s.missionID;
+    static const Agression AGG[3] = {Agression::chicken, Agression::normal, Agression::agressive};
+    r.agression = s.mission.missionID > 0 ? Agression::agressive : AGG[size_t(rnd(1, 3)) - 1];
+    r.missionStatus = s.mission.missionID;
     r.friendly = 1;
-    r.rotation = s.player->rotation;
+    r.rotation = s.ship.player->rotation;
     if (escorted) {
       auto e = *escorted->pos();
       auto off = ESCORT[std::min(i, 6) - 1];
@@ -137,10 +140,10 @@ void createEnemy(int count, int enemyClass, double, bool weak) {
       r.itemy = p.y;
     }
     auto& o = spawnEnemy(r);
-    if (escorted) s.contacts.push_back({o.index, r.itemx, r.itemy, s.playercontact, "enemy", "hostile"});
+    if (escorted) s.sector.contacts.push_back({o.index, r.itemx, r.itemy, s.play.playercontact, Kind::enemy, Side::hostile});
     else addEnemyContact(o.index);
-    o.velX = s.playerVelX;
-    o.velY = s.playerVelY;
+    o.velX = s.ship.playerVelX;
+    o.velY = s.ship.playerVelY;
   }
 }
 
@@ -149,11 +152,11 @@ void createWrecks(int count) {
   for (int i = 0; i < count; ++i) {
     auto p = generateWreckCoords();
     SpawnRecord r;
-    r.type = "wreck";
+    r.type = Kind::wreck;
     r.itemx = p.x;
     r.itemy = p.y;
     r.strength = 2000;
-    r.shields = rnd(4, 8);
+    r.crystals = int(rnd(4, 8));
     r.image = int(rnd(1, 6));
     if (s.content && !s.content->tables().shipNames.empty()) r.name = s.content->randomShipName(eng::rt().random());
     r.friendly = 3;
@@ -165,7 +168,7 @@ void createTraffic(int count) {
   auto& s = session();
   if (!freed()) return;
   std::vector<int> origins;
-  for (auto& o : s.starbases)
+  for (auto& o : s.sector.starbases)
     if (o && isDestination(*o)) origins.push_back(o->index);
   if (origins.empty()) return;
   for (int i = 0; i < count; ++i) spawnCivvy(origins[size_t(rnd(1, int64_t(origins.size())) - 1)]);
@@ -174,28 +177,28 @@ void createTraffic(int count) {
 void spawnCivvy(int originSlot) {
   auto& s = session();
   if (stopped()) return;
-  GalacticObject* origin = at(s.starbases, originSlot);
+  GalacticObject* origin = at(s.sector.starbases, originSlot);
   if (!origin || !origin->alive()) return;
   auto o = *origin->pos();
   eng::Vec2 start{float(o.x + rnd(-200, 200)), float(o.y + rnd(-200, 200))};
   std::vector<int> dest;
-  for (auto& d : s.starbases)
+  for (auto& d : s.sector.starbases)
     if (d && d->index != originSlot && isDestination(*d)) dest.push_back(d->index);
   if (dest.empty()) return;
   int to = dest[size_t(rnd(1, int64_t(dest.size())) - 1)];
   SpawnRecord r;
-  r.type = "traffic";
+  r.type = Kind::traffic;
   r.itemx = start.x;
   r.itemy = start.y;
   r.strength = 10000;
   r.shields = 5000;
   r.firepower = 50;
   r.name = "traffic";
-  r.extra1 = to;
+  r.destination = to;
   r.objTable = ListId::traffic;
   spawn(r);
-  auto t = s.traffic.back();
-  double heading = angleBetween(start, *at(s.starbases, to)->pos());
+  auto t = s.sector.traffic.back();
+  double heading = angleBetween(start, *at(s.sector.starbases, to)->pos());
   t->sprite->rotation = float(heading);
   t->leaving = true;
   double speed = rnd(5, 8);
@@ -212,27 +215,28 @@ void spawnCivvy(int originSlot) {
 
 void createPirateTraffic(int count) {
   auto& s = session();
-  if (stopped() || !freed() || s.missionIndex > 0 || count < 1) return;
-  bool any = std::any_of(s.starbases.begin(), s.starbases.end(), [](const ObjPtr& o) { return o && o->type == "pirate"; });
+  if (stopped() || !freed() || s.mission.missionIndex > 0 || count < 1) return;
+  bool any = std::any_of(s.sector.starbases.begin(), s.sector.starbases.end(),
+                         [](const ObjPtr& o) { return o && o->type == Kind::pirate; });
   if (!any) return;
   afterInSector(500, [](const eng::TimerEvent&) {
     auto& ss = session();
     std::vector<int> bases;
-    for (auto& o : ss.starbases)
-      if (o && o->type == "pirate") bases.push_back(o->index);
+    for (auto& o : ss.sector.starbases)
+      if (o && o->type == Kind::pirate) bases.push_back(o->index);
     if (!bases.empty()) spawnEnemyTraffic(bases[size_t(rnd(1, int64_t(bases.size())) - 1)]);
   }, count);
 }
 
 void spawnEnemyTraffic(int baseSlot) {
   auto& s = session();
-  if (stopped() || s.missionIndex > 0) return;
-  GalacticObject* base = at(s.starbases, baseSlot);
+  if (stopped() || s.mission.missionIndex > 0) return;
+  GalacticObject* base = at(s.sector.starbases, baseSlot);
   if (!base || !base->alive()) return;
   auto b = *base->pos();
   eng::Vec2 start{float(b.x + rnd(-200, 200)), float(b.y + rnd(-200, 200))};
   std::vector<int> dest;
-  for (auto& d : s.starbases)
+  for (auto& d : s.sector.starbases)
     if (d && d->index != baseSlot && isDestination(*d)) dest.push_back(d->index);
   if (dest.empty()) return;
   int to = dest[size_t(rnd(1, int64_t(dest.size())) - 1)];
@@ -251,10 +255,10 @@ void spawnEnemyTraffic(int baseSlot) {
   r.xp = c->xp / 2;
   r.reward = c->reward / 2;
   r.image = c->frame;
-  r.agression = rnd(1, 2) == 1 ? "agressive" : "normal";
+  r.agression = rnd(1, 2) == 1 ? Agression::agressive : Agression::normal;
   r.friendly = 1;
-  r.extra1 = to;
-  double heading = angleBetween(start, *at(s.starbases, to)->pos());
+  r.destination = to;
+  double heading = angleBetween(start, *at(s.sector.starbases, to)->pos());
   r.rotation = heading;
   auto& o = spawnEnemy(r);
   o.pirateLaunch = true;
@@ -275,17 +279,18 @@ void spawnEnemyTrainers(const TrainerRing& ring) {
     r.shields = 100;
     r.firepower = 10;
     if (c) r.xp = c->xp, r.reward = c->reward, r.image = c->frame;
-    r.agression = "training";
+    r.agression = Agression::training;
     spawnEnemy(r);
   }
 }
 
 void spawnAsteroids(const AsteroidField& f) {
   std::vector<eng::Vec2> pts;
-  if (f.fieldType == "circle") pts = makeCircle(f.tempX, f.tempY, 0, 360, 8000, f.numPoints);
-  else if (f.fieldType == "arc") pts = makeCircle(f.tempX, f.tempY, f.degreesStart, f.degreesEnd, f.radius, f.numPoints);
-  else if (f.fieldType == "point") pts = {{float(f.tempX), float(f.tempY)}};
-  else if (f.fieldType == "line") pts = makeLine(f.tempX, f.tempY, f.tempX2, f.tempY2, f.numPoints);
+  if (f.fieldType == FieldShape::circle) pts = makeCircle(f.tempX, f.tempY, 0, 360, 8000, f.numPoints);
+  else if (f.fieldType == FieldShape::arc)
+    pts = makeCircle(f.tempX, f.tempY, f.degreesStart, f.degreesEnd, f.radius, f.numPoints);
+  else if (f.fieldType == FieldShape::point) pts = {{float(f.tempX), float(f.tempY)}};
+  else if (f.fieldType == FieldShape::line) pts = makeLine(f.tempX, f.tempY, f.tempX2, f.tempY2, f.numPoints);
   if (pts.size() > 99) pts.resize(99);
   bool training = currentSector() == 40;
   int w = int(std::max(0.0, f.width));
@@ -294,14 +299,15 @@ void spawnAsteroids(const AsteroidField& f) {
       SpawnRecord r;
       r.itemx = p.x;
       r.itemy = p.y;
-      if (f.type == "asteroids") {
-        r.type = "asteroid";
+      if (f.type == FieldContent::asteroids) {
+        r.type = Kind::asteroid;
         r.itemx = p.x + rnd(-w, w);
         r.itemy = p.y + rnd(-w, w);
         if (rnd(1, training ? 20 : 10) < 5) {
           int k = int(rnd(1, 8));
           r.name = ORES[k - 1];
-          r.extra1 = rnd(2, 8) * 10;
+          r.commodity = oreCommodity(r.name);
+          r.metalPercent = rnd(2, 8) * 10;
           r.image = k;
         } else {
           r.name = "asteroid";
@@ -309,11 +315,11 @@ void spawnAsteroids(const AsteroidField& f) {
         }
         r.strength = 700 + 300.0 * currentShipIndex();
         r.objTable = ListId::asteroids;
-      } else if (f.type == "mines") {
-        r.type = "mine";
+      } else if (f.type == FieldContent::mines) {
+        r.type = Kind::mine;
         r.objTable = ListId::mines;
-      } else if (f.type == "cargo") {
-        r.type = "cargo";
+      } else if (f.type == FieldContent::cargo) {
+        r.type = Kind::cargo;
       } else {
         continue;
       }
@@ -332,17 +338,17 @@ void spawnPlatforms(double x, double y, int planetSlot, int attitude, int count)
   double strength = (1000 + 200.0 * sector) * (d == "easy" ? 0.75 : d == "hard" ? 1.4 : 1);
   if (sector == 40) strength = 500;
   for (auto p : ring)
-    for (const char* kind : {"platform", "turret"}) {
+    for (Kind kind : {Kind::platform, Kind::turret}) {
       SpawnRecord r;
       r.type = kind;
       r.itemx = p.x;
       r.itemy = p.y;
       r.strength = strength;
       r.firepower = 100 + 150.0 * sector;
-      r.image = std::string(kind) == "platform" ? platform : turret;
+      r.image = kind == Kind::platform ? platform : turret;
       r.name = "Defense Platform";
       r.friendly = attitude;
-      r.extra1 = planetSlot;
+      r.homePlanet = planetSlot;
       r.objTable = ListId::enemy;
       spawn(r);
     }
@@ -351,17 +357,17 @@ void spawnPlatforms(double x, double y, int planetSlot, int attitude, int count)
 void spawnPlanetaryDefense(int planetSlot, int waves, int enemyClass) {
   auto& s = session();
   if (stopped() || waves < 1) return;
-  s.spawnEnemyTimer = afterInSector(4000, [planetSlot, enemyClass](const eng::TimerEvent& e) {
+  s.play.spawnEnemyTimer = afterInSector(4000, [planetSlot, enemyClass](const eng::TimerEvent& e) {
     auto& ss = session();
-    if (ss.pausemap || ss.theend || ss.cancelEnemySpawn) {
-      if (ss.spawnEnemyTimer) eng::cancelTimer(ss.spawnEnemyTimer);
-      ss.spawnEnemyTimer = 0;
+    if (ss.play.pausemap || ss.play.theend || ss.play.cancelEnemySpawn) {
+      if (ss.play.spawnEnemyTimer) eng::cancelTimer(ss.play.spawnEnemyTimer);
+      ss.play.spawnEnemyTimer = 0;
       // The firing timer may be an older provocation's; it still spawns nothing now.
       eng::cancelTimer(e.handle);
       return;
     }
     // The origin may have fallen since the waves were called.
-    GalacticObject* origin = at(ss.starbases, planetSlot);
+    GalacticObject* origin = at(ss.sector.starbases, planetSlot);
     if (!origin || !origin->alive()) {
       eng::cancelTimer(e.handle);
       return;
@@ -387,7 +393,7 @@ void spawnPlanetaryDefenseShip(int planetSlot, double x, double y, int enemyClas
   r.xp = c->xp;
   r.reward = c->reward;
   r.image = c->frame;
-  r.agression = "agressive";
+  r.agression = Agression::agressive;
   r.planetID = planetSlot;
   r.missionStatus = std::nullopt;
   r.rotation = angleBetween({float(x), float(y)}, dest);

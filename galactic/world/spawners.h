@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "galactic/world/kinds.h"
 
 namespace galactic {
 
@@ -19,11 +20,11 @@ std::vector<eng::Vec2> makeLine(double x1, double y1, double x2, double y2, int 
 
 struct AsteroidField {
   double tempX = 0, tempY = 0, radius = 0, tempX2 = 0, tempY2 = 0;
-  std::string fieldType;  // "circle", "arc", "point", "line"
+  FieldShape fieldType = FieldShape::unknown;
   double degreesStart = 0, degreesEnd = 0;
   int numPoints = 0, numAsteroidsPerPoint = 0;
   double width = 0;
-  std::string type;  // "asteroids", "mines", "cargo"
+  FieldContent type = FieldContent::unknown;
 };
 
 struct TrainerRing {
@@ -33,6 +34,8 @@ struct TrainerRing {
 
 // The ore list: "<commodity>~<name>", picture k for ore k.
 extern const char* const ORES[8];
+// The commodity number an ore's name starts with; 0 for a plain asteroid.
+int oreCommodity(const std::string& name);
 
 void createEnemy(int count, int enemyClass, double heading = 0, bool weak = false);
 void createWrecks(int count);

@@ -8,6 +8,7 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/rules.h"
@@ -20,22 +21,7 @@ namespace galactic {
 namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180;
-double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().range(lo, hi)); }
-frame::Table& settingsT() { return frame::app().mySettings; }
 int64_t nowS() { return eng::rt().systemTimeSeconds(); }
-double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
-double bearing(eng::Vec2 from, eng::Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x) / DEG; }
-
-std::optional<eng::Vec2> shipPos() {
-  auto& s = session();
-  if (!s.player) return std::nullopt;
-  return s.player->position();
-}
-
-void cancelFire(GalacticObject& o) {
-  if (o.timer) eng::cancelTimer(o.timer);
-  o.timer = 0;
-}
 
 void shrinkAway(const eng::DisplayPtr& d, double ms, std::function<void()> done) {
   // The exit is a timed fade of scale; the object stays put meanwhile.
@@ -52,30 +38,30 @@ void trainingClockStep() {
   auto& s = session();
   if (currentSector() != 40) return;
   auto& st = settingsT();
-  if (s.totalenemy < 1) {
+  if (s.sector.totalenemy < 1) {
     gui::setCaption("cmd2", "");
     // A clock that never ran has no time to record.
-    if (s.startTime == 0) return;
+    if (s.play.startTime == 0) return;
     double best = frame::checkedNumber(st, "bestTrainingTime", 0, 0, 1e12);
-    if (s.trainingTime < best || best == 0) st["bestTrainingTime"] = best = s.trainingTime;
-    if (best > 0 && !s.traningComplete) {
+    if (s.mission.trainingTime < best || best == 0) st["bestTrainingTime"] = best = s.mission.trainingTime;
+    if (best > 0 && !s.mission.traningComplete) {
       showCharacterWindow(1,
-                          "Congratulations, you cleared out all the enemies in " + std::to_string(int(s.trainingTime)) +
+                          "Congratulations, you cleared out all the enemies in " + std::to_string(int(s.mission.trainingTime)) +
                               " seconds. Your best time is: " + std::to_string(int(best)) + " seconds.",
                           "", 0);
-      s.traningComplete = true;
+      s.mission.traningComplete = true;
       victoryFanfare();
     }
-  } else if (s.startTime != 0) {
-    s.trainingTime = double(nowS() - s.startTime);
-    gui::setCaption("cmd2", "Elapsed Time: " + std::to_string(int(s.trainingTime)));
+  } else if (s.play.startTime != 0) {
+    s.mission.trainingTime = double(nowS() - s.play.startTime);
+    gui::setCaption("cmd2", "Elapsed Time: " + std::to_string(int(s.mission.trainingTime)));
   }
 }
 
 void liberationStep() {
   auto& s = session();
   int sector = currentSector();
-  if (sector == 40 || s.totalenemy >= 1 || s.hostilePlanets >= 1) return;
+  if (sector == 40 || s.sector.totalenemy >= 1 || s.sector.hostilePlanets >= 1) return;
   frame::SettingsKeys keys(settingsT());
   if (keys.perObject("unlockedSystems", sector) != 0) return;
   keys.setPerObject("unlockedSystems", sector, 1);
@@ -111,50 +97,51 @@ void liberationStep() {
 
 void hullCriticalStep() {
   auto& s = session();
-  if (s.shiphull < s.maxhull / 5) {
-    if (!s.critical) s.critical = std::max(1, playNamed("tolvi_critical"));
+  if (s.ship.shiphull < s.ship.maxhull / 5) {
+    if (!s.play.critical) s.play.critical = std::max(1, playNamed("tolvi_critical"));
   } else {
-    s.critical = 0;
+    s.play.critical = 0;
   }
 }
 
 void miningStep() {
   auto& s = session();
-  if (s.mining <= 0) return;
-  GalacticObject* a = at(s.asteroids, s.mining);
-  if (!a || !a->alive() || !s.tileMap) {
-    s.mining = 0;
+  if (s.play.mining <= 0) return;
+  GalacticObject* a = at(s.sector.asteroids, s.play.mining);
+  if (!a || !a->alive() || !s.sector.tileMap) {
+    s.play.mining = 0;
     return;
   }
   auto p = *a->pos();
-  if (!s.miningRecticle) {
-    s.miningRecticle = eng::newSprite(s.MapGroup.get(), s.asteroidSheet, s.asteroidSequence);
-    s.miningRecticle->setSequence("mining");
+  if (!s.play.miningRecticle) {
+    s.play.miningRecticle = eng::newSprite(s.sector.MapGroup.get(), s.sector.asteroidSheet, s.sector.asteroidSequence);
+    s.play.miningRecticle->setSequence("mining");
     eng::PlaceOptions opt;
     opt.name = "miningrecticle";
-    s.tileMap->placeOnMap(s.miningRecticle, levelLayer(1), p.x, p.y, 164, 164, opt);
-    s.miningRecticle->alpha = 0.7f;
+    s.sector.tileMap->placeOnMap(s.play.miningRecticle, levelLayer(1), p.x, p.y, 164, 164, opt);
+    s.play.miningRecticle->alpha = 0.7f;
   } else {
-    s.miningRecticle->rotation += 25;
-    s.tileMap->stopGlide(s.miningRecticle);
-    s.tileMap->glideTo(s.miningRecticle, p.x, p.y, 1);
+    s.play.miningRecticle->rotation += 25;
+    s.sector.tileMap->stopGlide(s.play.miningRecticle);
+    s.sector.tileMap->glideTo(s.play.miningRecticle, p.x, p.y, 1);
   }
   a->strength -= 20;
-  if (!s.minesound || !eng::rt().audio().isChannelActive(s.minesound)) s.minesound = playNamed("mine");
+  if (!s.play.minesound || !eng::rt().audio().isChannelActive(s.play.minesound)) s.play.minesound = playNamed("mine");
   if (a->strength > 0) return;
-  if (s.miningRecticle && s.tileMap->isPlaced(*s.miningRecticle)) s.tileMap->removeFromMap(s.miningRecticle, true);
-  s.miningRecticle.reset();
-  if (s.miningBeam) s.miningBeam->removeSelf();
-  s.miningBeam.reset();
+  if (s.play.miningRecticle && s.sector.tileMap->isPlaced(*s.play.miningRecticle)) s.sector.tileMap->removeFromMap(s.play.miningRecticle, true);
+  s.play.miningRecticle.reset();
+  if (s.play.miningBeam) s.play.miningBeam->removeSelf();
+  s.play.miningBeam.reset();
   playNamed("asteroidcrunch");
   countUp("asteroidsMined");
   if (a->metalPercent > 0) {
     SpawnRecord r;
-    r.type = "metal";
+    r.type = Kind::metal;
     r.itemx = p.x;
     r.itemy = p.y;
     r.strength = a->metalPercent;
     r.name = a->realname;
+    r.commodity = a->commodity;
     r.image = a->image;
     r.objTable = ListId::cargoes;
     spawn(r);
@@ -168,19 +155,19 @@ void miningStep() {
     }
   }
   removeObject(*a);
-  s.mining = 0;
+  s.play.mining = 0;
 }
 
 void accelerateEnemytoTarget(int row, double ox, double oy) {
   auto& s = session();
-  if (row < 1 || size_t(row) > s.contacts.size()) return;
-  const ContactRow& c = s.contacts[size_t(row - 1)];
-  GalacticObject* e = at(s.enemy, c.slot);
-  GalacticObject* chased = at(s.starbases, s.playercontact);
-  if (!e || !e->alive() || s.playercontact <= 0 || !chased || !chased->alive() || !s.tileMap) return;
+  if (row < 1 || size_t(row) > s.sector.contacts.size()) return;
+  const ContactRow& c = s.sector.contacts[size_t(row - 1)];
+  GalacticObject* e = at(s.sector.enemy, c.slot);
+  GalacticObject* chased = at(s.sector.starbases, s.play.playercontact);
+  if (!e || !e->alive() || s.play.playercontact <= 0 || !chased || !chased->alive() || !s.sector.tileMap) return;
   auto ep = *e->pos(), cp = *chased->pos();
   e->sprite->rotation = float(bearing(ep, cp));
-  if (s.docked || s.tileMap->isGliding(*e->sprite)) return;
+  if (s.ship.docked || s.sector.tileMap->isGliding(*e->sprite)) return;
   double D = dist(cp, ep);
   eng::Vec2 goal = ep;
   if (D > 300) {
@@ -188,8 +175,8 @@ void accelerateEnemytoTarget(int row, double ox, double oy) {
     double a = bearing(ep, aim) * DEG;
     goal = {float(ep.x + D / 2 * std::cos(a)), float(ep.y + D / 2 * std::sin(a))};
   }
-  s.tileMap->glideTo(e->sprite, goal.x, goal.y, 2 * D);
-  if (e->healthBar1 && e->healthBar1->position()) s.tileMap->glideTo(e->healthBar1, goal.x - 12, goal.y - 68, 2 * D);
+  s.sector.tileMap->glideTo(e->sprite, goal.x, goal.y, 2 * D);
+  if (e->healthBar1 && e->healthBar1->position()) s.sector.tileMap->glideTo(e->healthBar1, goal.x - 12, goal.y - 68, 2 * D);
 }
 
 namespace {
@@ -198,28 +185,28 @@ namespace {
 void pursue(GalacticObject& e) {
   auto& s = session();
   auto me = shipPos();
-  if (!e.alive() || !me || !s.tileMap) return;
+  if (!e.alive() || !me || !s.sector.tileMap) return;
   auto ep = *e.pos();
-  double t = 0.7 * s.shipAcceleration, theta = -90;
+  double t = 0.7 * s.ship.shipAcceleration, theta = -90;
   bool returning = false;
   if (e.planetID > 0) {
-    if (GalacticObject* home = at(s.starbases, e.planetID); home && home->alive()) {
+    if (GalacticObject* home = at(s.sector.starbases, e.planetID); home && home->alive()) {
       auto hp = *home->pos();
       double p = dist(hp, ep);
       if (p > 5000) {
         cancelFire(e);
         t = std::min(t, 0.5);
-        e.agression = "return to base";
+        e.agression = Agression::returnToBase;
         e.sprite->rotation = float(bearing(ep, hp));
         theta = e.sprite->rotation;
       } else if (p < 400) {
-        e.agression = "agressive";
-      } else if (e.agression == "return to base") {
+        e.agression = Agression::agressive;
+      } else if (e.agression == Agression::returnToBase) {
         e.sprite->rotation = float(bearing(ep, hp));
         theta = e.sprite->rotation;
         t = 0.7;
       }
-      returning = e.agression == "return to base";
+      returning = e.agression == Agression::returnToBase;
     }
   }
   double d = dist(*me, ep);
@@ -239,24 +226,24 @@ void pursue(GalacticObject& e) {
     } else {
       t = std::min(t, 0.5);
       if (!e.rotateOnce) {
-        e.sprite->rotation = s.player->rotation - 60;
+        e.sprite->rotation = s.ship.player->rotation - 60;
         e.rotateOnce = true;
       }
       cancelFire(e);
     }
     if (d < 399) t = 0;
-    else theta = e.sprite->rotation + (e.agression == "normal" ? -10 : 10);
+    else theta = e.sprite->rotation + (e.agression == Agression::normal ? -10 : 10);
   }
-  if (e.agression == "training") t = 0;
+  if (e.agression == Agression::training) t = 0;
   e.velX += t * std::cos(theta * DEG);
   e.velY += t * std::sin(theta * DEG);
   double sum = std::abs(e.velX) + std::abs(e.velY);
-  if (sum > s.enemySpeed && sum > 0) {
-    e.velX *= s.enemySpeed / sum;
-    e.velY *= s.enemySpeed / sum;
+  if (sum > s.ship.enemySpeed && sum > 0) {
+    e.velX *= s.ship.enemySpeed / sum;
+    e.velY *= s.ship.enemySpeed / sum;
   }
   for (auto& part : {eng::DisplayPtr(e.sprite), eng::DisplayPtr(e.healthBar1), eng::DisplayPtr(e.shield)})
-    if (part && part->position()) s.tileMap->glideBy(part, float(e.velX), float(e.velY));
+    if (part && part->position()) s.sector.tileMap->glideBy(part, float(e.velX), float(e.velY));
   double drag = t == 0 ? 0.95 : 0.96;
   e.velX *= drag;
   e.velY *= drag;
@@ -269,7 +256,7 @@ void pursue(GalacticObject& e) {
     std::weak_ptr<eng::Sprite> w = e.sprite;
     after(2000, [w] {
       auto sp = w.lock();
-      if (sp && hasSession() && !session().pausemap && sp->position()) sp->num.erase("rotated");
+      if (sp && hasSession() && !session().play.pausemap && sp->position()) sp->num.erase("rotated");
     });
   }
 }
@@ -279,32 +266,32 @@ void pursue(GalacticObject& e) {
 void contactsStep() {
   auto& s = session();
   static const double OFF[5][2] = {{0, 0}, {250, 250}, {-250, 250}, {450, 450}, {-450, 450}};
-  for (int i = int(s.contacts.size()); i >= 1; --i) {
-    if (size_t(i) > s.contacts.size()) continue;
-    ContactRow c = s.contacts[size_t(i - 1)];
+  for (int i = int(s.sector.contacts.size()); i >= 1; --i) {
+    if (size_t(i) > s.sector.contacts.size()) continue;
+    ContactRow c = s.sector.contacts[size_t(i - 1)];
     if (c.slot == 0) continue;
-    if (c.kind == "enemy") {
+    if (c.kind == Kind::enemy) {
       if (c.escorted > 0) {
         double ox = i <= 5 ? OFF[i - 1][0] : 0, oy = i <= 5 ? OFF[i - 1][1] : 0;
         accelerateEnemytoTarget(i, ox, oy);
-      } else if (GalacticObject* e = at(s.enemy, c.slot)) {
+      } else if (GalacticObject* e = at(s.sector.enemy, c.slot)) {
         pursue(*e);
       }
-    } else if (c.kind == "turret") {
-      GalacticObject* t = at(s.enemy, c.slot);
+    } else if (c.kind == Kind::turret) {
+      GalacticObject* t = at(s.sector.enemy, c.slot);
       if (!t || !t->alive()) continue;
       std::optional<eng::Vec2> target;
       if (c.x == 0) target = shipPos();
-      else if (GalacticObject* e = at(s.enemy, int(c.x))) target = e->pos();
+      else if (GalacticObject* e = at(s.sector.enemy, int(c.x))) target = e->pos();
       if (target) t->sprite->rotation = float(bearing(*t->pos(), *target) + 90);
-    } else if (c.kind == "asteroid") {
-      GalacticObject* a = at(s.asteroids, c.slot);
+    } else if (c.kind == Kind::asteroid) {
+      GalacticObject* a = at(s.sector.asteroids, c.slot);
       if (!a) continue;
       if (a->velX == 0) {
-        s.contacts.erase(s.contacts.begin() + (i - 1));
+        s.sector.contacts.erase(s.sector.contacts.begin() + (i - 1));
         continue;
       }
-      if (a->alive() && s.tileMap) s.tileMap->glideBy(a->sprite, float(a->velX), float(a->velY));
+      if (a->alive() && s.sector.tileMap) s.sector.tileMap->glideBy(a->sprite, float(a->velX), float(a->velY));
       a->velX *= 0.99;
       a->velY *= 0.99;
     }
@@ -315,30 +302,30 @@ void encountersStep(int threatIcon) {
   auto& s = session();
   int sector = currentSector();
   bool hard = difficulty() == "hard";
-  if (s.missionID == 0 && !s.docked && (s.acceleration > 0 || hard)) {
+  if (s.mission.missionID == 0 && !s.ship.docked && (s.ship.acceleration > 0 || hard)) {
     int interval = std::max(65, 120 - sector);
-    if (nowS() - s.eventTime > interval && threatIcon == 65) {
+    if (nowS() - s.play.eventTime > interval && threatIcon == 65) {
       updateStatus("Incoming Enemy Detected!");
-      s.eventTime = nowS();
-      s.enemies = sector > 6 ? 2 : 1;
+      s.play.eventTime = nowS();
+      s.sector.enemies = sector > 6 ? 2 : 1;
       // The training sector has no enemy class of its own.
-      createEnemy(s.enemies, std::min(sector, 39), 0);
+      createEnemy(s.sector.enemies, std::min(sector, 39), 0);
     }
-  } else if (s.docked || s.acceleration <= 0) {
-    s.eventTime = nowS();
+  } else if (s.ship.docked || s.ship.acceleration <= 0) {
+    s.play.eventTime = nowS();
   }
 }
 
 void pirateLaunchStep() {
   auto& s = session();
   frame::SettingsView v(settingsT());
-  if (v.perObject("unlockedSystems", currentSector()) <= 0 || s.missionIndex != 0) return;
-  if (nowS() - s.pirateTime <= 14) return;
-  s.pirateTime = nowS();
+  if (v.perObject("unlockedSystems", currentSector()) <= 0 || s.mission.missionIndex != 0) return;
+  if (nowS() - s.play.pirateTime <= 14) return;
+  s.play.pirateTime = nowS();
   if (rnd(1, 4) > 3) return;
   std::vector<int> bases;
-  for (auto& o : s.starbases)
-    if (o && o->type == "pirate" && o->alive()) bases.push_back(o->index);
+  for (auto& o : s.sector.starbases)
+    if (o && o->type == Kind::pirate && o->alive()) bases.push_back(o->index);
   if (bases.empty()) return;
   for (double ms : {400.0, 800.0})
     afterInSector(ms, [bases](const eng::TimerEvent&) {
@@ -348,8 +335,8 @@ void pirateLaunchStep() {
 
 void trafficStep() {
   auto& s = session();
-  if (!s.tileMap) return;
-  for (auto& t : s.traffic) {
+  if (!s.sector.tileMap) return;
+  for (auto& t : s.sector.traffic) {
     if (!t || !t->alive() || t->sprite->num.count("exiting")) continue;
     auto p = *t->pos();
     if (p.x < 500 || p.x > 65000 || p.y < 500 || p.y > 65000) {
@@ -363,18 +350,18 @@ void trafficStep() {
       });
       continue;
     }
-    s.tileMap->glideBy(t->sprite, float(t->CvelX), float(t->CvelY));
+    s.sector.tileMap->glideBy(t->sprite, float(t->CvelX), float(t->CvelY));
   }
 }
 
 void travellingPiratesStep() {
   auto& s = session();
-  if (!s.tileMap) return;
-  for (auto& e : s.enemy) {
+  if (!s.sector.tileMap) return;
+  for (auto& e : s.sector.enemy) {
     if (!e || e->isdead || !e->accelerate || !e->alive() || e->sprite->num.count("exiting")) continue;
     auto p = *e->pos();
     if (p.x < 500 || p.x > 65000 || p.y < 500 || p.y > 65000) {
-      if (s.enemywithfocus == e->index) s.enemywithfocus = 0;
+      if (s.sector.enemywithfocus == e->index) s.sector.enemywithfocus = 0;
       e->sprite->num["exiting"] = 1;
       std::weak_ptr<GalacticObject> w = e;
       shrinkAway(e->sprite, 500, [w] {
@@ -387,21 +374,21 @@ void travellingPiratesStep() {
       continue;
     }
     for (auto& part : {eng::DisplayPtr(e->sprite), eng::DisplayPtr(e->healthBar1), eng::DisplayPtr(e->shield)})
-      if (part && part->position()) s.tileMap->glideBy(part, float(e->velX), float(e->velY));
+      if (part && part->position()) s.sector.tileMap->glideBy(part, float(e->velX), float(e->velY));
   }
 }
 
 void escortStep() {
   auto& s = session();
-  if (s.playercontact <= 0 || !s.tileMap) return;
-  GalacticObject* c = at(s.starbases, s.playercontact);
+  if (s.play.playercontact <= 0 || !s.sector.tileMap) return;
+  GalacticObject* c = at(s.sector.starbases, s.play.playercontact);
   if (!c || !c->alive()) return;
   double a = c->sprite->rotation * DEG;
-  s.TvelX += std::cos(a);
-  s.TvelY += std::sin(a);
-  double sum = std::abs(s.TvelX) + std::abs(s.TvelY);
-  if (sum > 8) s.TvelX *= 8 / sum, s.TvelY *= 8 / sum;
-  s.tileMap->glideBy(c->sprite, float(s.TvelX), float(s.TvelY));
+  s.sector.TvelX += std::cos(a);
+  s.sector.TvelY += std::sin(a);
+  double sum = std::abs(s.sector.TvelX) + std::abs(s.sector.TvelY);
+  if (sum > 8) s.sector.TvelX *= 8 / sum, s.sector.TvelY *= 8 / sum;
+  s.sector.tileMap->glideBy(c->sprite, float(s.sector.TvelX), float(s.sector.TvelY));
 }
 
 }  // namespace galactic

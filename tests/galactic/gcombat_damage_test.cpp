@@ -15,14 +15,14 @@ class ScenarioGalacticDamage : public CombatFixture {
 protected:
   void setShip(double shields, double maxshields, double hull, int status) {
     auto& s = gs();
-    s.shields = shields;
-    s.maxshields = maxshields;
-    s.shiphull = s.maxhull = hull;
-    s.shieldStatus = status;
+    s.ship.shields = shields;
+    s.ship.maxshields = maxshields;
+    s.ship.shiphull = s.ship.maxhull = hull;
+    s.ship.shieldStatus = status;
   }
   int systemPoints() {
     double n = 0;
-    for (double d : gs().damageArray) n += d;
+    for (double d : gs().ship.damageArray) n += d;
     return int(n);
   }
 };
@@ -53,11 +53,11 @@ TEST_F(ScenarioGalacticDamage, OneHitByShieldState) {
   for (const Case& c : {Case{1000, 2, 900, 0, 0}, Case{400, 2, 300, 25, 0}, Case{400, 1, 400, 50, 3},
                         Case{0, 1, 0, 125, 3}, Case{10, 2, 0, 125, 3}}) {
     SCOPED_TRACE(std::to_string(c.shields) + " status " + std::to_string(c.status));
-    gs().damageArray = {};
+    gs().ship.damageArray = {};
     setShip(c.shields, 2000, 1000, c.status);
     galactic::addDamage(100);
-    EXPECT_DOUBLE_EQ(gs().shields, c.shieldsAfter);
-    EXPECT_DOUBLE_EQ(1000 - gs().shiphull, c.hullLost);
+    EXPECT_DOUBLE_EQ(gs().ship.shields, c.shieldsAfter);
+    EXPECT_DOUBLE_EQ(1000 - gs().ship.shiphull, c.hullLost);
     EXPECT_EQ(systemPoints(), c.systemPoints);
   }
   EXPECT_EQ(gui::cell("RBAR", 1)->icon, 177);
@@ -66,38 +66,38 @@ TEST_F(ScenarioGalacticDamage, OneHitByShieldState) {
 TEST_F(ScenarioGalacticDamage, TheFatalHitEndsTheLifeAndTheShipReturnsAtTheYardWhole) {
   auto& s = gs();
   int yard = 0;
-  for (auto& o : s.starbases)
-    if (o && o->type == "shipyard" && !yard) yard = o->index;
+  for (auto& o : s.sector.starbases)
+    if (o && o->type == galactic::Kind::shipyard && !yard) yard = o->index;
   ASSERT_GT(yard, 0) << "the start sector has a shipyard";
   shot("utorpedo", {100, 100});
   setShip(0, 2000, 10, 1);
   double deaths = setting("deaths");
   galactic::addDamage(1000);
-  EXPECT_TRUE(s.theygotme);
+  EXPECT_TRUE(s.play.theygotme);
   EXPECT_EQ(setting("deaths"), deaths + 1);
-  EXPECT_TRUE(s.torpedotable.empty());
-  double hull = s.shiphull;
+  EXPECT_TRUE(s.sector.torpedotable.empty());
+  double hull = s.ship.shiphull;
   galactic::addDamage(1000);
-  EXPECT_EQ(s.shiphull, hull) << "a hit after death is ignored";
+  EXPECT_EQ(s.ship.shiphull, hull) << "a hit after death is ignored";
 
   h->advance(1400);
-  EXPECT_TRUE(s.theygotme);
+  EXPECT_TRUE(s.play.theygotme);
   h->advance(4400);
-  EXPECT_FALSE(s.theygotme);
-  EXPECT_TRUE(s.docked);
-  EXPECT_EQ(s.objectSelect, "S~" + std::to_string(base(yard).id));
-  EXPECT_EQ(s.shiphull, s.maxhull);
+  EXPECT_FALSE(s.play.theygotme);
+  EXPECT_TRUE(s.ship.docked);
+  EXPECT_EQ(s.windows.objectSelect, "S~" + std::to_string(base(yard).id));
+  EXPECT_EQ(s.ship.shiphull, s.ship.maxhull);
   EXPECT_TRUE(gui::exists("WIN_SHIPYARD"));
   h->step(3);
-  auto p = *s.player->position(), y = *base(yard).pos();
+  auto p = *s.ship.player->position(), y = *base(yard).pos();
   EXPECT_NEAR(p.x, y.x, 1);
   EXPECT_NEAR(p.y, y.y, 1);
 }
 
 TEST_F(ScenarioGalacticDamage, WithoutAYardTheDeathRoadEndsAtTheHubWithItsMusic) {
   auto& s = gs();
-  for (auto& o : s.starbases)
-    if (o && o->type == "shipyard") o->type = "base";
+  for (auto& o : s.sector.starbases)
+    if (o && o->type == galactic::Kind::shipyard) o->type = galactic::Kind::base;
   frame::app().backgroundMusicChannel = 24;
   setShip(0, 2000, 10, 1);
   galactic::addDamage(1000);
@@ -115,25 +115,25 @@ TEST_F(ScenarioGalacticDamage, DyingInAMissionCountsOnlyTheMissionShipsStillFlyi
   auto& b = addShip({far.x + 300, far.y});
   a.inMission = b.inMission = 4;
   b.isdead = true;  // killed earlier; it left the count then
-  --s.totalenemy;
+  --s.sector.totalenemy;
   galactic::SpawnRecord w;
-  w.type = "missionWreck";
+  w.type = galactic::Kind::missionWreck;
   w.itemx = far.x;
   w.itemy = far.y + 3000;
   galactic::spawn(w);
-  auto& mw = *s.starbases.back();
-  w.type = "wreck";
+  auto& mw = *s.sector.starbases.back();
+  w.type = galactic::Kind::wreck;
   galactic::spawn(w);
-  auto& salvage = *s.starbases.back();
-  s.missionID = 4;
+  auto& salvage = *s.sector.starbases.back();
+  s.mission.missionID = 4;
   settings()["reputation"] = 1;
-  int before = s.totalenemy;
+  int before = s.sector.totalenemy;
   galactic::theendding();
-  EXPECT_EQ(s.totalenemy, before - 1);
+  EXPECT_EQ(s.sector.totalenemy, before - 1);
   EXPECT_FALSE(mw.alive());
   EXPECT_TRUE(salvage.alive());
   EXPECT_EQ(setting("reputation"), 1);
-  EXPECT_EQ(s.missionID, 0);
+  EXPECT_EQ(s.mission.missionID, 0);
 }
 
 TEST_F(ScenarioGalacticDamage, ShotsMinesAndAsteroidsGoThroughTheDispatch) {
@@ -150,18 +150,18 @@ TEST_F(ScenarioGalacticDamage, ShotsMinesAndAsteroidsGoThroughTheDispatch) {
     SCOPED_TRACE(c.kind);
     setShip(0, 2000, 100000, 2);
     auto p = shot(c.kind, {100, 100});
-    galactic::onPlayerCollision(event(s.player, p));
-    EXPECT_DOUBLE_EQ(100000 - s.shiphull, c.damage);
+    galactic::onPlayerCollision(event(s.ship.player, p));
+    EXPECT_DOUBLE_EQ(100000 - s.ship.shiphull, c.damage);
   }
   // Paused or docked, nothing arrives at all.
   setShip(0, 2000, 100000, 2);
-  s.docked = true;
-  galactic::onPlayerCollision(event(s.player, shot("utorpedo", {100, 100})));
-  s.docked = false;
-  s.pausemap = true;
-  galactic::onPlayerCollision(event(s.player, shot("utorpedo", {100, 100})));
-  s.pausemap = false;
-  EXPECT_EQ(s.shiphull, 100000);
+  s.ship.docked = true;
+  galactic::onPlayerCollision(event(s.ship.player, shot("utorpedo", {100, 100})));
+  s.ship.docked = false;
+  s.play.pausemap = true;
+  galactic::onPlayerCollision(event(s.ship.player, shot("utorpedo", {100, 100})));
+  s.play.pausemap = false;
+  EXPECT_EQ(s.ship.shiphull, 100000);
 }
 
 TEST_F(ScenarioGalacticDamage, ASunBurnsEveryOneAndAHalfSecondsUntilLeftAndDockingEndsIt) {
@@ -170,57 +170,57 @@ TEST_F(ScenarioGalacticDamage, ASunBurnsEveryOneAndAHalfSecondsUntilLeftAndDocki
   galactic::stopListeners();
   frame::SettingsKeys(settings()).setDifficulty("normal");
   galactic::SpawnRecord r;
-  r.type = "sun";
+  r.type = galactic::Kind::sun;
   r.itemx = 5000;
   r.itemy = 5000;
   galactic::spawn(r);
-  auto sun = s.starbases.back()->sprite;
+  auto sun = s.sector.starbases.back()->sprite;
   setShip(0, 2000, 100000, 1);
-  galactic::onPlayerCollision(event(s.player, sun));
-  galactic::onPlayerCollision(event(s.player, sun));  // a second touch starts no second timer
+  galactic::onPlayerCollision(event(s.ship.player, sun));
+  galactic::onPlayerCollision(event(s.ship.player, sun));  // a second touch starts no second timer
   h->advance(4600);
-  EXPECT_DOUBLE_EQ(100000 - s.shiphull, 3 * (200 * 0.25 + 200));  // lowered and empty: the hull takes both shares
-  galactic::onPlayerCollision(event(s.player, sun, 1, 1, "ended"));
-  double hull = s.shiphull;
+  EXPECT_DOUBLE_EQ(100000 - s.ship.shiphull, 3 * (200 * 0.25 + 200));  // lowered and empty: the hull takes both shares
+  galactic::onPlayerCollision(event(s.ship.player, sun, 1, 1, "ended"));
+  double hull = s.ship.shiphull;
   h->advance(3000);
-  EXPECT_EQ(s.shiphull, hull);
+  EXPECT_EQ(s.ship.shiphull, hull);
 
   // Docking ends the radiation as leaving would.
-  galactic::onPlayerCollision(event(s.player, sun));
-  s.objectSelect = "S~0";
-  for (auto& o : s.starbases)
-    if (o && o->type == "shipyard") s.objectSelect = "S~" + std::to_string(o->id);
-  s.playerVelX = s.playerVelY = 0;
+  galactic::onPlayerCollision(event(s.ship.player, sun));
+  s.windows.objectSelect = "S~0";
+  for (auto& o : s.sector.starbases)
+    if (o && o->type == galactic::Kind::shipyard) s.windows.objectSelect = "S~" + std::to_string(o->id);
+  s.ship.playerVelX = s.ship.playerVelY = 0;
   galactic::dockingRequest();
-  ASSERT_TRUE(s.docked);
-  hull = s.shiphull;
+  ASSERT_TRUE(s.ship.docked);
+  hull = s.ship.shiphull;
   h->advance(3000);
-  EXPECT_EQ(s.shiphull, hull);
-  EXPECT_FALSE(s.sunCollision);
+  EXPECT_EQ(s.ship.shiphull, hull);
+  EXPECT_FALSE(s.play.sunCollision);
 }
 
 TEST_F(ScenarioGalacticDamage, DockingRequestRefusals) {
   auto& s = gs();
   int yardId = 0;
-  for (auto& o : s.starbases)
-    if (o && o->type == "shipyard") yardId = o->id;
-  s.objectSelect = "S~" + std::to_string(yardId);
-  s.playerVelX = 6;
+  for (auto& o : s.sector.starbases)
+    if (o && o->type == galactic::Kind::shipyard) yardId = o->id;
+  s.windows.objectSelect = "S~" + std::to_string(yardId);
+  s.ship.playerVelX = 6;
   galactic::dockingRequest();
-  EXPECT_FALSE(s.docked) << "too fast";
-  s.playerVelX = 0;
-  s.contacts.push_back({1, 0, 0, 0, "enemy", "hostile"});
+  EXPECT_FALSE(s.ship.docked) << "too fast";
+  s.ship.playerVelX = 0;
+  s.sector.contacts.push_back({1, 0, 0, 0, galactic::Kind::enemy, galactic::Side::hostile});
   galactic::dockingRequest();
-  EXPECT_FALSE(s.docked);
+  EXPECT_FALSE(s.ship.docked);
   EXPECT_EQ(gui::caption("cmd"), "Docking denied under enemy threat.");
-  s.contacts.clear();
-  s.missionID = 3;
+  s.sector.contacts.clear();
+  s.mission.missionID = 3;
   galactic::dockingRequest();
   EXPECT_EQ(gui::caption("cmd"), "Docking not available while in a mission.");
-  s.missionID = 0;
-  s.playerVelX = 5.9;
+  s.mission.missionID = 0;
+  s.ship.playerVelX = 5.9;
   galactic::dockingRequest();
-  EXPECT_TRUE(s.docked);
+  EXPECT_TRUE(s.ship.docked);
   h->advance(1700);
   EXPECT_TRUE(gui::exists("WIN_SHIPYARD"));
 }
@@ -236,17 +236,17 @@ TEST_F(ScenarioGalacticDamage, AssaultAndRespawnScreensAtFourShapes) {
     auto me = ship();
     auto p = addPlanet({me.x - 1000, me.y + 100});
     galactic::addEnemyContact(p.defender);
-    s.contacts.push_back({p.turret, 0, 0, 0, "turret", "hostile"});
+    s.sector.contacts.push_back({p.turret, 0, 0, 0, galactic::Kind::turret, galactic::Side::hostile});
     galactic::repeatfire(p.defender, 600.0);
     galactic::repeatfire(p.turret, 600.0);
     h->advance(600);
-    EXPECT_TRUE(gs().contacts.size() >= 2) << tag;
+    EXPECT_TRUE(gs().sector.contacts.size() >= 2) << tag;
     h->screenshot("galactic-assault-" + tag + ".png");
 
-    setShip(0, s.maxshields, 1, 1);
+    setShip(0, s.ship.maxshields, 1, 1);
     galactic::addDamage(5000);
     h->advance(1500 + 4000 + 300);
-    ASSERT_TRUE(s.docked) << tag;
+    ASSERT_TRUE(s.ship.docked) << tag;
     EXPECT_TRUE(gui::exists("WIN_SHIPYARD")) << tag;
     h->screenshot("galactic-respawn-" + tag + ".png");
   }

@@ -19,7 +19,7 @@ protected:
     play();
   }
 
-  eng::Vec2 ship() { return *gs().player->position(); }
+  eng::Vec2 ship() { return *gs().ship.player->position(); }
 
   Obj& addShip(eng::Vec2 at, double strength = 300, int planetID = 0) {
     galactic::EnemyRecord r;
@@ -39,27 +39,27 @@ protected:
   Planet addPlanet(eng::Vec2 at, int attitude = 3, const std::string& type = "planet", int id = 777) {
     auto& s = gs();
     galactic::SpawnRecord r;
-    r.type = type;
+    r.type = galactic::namedKindOf(type);
     r.itemx = at.x;
     r.itemy = at.y;
     r.friendly = attitude;
     r.defenders = 1;
-    r.extra1 = 1;
+    r.platforms = 1;
     r.index = id;
     galactic::spawn(r);
     Planet p;
-    p.slot = int(s.starbases.size());
-    s.starbases.back()->friendly = attitude;
-    if (attitude == 3 && type != "pirate") ++s.hostilePlanets;
+    p.slot = int(s.sector.starbases.size());
+    s.sector.starbases.back()->friendly = attitude;
+    if (attitude == 3 && type != "pirate") ++s.sector.hostilePlanets;
     galactic::spawnPlatforms(at.x, at.y, p.slot, attitude, 1);
-    p.platform = int(s.enemy.size()) - 1;
-    p.turret = int(s.enemy.size());
+    p.platform = int(s.sector.enemy.size()) - 1;
+    p.turret = int(s.sector.enemy.size());
     p.defender = addShip({at.x + 600, at.y}, 300, p.slot).index;
     return p;
   }
 
-  Obj& enemy(int slot) { return *galactic::at(gs().enemy, slot); }
-  Obj& base(int slot) { return *galactic::at(gs().starbases, slot); }
+  Obj& enemy(int slot) { return *galactic::at(gs().sector.enemy, slot); }
+  Obj& base(int slot) { return *galactic::at(gs().sector.starbases, slot); }
 
   eng::physics::CollisionEvent event(const eng::DisplayPtr& self, const eng::DisplayPtr& other, int selfEl = 1,
                                      int otherEl = 1, const std::string& phase = "began") {
@@ -72,12 +72,12 @@ protected:
     return e;
   }
   eng::DisplayPtr shot(const std::string& kind, eng::Vec2 at) {
-    return galactic::launchProjectile(kind, at, 0, 0, 0, 36, 16).obj;
+    return galactic::launchProjectile(galactic::kindOf(kind), at, 0, 0, 0, 36, 16).obj;
   }
   // One shot of that kind lands on an enemy ship or turret.
   void hit(Obj& target, const std::string& kind) {
     auto e = event(target.sprite, shot(kind, *target.pos()));
-    if (target.type == "turret") galactic::onTurretCollision(target, e);
+    if (target.type == galactic::Kind::turret) galactic::onTurretCollision(target, e);
     else if (target.objTable == galactic::ListId::starbases) galactic::onStarbaseCollision(target, e);
     else galactic::onenemyCollision(target, e);
   }

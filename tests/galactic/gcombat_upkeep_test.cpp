@@ -22,8 +22,8 @@ TEST_F(ScenarioGalacticUpkeep, LiberationRunsOnceAndItsSaveHoldsTheWholeReward) 
   keys().setPerObject("unlockedSystems", sector, 0);
   // The entry keyed by the sector number belongs to the object with that id.
   keys().setPerObject("hostilityLevel", sector, 3);
-  s.totalenemy = 0;
-  s.hostilePlanets = 0;
+  s.sector.totalenemy = 0;
+  s.sector.hostilePlanets = 0;
   double credits = keys().credits(), freed = setting("sectorsUnlocked");
   galactic::liberationStep();
   double reward = keys().credits() - credits;
@@ -45,33 +45,33 @@ TEST_F(ScenarioGalacticUpkeep, TheTrainingBestTimeIsKeptOnlyFromAClockThatRan) {
   galactic::warpToNewSector(40);
   h->advance(100);
   settings()["bestTrainingTime"] = 0;
-  s.totalenemy = 0;
-  s.startTime = 0;
-  s.trainingTime = 0;
+  s.sector.totalenemy = 0;
+  s.play.startTime = 0;
+  s.mission.trainingTime = 0;
   galactic::trainingClockStep();
   EXPECT_EQ(setting("bestTrainingTime"), 0);
-  EXPECT_FALSE(s.traningComplete);
+  EXPECT_FALSE(s.mission.traningComplete);
 
   struct Case {
     double best, taken, kept;
   };
   for (const Case& c : {Case{0, 95, 95}, Case{80, 95, 80}, Case{120, 95, 95}}) {
     settings()["bestTrainingTime"] = c.best;
-    s.traningComplete = false;
-    s.totalenemy = 1;
-    s.startTime = eng::rt().systemTimeSeconds() - int64_t(c.taken);
+    s.mission.traningComplete = false;
+    s.sector.totalenemy = 1;
+    s.play.startTime = eng::rt().systemTimeSeconds() - int64_t(c.taken);
     galactic::trainingClockStep();
     EXPECT_EQ(gui::caption("cmd2"), "Elapsed Time: " + std::to_string(int(c.taken)));
-    s.totalenemy = 0;
+    s.sector.totalenemy = 0;
     galactic::trainingClockStep();
     EXPECT_EQ(setting("bestTrainingTime"), c.kept);
-    EXPECT_TRUE(s.traningComplete);
+    EXPECT_TRUE(s.mission.traningComplete);
   }
 }
 
 TEST_F(ScenarioGalacticUpkeep, PursuitStopsLeashesBreaksOffFleesAndBounces) {
   auto& s = gs();
-  s.enemySpeed = 20;
+  s.ship.enemySpeed = 20;
   int sector = galactic::currentSector();
   double limit = 3500 + 50.0 * sector;
   auto me = ship();
@@ -91,17 +91,17 @@ TEST_F(ScenarioGalacticUpkeep, PursuitStopsLeashesBreaksOffFleesAndBounces) {
                         Case{"fleeing", {me.x + 1000, me.y}, 0, true, true, true, "chicken"}}) {
     SCOPED_TRACE(c.what);
     auto& e = addShip(c.at, 150, c.home);
-    e.agression = c.agression == std::string("return to base") ? "normal" : c.agression;
+    e.agression = galactic::agressionOf(c.agression == std::string("return to base") ? "normal" : c.agression);
     e.originalstrength = 300;
     e.run = c.fleeing;
     galactic::addEnemyContact(e.index);
     galactic::contactsStep();
     h->step();
     bool engaged = false;
-    for (auto& row : s.contacts) engaged = engaged || row.slot == e.index;
+    for (auto& row : s.sector.contacts) engaged = engaged || row.slot == e.index;
     EXPECT_EQ(engaged, c.engaged);
     EXPECT_EQ(std::abs(e.velX) + std::abs(e.velY) > 0, c.moving);
-    EXPECT_EQ(e.agression, c.agression);
+    EXPECT_EQ(galactic::wordOf(e.agression), c.agression);
     if (!c.engaged) {
       EXPECT_EQ(e.strength, 200) << "a broken-off ship comes back repaired";
     }
@@ -132,21 +132,21 @@ TEST_F(ScenarioGalacticUpkeep, EncountersComeAfterTheIntervalOfThrustWithoutThre
   int sector = galactic::currentSector();
   int interval = std::max(65, 120 - sector);
   int64_t now = eng::rt().systemTimeSeconds();
-  size_t ships = s.enemy.size();
-  s.acceleration = 1;
-  s.eventTime = now - interval;
+  size_t ships = s.sector.enemy.size();
+  s.ship.acceleration = 1;
+  s.play.eventTime = now - interval;
   galactic::encountersStep(65);
-  EXPECT_EQ(s.enemy.size(), ships) << "not yet past the interval";
-  s.eventTime = now - interval - 1;
+  EXPECT_EQ(s.sector.enemy.size(), ships) << "not yet past the interval";
+  s.play.eventTime = now - interval - 1;
   galactic::encountersStep(66);
-  EXPECT_EQ(s.enemy.size(), ships) << "no encounter under threat";
+  EXPECT_EQ(s.sector.enemy.size(), ships) << "no encounter under threat";
   galactic::encountersStep(65);
-  EXPECT_EQ(s.enemy.size(), ships + size_t(sector > 6 ? 2 : 1));
-  EXPECT_EQ(s.eventTime, now);
-  s.eventTime = now - 500;
-  s.acceleration = 0;
+  EXPECT_EQ(s.sector.enemy.size(), ships + size_t(sector > 6 ? 2 : 1));
+  EXPECT_EQ(s.play.eventTime, now);
+  s.play.eventTime = now - 500;
+  s.ship.acceleration = 0;
   galactic::encountersStep(65);
-  EXPECT_EQ(s.eventTime, now) << "coasting restarts the clock";
+  EXPECT_EQ(s.play.eventTime, now) << "coasting restarts the clock";
 }
 
 TEST_F(ScenarioGalacticUpkeep, MiningTakesTwentyAFrameAndMetalCountsTwice) {
@@ -158,27 +158,28 @@ TEST_F(ScenarioGalacticUpkeep, MiningTakesTwentyAFrameAndMetalCountsTwice) {
   for (const Case& c : {Case{0, 1}, Case{40, 2}}) {
     SCOPED_TRACE(c.metal);
     galactic::SpawnRecord r;
-    r.type = "asteroid";
+    r.type = galactic::Kind::asteroid;
     r.itemx = ship().x + 9000;
     r.itemy = ship().y;
-    r.extra1 = c.metal;
+    r.metalPercent = c.metal;
     r.name = "16~Gold";
+    r.commodity = 16;
     r.objTable = galactic::ListId::asteroids;
     galactic::spawn(r);
-    auto& a = *s.asteroids.back();
+    auto& a = *s.sector.asteroids.back();
     a.strength = 600;
-    s.mining = a.index;
+    s.play.mining = a.index;
     double before = setting("asteroidsMined");
-    size_t cargoes = s.cargoes.size();
+    size_t cargoes = s.sector.cargoes.size();
     for (int f = 0; f < 29; ++f) galactic::miningStep();
-    EXPECT_EQ(s.mining, a.index) << "still mining after 29 frames";
+    EXPECT_EQ(s.play.mining, a.index) << "still mining after 29 frames";
     galactic::miningStep();
-    EXPECT_EQ(s.mining, 0);
+    EXPECT_EQ(s.play.mining, 0);
     EXPECT_FALSE(a.alive());
     EXPECT_EQ(setting("asteroidsMined"), before + c.mined);
     if (c.metal > 0) {
-      ASSERT_EQ(s.cargoes.size(), cargoes + 1);
-      EXPECT_EQ(s.cargoes.back()->type, "metal");
+      ASSERT_EQ(s.sector.cargoes.size(), cargoes + 1);
+      EXPECT_EQ(s.sector.cargoes.back()->type, galactic::Kind::metal);
       EXPECT_EQ(gui::caption("cmd"), "Gold extracted, ready for pickup");
     }
   }

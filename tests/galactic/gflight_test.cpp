@@ -101,7 +101,7 @@ protected:
     settings()["timesrun"] = 10;
     play();
     galactic::stopListeners();
-    gs().listening = true;  // the controls answer; only the frame handler is off
+    gs().play.listening = true;  // the controls answer; only the frame handler is off
   }
   void press(const std::string& widget) {
     auto b = gui::bounds(widget);
@@ -115,70 +115,70 @@ protected:
 
 TEST_F(ScenarioGalacticFlight, APausedFrameOnlyRestartsTheClock) {
   auto& s = gs();
-  s.pausemap = true;
-  s.acceleration = 1;
-  s.energy = 10;
-  s.playerVelX = 3;
-  float x = s.player->x;
-  s.eventTime = 0;
+  s.play.pausemap = true;
+  s.ship.acceleration = 1;
+  s.ship.energy = 10;
+  s.ship.playerVelX = 3;
+  float x = s.ship.player->x;
+  s.play.eventTime = 0;
   frames(3);
-  EXPECT_EQ(s.eventTime, eng::rt().systemTimeSeconds());
-  EXPECT_EQ(s.energy, 10);
-  EXPECT_EQ(s.playerVelX, 3);
-  EXPECT_EQ(s.player->x, x);
+  EXPECT_EQ(s.play.eventTime, eng::rt().systemTimeSeconds());
+  EXPECT_EQ(s.ship.energy, 10);
+  EXPECT_EQ(s.ship.playerVelX, 3);
+  EXPECT_EQ(s.ship.player->x, x);
 }
 
 TEST_F(ScenarioGalacticFlight, TurboEngagesOnThe201stFrameAndAnEmptyTankLocksTheRefill) {
   auto& s = gs();
-  s.maxturbo = s.shipturbo = 100;
-  s.energy = s.maxenergy = 1000;
-  s.turboMaxSpeed = 30;
-  s.shipMaxSpeed = s.playerMaxSpeed = 10;
-  s.acceleration = s.shipAcceleration;
-  s.turbotime = true;
-  s.rechargeRate = 0;  // the tank holds still while the frames count
+  s.ship.maxturbo = s.ship.shipturbo = 100;
+  s.ship.energy = s.ship.maxenergy = 1000;
+  s.ship.turboMaxSpeed = 30;
+  s.ship.shipMaxSpeed = s.ship.playerMaxSpeed = 10;
+  s.ship.acceleration = s.ship.shipAcceleration;
+  s.ship.turbotime = true;
+  s.ship.rechargeRate = 0;  // the tank holds still while the frames count
   frames(200);
-  EXPECT_FALSE(s.useTurbo);
+  EXPECT_FALSE(s.ship.useTurbo);
   frames(1);
-  EXPECT_TRUE(s.useTurbo);
-  EXPECT_EQ(s.playerMaxSpeed, 30);
+  EXPECT_TRUE(s.ship.useTurbo);
+  EXPECT_EQ(s.ship.playerMaxSpeed, 30);
   EXPECT_EQ(gui::caption("cmd"), "Max Impulse Engaged!");
   // Releasing the thrust key takes the turbo cap back with it.
   h->key("up", "up");
-  EXPECT_EQ(s.playerMaxSpeed, 10);
-  EXPECT_FALSE(s.useTurbo);
+  EXPECT_EQ(s.ship.playerMaxSpeed, 10);
+  EXPECT_FALSE(s.ship.useTurbo);
 
-  s.rechargeRate = 10;
-  s.shipturbo = 0.5;
-  s.useTurbo = true;
-  s.acceleration = s.shipAcceleration;
+  s.ship.rechargeRate = 10;
+  s.ship.shipturbo = 0.5;
+  s.ship.useTurbo = true;
+  s.ship.acceleration = s.ship.shipAcceleration;
   frames(1);
-  EXPECT_TRUE(s.turboTimeOut);
-  s.acceleration = 0;
+  EXPECT_TRUE(s.ship.turboTimeOut);
+  s.ship.acceleration = 0;
   frames(1);
-  EXPECT_EQ(s.shipturbo, 0);
+  EXPECT_EQ(s.ship.shipturbo, 0);
   h->advance(4100);
   frames(1);
-  EXPECT_GT(s.shipturbo, 0);
+  EXPECT_GT(s.ship.shipturbo, 0);
 }
 
 TEST_F(ScenarioGalacticFlight, TheStickThrustsFrom70AndTheKnobAimsFrom60) {
   auto& s = gs();
-  s.energy = 50;
-  float bx = s.joystickBase->x, by = s.joystickBase->y;
+  s.ship.energy = 50;
+  float bx = s.play.joystickBase->x, by = s.play.joystickBase->y;
   struct Case { float dx; bool thrust; };
   for (auto c : {Case{69, false}, Case{70, true}}) {
     h->touch(bx, by, eng::TouchPhase::Began);
     h->touch(bx + c.dx, by, eng::TouchPhase::Moved);
-    EXPECT_EQ(s.acceleration > 0, c.thrust) << c.dx;
+    EXPECT_EQ(s.ship.acceleration > 0, c.thrust) << c.dx;
     h->touch(bx + c.dx, by, eng::TouchPhase::Ended);
-    EXPECT_EQ(s.acceleration, 0);
+    EXPECT_EQ(s.ship.acceleration, 0);
   }
-  float fx = s.fireButtonBase->x, fy = s.fireButtonBase->y;
+  float fx = s.play.fireButtonBase->x, fy = s.play.fireButtonBase->y;
   for (auto [d, aimed] : {std::pair{59.f, true}, std::pair{60.f, false}}) {
     h->touch(fx, fy, eng::TouchPhase::Began);
     h->touch(fx, fy + d, eng::TouchPhase::Moved);
-    EXPECT_EQ(s.autoAim, aimed) << d;
+    EXPECT_EQ(s.ship.autoAim, aimed) << d;
     h->touch(fx, fy + d, eng::TouchPhase::Ended);
   }
 }
@@ -186,75 +186,75 @@ TEST_F(ScenarioGalacticFlight, TheStickThrustsFrom70AndTheKnobAimsFrom60) {
 TEST_F(ScenarioGalacticFlight, TorpedoesSpendAmmunitionFlyAndExpireInStableSlots) {
   auto& s = gs();
   auto& set = settings();
-  s.docked = false;
-  s.weapons = 2;
+  s.ship.docked = false;
+  s.ship.weapons = 2;
   set["missiles"] = 3;
   set["shotsMissed"] = 0;
-  s.energy = s.maxenergy = 1000;
-  s.rechargeRate = 0;
-  s.playerRange = 400;
-  s.autoAim = true;
+  s.ship.energy = s.ship.maxenergy = 1000;
+  s.ship.rechargeRate = 0;
+  s.ship.playerRange = 400;
+  s.ship.autoAim = true;
   galactic::shootPrimary();
   galactic::shootPrimary();
-  ASSERT_EQ(s.torpedotable.size(), 2u);
+  ASSERT_EQ(s.sector.torpedotable.size(), 2u);
   EXPECT_EQ(set["missiles"], 1);
-  auto second = s.torpedotable[1].obj;
+  auto second = s.sector.torpedotable[1].obj;
   // The first goes out of range: gone the same frame, not a miss; the second keeps its slot.
-  s.torpedotable[0].obj->x = s.player->x + 500;
+  s.sector.torpedotable[0].obj->x = s.ship.player->x + 500;
   frames(1);
-  EXPECT_TRUE(s.torpedotable[0].id.empty());
-  EXPECT_EQ(s.torpedotable[1].obj, second);
+  EXPECT_EQ(s.sector.torpedotable[0].id, galactic::Kind::unknown);
+  EXPECT_EQ(s.sector.torpedotable[1].obj, second);
   EXPECT_EQ(set["shotsMissed"], 0);
-  s.energy = 0;
+  s.ship.energy = 0;
   frames(1);
   EXPECT_EQ(set["shotsMissed"], 1);
   frames(2);
-  EXPECT_TRUE(s.torpedotable.empty());
+  EXPECT_TRUE(s.sector.torpedotable.empty());
 
   set["missiles"] = 0;
-  s.energy = 1000;
+  s.ship.energy = 1000;
   galactic::shootPrimary();
-  EXPECT_EQ(s.weapons, 1);
-  EXPECT_TRUE(s.torpedotable.empty());
+  EXPECT_EQ(s.ship.weapons, 1);
+  EXPECT_TRUE(s.sector.torpedotable.empty());
 }
 
 TEST_F(ScenarioGalacticFlight, FireKeysDoNothingWhilePaused) {
   auto& s = gs();
-  s.docked = false;
-  s.weapons = 2;
+  s.ship.docked = false;
+  s.ship.weapons = 2;
   settings()["missiles"] = 5;
-  s.energy = s.maxenergy = 1000;
-  s.pausemap = true;
+  s.ship.energy = s.ship.maxenergy = 1000;
+  s.play.pausemap = true;
   h->key("space", "down");
   h->key("space", "up");
-  EXPECT_TRUE(s.torpedotable.empty());
-  s.pausemap = false;
+  EXPECT_TRUE(s.sector.torpedotable.empty());
+  s.play.pausemap = false;
   h->advance(500);
   h->key("space", "down");
-  EXPECT_EQ(s.torpedotable.size(), 1u);
+  EXPECT_EQ(s.sector.torpedotable.size(), 1u);
   h->key("space", "up");
 }
 
 TEST_F(ScenarioGalacticFlight, TheLaserStrikesTheNearestShipNotTheFocus) {
   auto& s = gs();
-  s.docked = false;
-  s.weapons = 1;
-  s.energy = s.maxenergy = 5000;
-  s.playerRange = 800;
-  s.shotStrength = 10;
-  s.player->rotation = 0;
-  s.autoAim = false;
+  s.ship.docked = false;
+  s.ship.weapons = 1;
+  s.ship.energy = s.ship.maxenergy = 5000;
+  s.ship.playerRange = 800;
+  s.ship.shotStrength = 10;
+  s.ship.player->rotation = 0;
+  s.ship.autoAim = false;
   galactic::EnemyRecord near, far;
-  near.itemx = s.player->x + 200;
-  near.itemy = s.player->y;
+  near.itemx = s.ship.player->x + 200;
+  near.itemy = s.ship.player->y;
   near.strength = 500;
   far = near;
-  far.itemx = s.player->x - 300;
+  far.itemx = s.ship.player->x - 300;
   auto& a = galactic::spawnEnemy(near);
   auto& b = galactic::spawnEnemy(far);
-  s.world->step(1);
-  s.enemywithfocus = b.index;
-  galactic::shootPrimary(s.player->x + 700, s.player->y);
+  s.sector.world->step(1);
+  s.sector.enemywithfocus = b.index;
+  galactic::shootPrimary(s.ship.player->x + 700, s.ship.player->y);
   EXPECT_EQ(a.strength, 490);
   EXPECT_EQ(b.strength, 500);
 }
@@ -264,7 +264,7 @@ TEST_F(ScenarioGalacticFlight, AnAwardIsWholeInASaveMadeAtOnce) {
   set["difficulty"] = "normal";
   set["prestige"] = 0;
   set["credits"] = 0;
-  gs().pausemap = false;
+  gs().play.pausemap = false;
   galactic::updateScore(500, 300);
   ASSERT_TRUE(galactic::saveGameData());
   auto stored = frame::loadTable2("st2.json");
@@ -277,9 +277,9 @@ TEST_F(ScenarioGalacticFlight, AnAwardIsWholeInASaveMadeAtOnce) {
 
 TEST_F(ScenarioGalacticFlight, TheStatusLineFallsBackOnItsOwnClock) {
   auto& s = gs();
-  s.energy = 100;
-  s.totalenemy = 0;
-  s.hostilePlanets = 0;
+  s.ship.energy = 100;
+  s.sector.totalenemy = 0;
+  s.sector.hostilePlanets = 0;
   galactic::updateStatus("A");
   h->advance(5000);
   galactic::updateStatus("B");
@@ -290,32 +290,32 @@ TEST_F(ScenarioGalacticFlight, TheStatusLineFallsBackOnItsOwnClock) {
 
 TEST_F(ScenarioGalacticFlight, AFailedSaveFromTheOrdersKeepsPlayGoing) {
   auto& s = gs();
-  s.energy = 100;
+  s.ship.energy = 100;
   galactic::showWindowCommands2();
   ASSERT_TRUE(gui::exists("WIN_COMMANDS"));
-  EXPECT_TRUE(s.pausemap);
+  EXPECT_TRUE(s.play.pausemap);
   h->rt().storage().renameFile = [](const std::string&, const std::string&) { return false; };
   press("CMD_Exit");
   h->step(2);
   h->rt().storage().renameFile = nullptr;
   EXPECT_EQ(h->currentScene(), "gstartup");
   EXPECT_TRUE(gui::exists("WIN_MESSAGE"));
-  EXPECT_FALSE(s.pausemap);
+  EXPECT_FALSE(s.play.pausemap);
 
   // The notice of a good save keeps its flag after the orders close.
   gui::destroy("WIN_MESSAGE");
-  s.smessage = false;
+  s.windows.smessage = false;
   galactic::showWindowCommands2();
   press("CMD_PAUSE");
   h->step(2);
   EXPECT_FALSE(gui::exists("WIN_COMMANDS"));
   EXPECT_TRUE(gui::exists("WIN_MESSAGE"));
-  EXPECT_TRUE(s.smessage);
+  EXPECT_TRUE(s.windows.smessage);
 }
 
 TEST_F(ScenarioGalacticFlight, LeavingClosesEveryWindowAndPanel) {
   auto& s = gs();
-  s.energy = 100;
+  s.ship.energy = 100;
   galactic::showCharacterWindow(1, "one");
   galactic::showCharacterWindow(1, "two");
   galactic::showWindowStats();
@@ -341,19 +341,19 @@ TEST_P(ScenarioGalacticFlightLook, FlightAndAFightAtEveryShape) {
   settings()["timesrun"] = 10;
   play();
   auto& s = gs();
-  s.docked = false;
-  s.energy = s.maxenergy = 3000;
+  s.ship.docked = false;
+  s.ship.energy = s.ship.maxenergy = 3000;
   h->key("up", "down");
   h->advance(1500);
   galactic::EnemyRecord e;
-  e.itemx = s.player->x + 250;
-  e.itemy = s.player->y + 40;
+  e.itemx = s.ship.player->x + 250;
+  e.itemy = s.ship.player->y + 40;
   e.strength = 500;
   galactic::spawnEnemy(e);
   h->step(2);
-  s.autoAim = true;
+  s.ship.autoAim = true;
   galactic::shootPrimary();
-  s.weapons = 1;
+  s.ship.weapons = 1;
   galactic::shootPrimary(e.itemx, e.itemy);
   h->step(1);
   std::string shot = h->screenshot("gflight_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png");

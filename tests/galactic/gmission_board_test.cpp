@@ -84,16 +84,16 @@ TEST_F(ScenarioGalacticJobs, AcceptBriefsTheJobAndTheFirstCloseStartsIt) {
   h->step();
   harness::tapRow(*h, "LST_WEAPONS", 1);
   harness::tapWidget(*h, "CMD_ACCEPT");
-  EXPECT_EQ(s.missionID, 1000);
-  EXPECT_EQ(s.missionPlanetID, place);
+  EXPECT_EQ(s.mission.missionID, 1000);
+  EXPECT_EQ(s.mission.missionPlanetID, place);
   ASSERT_TRUE(gui::exists("WIN_MISSIONS"));
   EXPECT_EQ(gui::caption("WIN_MISSIONS"), "Mission - Sweep");
   EXPECT_EQ(gui::text("TXT_DESC3"), gui::lineBreaks("Clear the beacons.||Bring the pods."));
   EXPECT_TRUE(gui::exists("WIN_PLANET"));
-  EXPECT_EQ(s.missionIndex, 1);
-  EXPECT_EQ(s.missionSteps, 2);
-  EXPECT_NE(s.missionX, 0);
-  EXPECT_NE(s.missionY2, 0);
+  EXPECT_EQ(s.mission.missionIndex, 1);
+  EXPECT_EQ(s.mission.missionSteps, 2);
+  EXPECT_NE(s.mission.missionX, 0);
+  EXPECT_NE(s.mission.missionY2, 0);
   EXPECT_TRUE(gui::exists("m1"));   // the beacon's nav icon, by its row
   EXPECT_TRUE(gui::exists("m2"));   // the pods'
   EXPECT_FALSE(gui::exists("m3"));  // the way home has none
@@ -105,24 +105,24 @@ TEST_F(ScenarioGalacticJobs, AcceptBriefsTheJobAndTheFirstCloseStartsIt) {
   EXPECT_FALSE(gui::exists("WIN_MISSIONS"));
   EXPECT_FALSE(gui::exists("WIN_PLANET"));
   EXPECT_FALSE(gui::exists("m1"));
-  EXPECT_TRUE(s.missionshown);
+  EXPECT_TRUE(s.mission.missionshown);
   EXPECT_EQ(gui::caption("cmd"), "Mission Accepted, Let's go!");
   EXPECT_EQ(live("beacon"), 1);
   EXPECT_EQ(live("missionCargo"), 1);
 
   // Flown away from the planet, the radar shows the briefing again; closing
   // it changes nothing.
-  s.docked = false;
-  double x = s.missionX;
-  size_t placed = s.starbases.size();
-  int enemies = s.missionStepEnemies;
+  s.ship.docked = false;
+  double x = s.mission.missionX;
+  size_t placed = s.sector.starbases.size();
+  int enemies = s.mission.missionStepEnemies;
   chartButtonTouched({});
   ASSERT_TRUE(gui::exists("WIN_MISSIONS"));
   EXPECT_FALSE(gui::exists("WIN_CHART"));
   closeWindowMission();
-  EXPECT_EQ(s.starbases.size(), placed);
-  EXPECT_EQ(s.missionStepEnemies, enemies);
-  EXPECT_EQ(s.missionX, x);
+  EXPECT_EQ(s.sector.starbases.size(), placed);
+  EXPECT_EQ(s.mission.missionStepEnemies, enemies);
+  EXPECT_EQ(s.mission.missionX, x);
 
   // A second job waits for this one.
   showWindowJobs();
@@ -136,7 +136,7 @@ TEST_F(ScenarioGalacticJobs, AcceptWithoutAChoiceTakesNoJob) {
   dock();
   showWindowJobs();
   acceptJob();
-  EXPECT_EQ(gs().missionID, 0);
+  EXPECT_EQ(gs().mission.missionID, 0);
   EXPECT_FALSE(gui::exists("WIN_MISSIONS"));
   h->advance(60);
   EXPECT_FALSE(gui::exists("WIN_JOBS"));
@@ -161,8 +161,8 @@ TEST_P(ScenarioGalacticJobsShots, BoardBriefingAndStepAtEachShape) {
   closeWindowMission();
   // Flown to the mission point, the step's objects are in sight.
   auto& s = gs();
-  s.tileMap->stopGlide(s.player);
-  s.tileMap->glideTo(s.player, float(s.missionX + 400), float(s.missionY + 250), 1);
+  s.sector.tileMap->stopGlide(s.ship.player);
+  s.sector.tileMap->glideTo(s.ship.player, float(s.mission.missionX + 400), float(s.mission.missionY + 250), 1);
   h->step();
   closeCharacterWindow();
   closeCharacterWindow2();

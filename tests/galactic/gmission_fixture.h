@@ -56,9 +56,9 @@ protected:
   }
   // The first planet on the map; selects it as the docked place.
   int selectPlanet() {
-    for (auto& o : gs().starbases)
-      if (o && o->type == "planet" && o->alive()) {
-        gs().objectSelect = "P~" + std::to_string(o->id);
+    for (auto& o : gs().sector.starbases)
+      if (o && o->type == galactic::Kind::planet && o->alive()) {
+        gs().windows.objectSelect = "P~" + std::to_string(o->id);
         return o->id;
       }
     return 0;
@@ -88,15 +88,15 @@ protected:
   // Live objects of a kind in starbases.
   int live(const std::string& kind) {
     int n = 0;
-    for (auto& o : gs().starbases)
-      if (o && o->type == kind && o->alive()) ++n;
+    for (auto& o : gs().sector.starbases)
+      if (o && o->type == galactic::kindOf(kind) && o->alive()) ++n;
     return n;
   }
   // Every slot names its own object.
   void expectSlotsStable() {
-    for (size_t i = 0; i < gs().starbases.size(); ++i)
-      if (gs().starbases[i]) {
-        EXPECT_EQ(gs().starbases[i]->index, int(i) + 1) << "slot " << i + 1;
+    for (size_t i = 0; i < gs().sector.starbases.size(); ++i)
+      if (gs().sector.starbases[i]) {
+        EXPECT_EQ(gs().sector.starbases[i]->index, int(i) + 1) << "slot " << i + 1;
       }
   }
 };

@@ -47,48 +47,48 @@ protected:
 TEST_F(ScenarioGalacticMission, StepsRunFromTheRowsAndEverySlotKeepsItsObject) {
   auto& s = gs();
   takeJob(1000);
-  ASSERT_EQ(s.missionStep, 1);
-  EXPECT_EQ(s.missionSteps, 2);
-  EXPECT_EQ(s.missionStepEnemies, 2);
-  EXPECT_EQ(s.missionStepItems, 1);
+  ASSERT_EQ(s.mission.missionStep, 1);
+  EXPECT_EQ(s.mission.missionSteps, 2);
+  EXPECT_EQ(s.mission.missionStepEnemies, 2);
+  EXPECT_EQ(s.mission.missionStepItems, 1);
   ASSERT_EQ(live("beacon"), 1);
   ASSERT_EQ(live("missionCargo"), 1);
-  GalacticObject* pod = at(s.starbases, s.navPoint);
+  GalacticObject* pod = at(s.sector.starbases, s.play.navPoint);
   ASSERT_NE(pod, nullptr);
-  EXPECT_EQ(pod->type, "missionCargo");  // the step's last nav object is the target
-  int beaconSlot = s.navPoint - 1;
-  GalacticObject* beacon = at(s.starbases, beaconSlot);
-  ASSERT_EQ(beacon->type, "beacon");
+  EXPECT_EQ(pod->type, galactic::Kind::missionCargo);  // the step's last nav object is the target
+  int beaconSlot = s.play.navPoint - 1;
+  GalacticObject* beacon = at(s.sector.starbases, beaconSlot);
+  ASSERT_EQ(beacon->type, galactic::Kind::beacon);
   EXPECT_EQ(beacon->enemy, 2);
   EXPECT_EQ(beacon->enemyType, 1);
   EXPECT_EQ(beacon->id, 1);
   EXPECT_EQ(beacon->realname, "beacon 1");
   auto p = *beacon->pos();
-  EXPECT_NEAR(p.x, s.missionX, 1);
-  EXPECT_NEAR(p.y, s.missionY, 1);
+  EXPECT_NEAR(p.x, s.mission.missionX, 1);
+  EXPECT_NEAR(p.y, s.mission.missionY, 1);
 
   // The beacon's ambush, all shot down: the pod still waits, so the step holds.
   createEnemy(2, 1);
   deathRayDead();
-  EXPECT_EQ(s.missionStepEnemies, 0);
-  EXPECT_EQ(s.missionStep, 1);
+  EXPECT_EQ(s.mission.missionStepEnemies, 0);
+  EXPECT_EQ(s.mission.missionStep, 1);
 
   missionItemCollected();
-  EXPECT_EQ(s.missionStep, 2);
-  EXPECT_EQ(s.missionStepMessage, "Pods aboard");  // the step's last row speaks
+  EXPECT_EQ(s.mission.missionStep, 2);
+  EXPECT_EQ(s.mission.missionStepMessage, "Pods aboard");  // the step's last row speaks
   EXPECT_FALSE(beacon->alive());
-  EXPECT_EQ(at(s.starbases, beaconSlot), beacon) << "a cleared beacon keeps its slot";
+  EXPECT_EQ(at(s.sector.starbases, beaconSlot), beacon) << "a cleared beacon keeps its slot";
   EXPECT_EQ(live("beacon"), 0);
   expectSlotsStable();
   // Step 2 ends at home: the nav target is the giving planet.
-  GalacticObject* home = at(s.starbases, s.navPoint);
+  GalacticObject* home = at(s.sector.starbases, s.play.navPoint);
   ASSERT_NE(home, nullptr);
-  EXPECT_EQ(home->type, "planet");
-  EXPECT_EQ(home->id, s.missionPlanetID);
+  EXPECT_EQ(home->type, galactic::Kind::planet);
+  EXPECT_EQ(home->id, s.mission.missionPlanetID);
 
   double before = credits();
   missionGiverReached();
-  EXPECT_EQ(s.missionID, 0);
+  EXPECT_EQ(s.mission.missionID, 0);
   EXPECT_EQ(live("beacon") + live("missionCargo"), 0);
   EXPECT_GT(credits(), before);
   expectSlotsStable();
@@ -98,13 +98,13 @@ TEST_F(ScenarioGalacticMission, CountsAreCappedInAHighSector) {
   settings()["sector"] = 21;
   takeJob(1002);
   auto& s = gs();
-  EXPECT_EQ(s.missionStepEnemies, 5);
-  EXPECT_EQ(s.missionStepItems, 3);
+  EXPECT_EQ(s.mission.missionStepEnemies, 5);
+  EXPECT_EQ(s.mission.missionStepItems, 3);
   EXPECT_EQ(live("missionCargo"), 3);
-  for (auto& o : s.starbases)
-    if (o && o->type == "missionCargo" && o->alive()) {
-      EXPECT_LE(std::abs(o->pos()->x - s.missionX), 700);
-      EXPECT_LE(std::abs(o->pos()->y - s.missionY), 700);
+  for (auto& o : s.sector.starbases)
+    if (o && o->type == galactic::Kind::missionCargo && o->alive()) {
+      EXPECT_LE(std::abs(o->pos()->x - s.mission.missionX), 700);
+      EXPECT_LE(std::abs(o->pos()->y - s.mission.missionY), 700);
     }
 }
 
@@ -117,29 +117,29 @@ TEST_F(ScenarioGalacticMission, CompletionPaysTheRewardAtOnceEvenWhilePaused) {
     settings()["reputation"] = 50;
     takeJob(1000);
     auto& s = gs();
-    int place = s.missionPlanetID;
+    int place = s.mission.missionPlanetID;
     frame::SettingsKeys k(settings());
     double jobs = k.perObject("missionComplete", place), done = frame::numKey(settings(), "missionsCompleted");
     double c0 = credits(), p0 = frame::numKey(settings(), "prestige");
-    s.missionStep = s.missionSteps;
+    s.mission.missionStep = s.mission.missionSteps;
     closeCharacterWindow();
     closeCharacterWindow2();
-    s.pausemap = paused;
+    s.play.pausemap = paused;
     missionGiverReached();
     EXPECT_EQ(credits() - c0, 1840);
     EXPECT_EQ(frame::numKey(settings(), "prestige") - p0, awardFor(184, 1840, "normal").prestige);
     EXPECT_EQ(k.perObject("missionComplete", place), jobs + 1);
     EXPECT_EQ(frame::numKey(settings(), "missionsCompleted"), done + 1);
     EXPECT_EQ(frame::numKey(settings(), "reputation"), 51);
-    EXPECT_EQ(s.missionID, 0);
-    EXPECT_FALSE(s.missionshown);
+    EXPECT_EQ(s.mission.missionID, 0);
+    EXPECT_FALSE(s.mission.missionshown);
     // The saved record holds the pay too.
     ASSERT_TRUE(frame::records().reload(frame::Record::settings));
     EXPECT_EQ(credits() - c0, 1840);
     if (paused) {
       h->advance(500);
       EXPECT_FALSE(gui::exists("WIN_CHAR"));
-      s.pausemap = false;
+      s.play.pausemap = false;
       h->advance(300);
     }
     ASSERT_TRUE(gui::exists("WIN_CHAR"));
@@ -156,7 +156,7 @@ TEST_F(ScenarioGalacticMission, ReputationStaysWithinOneAndAHundred) {
   for (const Case& c : {Case{true, 100, 100}, Case{true, 99, 100}, Case{false, 1, 1}, Case{false, 2, 1}}) {
     settings()["reputation"] = c.before;
     takeJob(1000);
-    gs().missionStep = gs().missionSteps;
+    gs().mission.missionStep = gs().mission.missionSteps;
     c.complete ? missionGiverReached() : missionFailed();
     EXPECT_EQ(frame::numKey(settings(), "reputation"), c.after) << (c.complete ? "complete" : "fail") << c.before;
     closeCharacterWindow();
@@ -167,50 +167,50 @@ TEST_F(ScenarioGalacticMission, FailureTakesTheJobsObjectsAndShipsAway) {
   auto& s = gs();
   takeJob(1000);
   createEnemy(2, 1);
-  int total = s.totalenemy;
+  int total = s.sector.totalenemy;
   missionFailed();
-  EXPECT_EQ(s.missionID, 0);
-  EXPECT_EQ(s.missionStep, 0);
-  EXPECT_FALSE(s.missionshown);
-  EXPECT_EQ(s.navPoint, 0);
+  EXPECT_EQ(s.mission.missionID, 0);
+  EXPECT_EQ(s.mission.missionStep, 0);
+  EXPECT_FALSE(s.mission.missionshown);
+  EXPECT_EQ(s.play.navPoint, 0);
   EXPECT_EQ(live("beacon") + live("missionCargo"), 0);
-  EXPECT_EQ(s.totalenemy, total - 2);
-  for (auto& o : s.enemy) EXPECT_FALSE(o->alive());
-  EXPECT_TRUE(s.contacts.empty());
+  EXPECT_EQ(s.sector.totalenemy, total - 2);
+  for (auto& o : s.sector.enemy) EXPECT_FALSE(o->alive());
+  EXPECT_TRUE(s.sector.contacts.empty());
   // A second call finds no job: it only clears.
   settings()["reputation"] = 40;
   missionFailed();
   EXPECT_EQ(frame::numKey(settings(), "reputation"), 40);
-  EXPECT_EQ(s.totalenemy, total - 2);
+  EXPECT_EQ(s.sector.totalenemy, total - 2);
 }
 
 TEST_F(ScenarioGalacticMission, TheFirstBriefingCloseClearsEveryEnemyFromTheMap) {
   auto& s = gs();
   // The sector's own population goes first, so the fixture is exactly three ships.
-  for (auto& o : s.enemy)
+  for (auto& o : s.sector.enemy)
     if (o->alive()) removeObject(*o), o->isdead = true;
-  s.totalenemy = 0;
+  s.sector.totalenemy = 0;
   createEnemy(5, 1);
   for (int i : {1, 2}) {
-    auto& o = *s.enemy[s.enemy.size() - size_t(i)];
+    auto& o = *s.sector.enemy[s.sector.enemy.size() - size_t(i)];
     o.isdead = true;
     removeObject(o);
-    --s.totalenemy;
+    --s.sector.totalenemy;
   }
-  ASSERT_EQ(s.totalenemy, 3);
+  ASSERT_EQ(s.sector.totalenemy, 3);
   ASSERT_GT(selectPlanet(), 0);
   GalacticObject* planet = nullptr;
-  for (auto& o : s.starbases)
-    if (o->type == "planet" && o->alive()) {
+  for (auto& o : s.sector.starbases)
+    if (o->type == galactic::Kind::planet && o->alive()) {
       planet = o.get();
       break;
     }
   int defenders = planet->defenders, platforms = planet->platforms;
   spawnPlatforms(planet->pos()->x, planet->pos()->y, planet->index, 3, 2);  // 2 turrets on 2 platforms
   takeJob(1000);
-  EXPECT_EQ(s.totalenemy, 0);
-  for (auto& o : s.enemy) EXPECT_FALSE(o->alive()) << o->type << " " << o->index;
-  EXPECT_EQ(s.enemywithfocus, 0);
+  EXPECT_EQ(s.sector.totalenemy, 0);
+  for (auto& o : s.sector.enemy) EXPECT_FALSE(o->alive()) << galactic::wordOf(o->type) << " " << o->index;
+  EXPECT_EQ(s.sector.enemywithfocus, 0);
   EXPECT_EQ(planet->defenders, defenders);
   EXPECT_EQ(planet->platforms, platforms);
 }
@@ -218,16 +218,16 @@ TEST_F(ScenarioGalacticMission, TheFirstBriefingCloseClearsEveryEnemyFromTheMap)
 TEST_F(ScenarioGalacticMission, OnlyShipsOfTheRunningJobAdvanceIt) {
   auto& s = gs();
   takeJob(1000);
-  ASSERT_EQ(s.missionStepEnemies, 2);
+  ASSERT_EQ(s.mission.missionStepEnemies, 2);
   createEnemy(2, 1);
   // One carries the mark of a job flown before, as a restored sector may.
-  s.enemy.back()->inMission = s.missionID + 7;
+  s.sector.enemy.back()->inMission = s.mission.missionID + 7;
   deathRayDead();
-  EXPECT_EQ(s.missionStepEnemies, 1);
+  EXPECT_EQ(s.mission.missionStepEnemies, 1);
   createEnemy(1, 1);
   deathRayDead();
-  EXPECT_EQ(s.missionStepEnemies, 0);
-  EXPECT_EQ(s.missionStep, 1) << "the pod is still out there";
+  EXPECT_EQ(s.mission.missionStepEnemies, 0);
+  EXPECT_EQ(s.mission.missionStep, 1) << "the pod is still out there";
 }
 
 TEST_F(ScenarioGalacticMission, EscortJobsAreKnownByTheirType) {
@@ -251,14 +251,14 @@ TEST_F(ScenarioGalacticMission, BaseKillsAndTheWayHomeAdvanceOrPay) {
     SCOPED_TRACE(std::string(c.base ? "base" : "home") + " at step " + std::to_string(c.step));
     takeJob(1000);
     auto& s = gs();
-    s.missionStep = c.step;
-    s.missionStepMessage.clear();
+    s.mission.missionStep = c.step;
+    s.mission.missionStepMessage.clear();
     c.base ? missionBaseDestroyed() : missionGiverReached();
     if (c.paid) {
-      EXPECT_EQ(s.missionID, 0);
+      EXPECT_EQ(s.mission.missionID, 0);
     } else {
-      EXPECT_EQ(s.missionStep, c.step + 1);
-      EXPECT_EQ(s.missionStepMessage, "");
+      EXPECT_EQ(s.mission.missionStep, c.step + 1);
+      EXPECT_EQ(s.mission.missionStepMessage, "");
       missionFailed();
     }
     closeCharacterWindow();

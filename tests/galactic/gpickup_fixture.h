@@ -22,7 +22,7 @@ protected:
   Obj& addObject(const std::string& type, const Tweak& tweak = {}, float dx = 0,
                  galactic::ListId list = galactic::ListId::starbases) {
     galactic::SpawnRecord r;
-    r.type = type;
+    r.type = galactic::namedKindOf(type);
     r.itemx = ship().x + 4000 + dx;
     r.itemy = ship().y;
     r.objTable = list;
@@ -34,7 +34,7 @@ protected:
 
   // The player's ship touches (or leaves) an object on one of its fixtures.
   void touch(Obj& o, int fixture = 1, const std::string& phase = "began") {
-    galactic::onPlayerCollision(event(gs().player, o.sprite, 1, fixture, phase));
+    galactic::onPlayerCollision(event(gs().ship.player, o.sprite, 1, fixture, phase));
   }
   // A shot of a kind lands on an object of a lesser kind.
   eng::DisplayPtr shoot(Obj& o, const std::string& kind, void (*rule)(Obj&, const eng::physics::CollisionEvent&)) {
@@ -44,7 +44,7 @@ protected:
   }
 
   std::string status() { return gui::caption("cmd"); }
-  std::vector<eng::DisplayPtr> markers() { return gs().tileMap->listMapSprites("target"); }
+  std::vector<eng::DisplayPtr> markers() { return gs().sector.tileMap->listMapSprites("target"); }
   int played(const std::string& file) {
     int n = 0;
     for (auto& p : h->sounds()) n += p.path.find(file) != std::string::npos;

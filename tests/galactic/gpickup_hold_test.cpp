@@ -45,6 +45,7 @@ protected:
   Obj& chunk(double percent) {
     return addObject("metal", [&](galactic::SpawnRecord& r) {
       r.name = "16~Gold";
+      r.commodity = 16;
       r.strength = percent;
     }, 0, galactic::ListId::cargoes);
   }
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(ScenarioGalacticPickupHold, AnOreChunkIsMergedIntoTheSavedHoldAndLeavesTheMap) {
   auto& s = gs();
-  s.maxcargo = 10;
+  s.ship.maxcargo = 10;
   setHold(Table::array({lot(16, gold(), 2)}));
   auto& c = chunk(57);
   touch(c);
@@ -66,7 +67,7 @@ TEST_F(ScenarioGalacticPickupHold, AnOreChunkIsMergedIntoTheSavedHoldAndLeavesTh
   ASSERT_TRUE(saved && saved->size() == 1);
   EXPECT_NEAR(frame::numField((*saved)[0], 5), 2.57, 1e-9);
   EXPECT_NEAR(gui::value("CARGO"), 0.257, 1e-9);
-  EXPECT_NEAR(s.usedcargospace, 2.57, 1e-9);
+  EXPECT_NEAR(s.ship.usedcargospace, 2.57, 1e-9);
   touch(c);  // its hull again before it has gone
   EXPECT_NEAR(galactic::holdInUse(frame::app().myCargo), 2.57, 1e-9);
   h->advance(100);
@@ -75,9 +76,9 @@ TEST_F(ScenarioGalacticPickupHold, AnOreChunkIsMergedIntoTheSavedHoldAndLeavesTh
 
 TEST_F(ScenarioGalacticPickupHold, SpaceInUseIsTheHoldsSumAfterASaleOrAPurchase) {
   auto& s = gs();
-  s.maxcargo = 10;
+  s.ship.maxcargo = 10;
   // A sale emptied the hold after the ship was loaded full.
-  s.usedcargospace = 10;
+  s.ship.usedcargospace = 10;
   setHold(Table::array({lot(16, gold(), 2)}));
   auto& a = chunk(80);
   touch(a);
@@ -86,7 +87,7 @@ TEST_F(ScenarioGalacticPickupHold, SpaceInUseIsTheHoldsSumAfterASaleOrAPurchase)
   EXPECT_FALSE(a.alive());
 
   // A purchase filled it after the ship was loaded empty.
-  s.usedcargospace = 0;
+  s.ship.usedcargospace = 0;
   setHold(Table::array({lot(10, "Copper", 10)}));
   auto& b = chunk(80);
   touch(b);
@@ -98,10 +99,10 @@ TEST_F(ScenarioGalacticPickupHold, SpaceInUseIsTheHoldsSumAfterASaleOrAPurchase)
 
 TEST_F(ScenarioGalacticPickupHold, NineAndAHalfOfTenTakesEightyPercentThenRefuses) {
   auto& s = gs();
-  s.maxcargo = 10;
+  s.ship.maxcargo = 10;
   setHold(Table::array({lot(16, gold(), 9.5)}));
   touch(chunk(80));
-  EXPECT_NEAR(s.usedcargospace, 10.3, 1e-9);
+  EXPECT_NEAR(s.ship.usedcargospace, 10.3, 1e-9);
   auto& next = chunk(20);
   touch(next);
   EXPECT_EQ(status(), frame::tr("We have no more room for cargo") + "!");
@@ -112,22 +113,22 @@ TEST_F(ScenarioGalacticPickupHold, NineAndAHalfOfTenTakesEightyPercentThenRefuse
 
 class ScenarioGalacticPickupPods : public ScenarioGalacticPickupHold {
 protected:
-  Obj& pod() { return addObject("cargo", {}, float(gs().starbases.size()) * 50); }
+  Obj& pod() { return addObject("cargo", {}, float(gs().sector.starbases.size()) * 50); }
   double credits() { return setting("credits"); }
 };
 
 TEST_F(ScenarioGalacticPickupPods, EachOutcomeOfTheDrawAndThePodAlwaysGoes) {
   auto& s = gs();
-  s.maxcargo = 10;
-  s.maxTorpedoes = 5;
-  s.weapons = 1;  // lasers: the torpedo count shows when torpedoes are next selected
+  s.ship.maxcargo = 10;
+  s.ship.maxTorpedoes = 5;
+  s.ship.weapons = 1;  // lasers: the torpedo count shows when torpedoes are next selected
   auto cell6 = gui::cell("RBAR", 6);
   int sector = galactic::currentSector();
   for (int outcome : {1, 2, 3, 4, 5, 6, 7}) {
     SCOPED_TRACE(outcome);
     setHold(Table::array({lot(1, "Nothing held", 1)}));
     settings()["missiles"] = 2;
-    s.energy = 100;
+    s.ship.energy = 100;
     double c0 = credits(), found = setting("itemsFound");
     auto& p = pod();
     auto rest = force(1, 7, outcome);
@@ -145,7 +146,7 @@ TEST_F(ScenarioGalacticPickupPods, EachOutcomeOfTheDrawAndThePodAlwaysGoes) {
       EXPECT_EQ(gui::cell("RBAR", 6)->caption, cell6->caption);
     } else if (outcome == 4) {
       EXPECT_EQ(status(), "We picked up a fuel cell!");
-      EXPECT_EQ(s.energy, s.maxenergy);
+      EXPECT_EQ(s.ship.energy, s.ship.maxenergy);
     } else {
       std::string name = s.content->commodity(int(rest.range(1, 38)))->name;
       EXPECT_EQ(status(), "We picked up some " + name + "!");
@@ -160,9 +161,9 @@ TEST_F(ScenarioGalacticPickupPods, EachOutcomeOfTheDrawAndThePodAlwaysGoes) {
 
 TEST_F(ScenarioGalacticPickupPods, WhatDoesNotFitIsLostWithThePod) {
   auto& s = gs();
-  s.maxcargo = 10;
-  s.maxTorpedoes = 4;
-  s.weapons = 2;
+  s.ship.maxcargo = 10;
+  s.ship.maxTorpedoes = 4;
+  s.ship.weapons = 2;
   settings()["missiles"] = 4;
   auto& a = pod();
   force(1, 7, 3);
@@ -183,8 +184,8 @@ TEST_F(ScenarioGalacticPickupPods, WhatDoesNotFitIsLostWithThePod) {
 
 TEST_F(ScenarioGalacticPickupPods, ATorpedoShowsOnTheBarWhileTorpedoesAreSelected) {
   auto& s = gs();
-  s.maxTorpedoes = 9;
-  s.weapons = 2;
+  s.ship.maxTorpedoes = 9;
+  s.ship.weapons = 2;
   settings()["missiles"] = 6;
   force(1, 7, 3);
   touch(pod());
@@ -195,7 +196,7 @@ TEST_F(ScenarioGalacticPickupPods, ATorpedoShowsOnTheBarWhileTorpedoesAreSelecte
 
 TEST_F(ScenarioGalacticPickupPods, GoodsOfAHeldNameRaiseThatLot) {
   auto& s = gs();
-  s.maxcargo = 10;
+  s.ship.maxcargo = 10;
   auto rest = force(1, 7, 5);
   int k = int(rest.range(1, 38));
   std::string name = s.content->commodity(k)->name;
@@ -208,29 +209,30 @@ TEST_F(ScenarioGalacticPickupPods, GoodsOfAHeldNameRaiseThatLot) {
 
 TEST_F(ScenarioGalacticPickupHold, MiningAnOreAsteroidAndFlyingIntoTheChunkFillsTheHold) {
   auto& s = gs();
-  s.maxcargo = 10;
+  s.ship.maxcargo = 10;
   setHold(frame::Table::array());
   auto& rock = addObject("asteroid", [](galactic::SpawnRecord& r) {
     r.name = "16~Gold";
+    r.commodity = 16;
     r.strength = 200;
-    r.extra1 = 60;
+    r.metalPercent = 60;
   }, -4000 + 1200, galactic::ListId::asteroids);
   eng::TouchEvent e;
   ASSERT_TRUE(galactic::onTapAsteroid(rock, e));
   h->step(3);
-  ASSERT_TRUE(s.miningRecticle);
+  ASSERT_TRUE(s.play.miningRecticle);
   e.phase = eng::TouchPhase::Ended;
   galactic::onTapAsteroid(rock, e);
-  EXPECT_FALSE(s.miningRecticle && s.miningRecticle->position()) << "lifting the finger takes the reticle away";
+  EXPECT_FALSE(s.play.miningRecticle && s.play.miningRecticle->position()) << "lifting the finger takes the reticle away";
   e.phase = eng::TouchPhase::Began;
   galactic::onTapAsteroid(rock, e);
   h->step(3);
-  ASSERT_TRUE(s.miningRecticle && s.miningRecticle->position()) << "and the next aim shows it again";
+  ASSERT_TRUE(s.play.miningRecticle && s.play.miningRecticle->position()) << "and the next aim shows it again";
   h->runUntil([&] { return !rock.alive(); }, 2000, "the asteroid to be mined");
-  ASSERT_FALSE(s.cargoes.empty());
-  auto& chunk = *s.cargoes.back();
+  ASSERT_FALSE(s.sector.cargoes.empty());
+  auto& chunk = *s.sector.cargoes.back();
   auto at = *chunk.pos();
-  s.tileMap->glideTo(s.player, at.x, at.y, 1);
+  s.sector.tileMap->glideTo(s.ship.player, at.x, at.y, 1);
   h->runUntil([&] { return !chunk.alive(); }, 1000, "the chunk to be picked up");
   EXPECT_NEAR(galactic::holdInUse(frame::app().myCargo), 0.6, 1e-9);
 }

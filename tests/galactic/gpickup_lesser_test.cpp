@@ -15,12 +15,12 @@ protected:
   Obj& wreck(double strength = 2000) {
     return addObject("wreck", [&](galactic::SpawnRecord& r) {
       r.strength = strength;
-      r.shields = 40;
-    }, float(gs().starbases.size()) * 400);
+      r.crystals = 40;
+    }, float(gs().sector.starbases.size()) * 400);
   }
   int crystalsWorth(double count) {
     int n = 0;
-    for (auto& o : gs().starbases) n += o && o->type == "crystal" && o->alive() && o->shields == count;
+    for (auto& o : gs().sector.starbases) n += o && o->type == galactic::Kind::crystal && o->alive() && o->crystals == count;
     return n;
   }
 };
@@ -37,7 +37,7 @@ TEST_F(ScenarioGalacticPickupLesser, AWreckIsSalvagedOnTheFourteenthHitAndTwiceA
   h->advance(100);
   EXPECT_EQ(crystalsWorth(40), 1);
   EXPECT_TRUE(w.alive()) << "the wreck stays in view";
-  EXPECT_FALSE(s.world->hasBody(*w.sprite));
+  EXPECT_FALSE(s.sector.world->hasBody(*w.sprite));
 
   shoot(wreck(150), "torpedo", galactic::onWreckCollision);
   EXPECT_EQ(wrecks(), 2);
@@ -49,14 +49,14 @@ TEST_F(ScenarioGalacticPickupLesser, AWreckIsSalvagedOnTheFourteenthHitAndTwiceA
   h->advance(100);
   EXPECT_EQ(wrecks(), 2);
   EXPECT_EQ(crystalsWorth(40), 2);
-  EXPECT_TRUE(s.world->hasBody(*third.sprite)) << "an exhausted wreck keeps its body";
+  EXPECT_TRUE(s.sector.world->hasBody(*third.sprite)) << "an exhausted wreck keeps its body";
 }
 
 TEST_F(ScenarioGalacticPickupLesser, OnlyThePlayersShotsHurtAWreck) {
   auto& w = wreck(1000);
   for (const char* kind : {"utorpedo", "ktorpedo", "turrettorpedo"}) shoot(w, kind, galactic::onWreckCollision);
   EXPECT_EQ(w.strength, 1000);
-  gs().pausemap = true;
+  gs().play.pausemap = true;
   shoot(w, "torpedo", galactic::onWreckCollision);
   EXPECT_EQ(w.strength, 1000);
 }
@@ -73,7 +73,7 @@ TEST_F(ScenarioGalacticPickupLesser, ATransportNeverDiesAndWarnsAtItsFirstHitOnl
   EXPECT_EQ(played("stopshooting"), voices + 1);
   EXPECT_EQ(t.strength, 200 - 2 * 160);
   auto k = shoot(t, "ktorpedo", galactic::onTrafficCollision);
-  EXPECT_EQ(galactic::projectileKind(*k), "done");
+  EXPECT_EQ(galactic::projectileKind(*k), galactic::Kind::done);
   EXPECT_EQ(t.strength, 200 - 2 * 160);
   h->advance(200);
   EXPECT_TRUE(t.alive());
@@ -83,16 +83,16 @@ TEST_F(ScenarioGalacticPickupLesser, AnAsteroidDriftsWithTheShotAndBreaksAtZero)
   auto& s = gs();
   auto rock = [&](double strength) -> Obj& {
     return addObject("asteroid", [&](galactic::SpawnRecord& r) { r.strength = strength; },
-                     float(s.asteroids.size()) * 500, galactic::ListId::asteroids);
+                     float(s.sector.asteroids.size()) * 500, galactic::ListId::asteroids);
   };
   auto rows = [&](int slot) {
     int n = 0;
-    for (auto& c : s.contacts) n += c.slot == slot && c.kind == "asteroid";
+    for (auto& c : s.sector.contacts) n += c.slot == slot && c.kind == galactic::Kind::asteroid;
     return n;
   };
   auto& a = rock(1000);
   auto hit = [&](Obj& o, const char* kind) {
-    auto p = galactic::launchProjectile(kind, *o.pos(), 0, 300, -200, 36, 16).obj;
+    auto p = galactic::launchProjectile(galactic::kindOf(kind), *o.pos(), 0, 300, -200, 36, 16).obj;
     galactic::onAsteroidCollision(o, event(o.sprite, p));
   };
   hit(a, "torpedo2");
@@ -101,7 +101,7 @@ TEST_F(ScenarioGalacticPickupLesser, AnAsteroidDriftsWithTheShotAndBreaksAtZero)
   EXPECT_EQ(a.velX, 3);
   EXPECT_EQ(a.velY, -2);
   EXPECT_EQ(rows(a.index), 1) << "a survivor drifts";
-  s.contacts.clear();
+  s.sector.contacts.clear();
   hit(a, "utorpedo");
   EXPECT_EQ(a.strength, 0);
   EXPECT_EQ(rows(a.index), 0) << "broken at exactly 0, so no drift row";
@@ -127,9 +127,9 @@ TEST_F(ScenarioGalacticPickupLesser, TorpedoesBreakPodsAndMinesMissilesPassThrou
 
   auto p = shoot(pod, "torpedo", galactic::oncargoCollision);
   EXPECT_EQ(status(), "I like my cargo crispy.");
-  EXPECT_EQ(galactic::projectileKind(*p), "done");
+  EXPECT_EQ(galactic::projectileKind(*p), galactic::Kind::done);
   shoot(mine, "torpedo", galactic::onmineCollision);
-  s.missionID = 3;
+  s.mission.missionID = 3;
   shoot(item, "torpedo", galactic::oncargoCollision);
   EXPECT_EQ(status(), "Oops.. we just destroyed our mission goal.");
   EXPECT_EQ(played("death3"), 1);
@@ -191,9 +191,9 @@ protected:
   Obj& civilian() {
     auto& c = addObject("civvy");
     c.comms = "Stay close, the lanes are busy.";
-    auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.extra1 = 100; }, 2000);
+    auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.sensorRadius = 100; }, 2000);
     // South-east of the civilian: a bearing of 45 degrees.
-    auto& map = *gs().tileMap;
+    auto& map = *gs().sector.tileMap;
     map.glideTo(next.sprite, c.pos()->x + 2000, c.pos()->y + 2000, 1);
     h->step(1);
     return c;
@@ -207,45 +207,45 @@ TEST_F(ScenarioGalacticPickupEscort, TheShipsTouchStartsTheEscortTowardTheNextWa
   auto& s = gs();
   galactic::closeCharacterWindow();
   auto& c = civilian();
-  s.TvelX = 3;
-  civvyHit(c, s.player);
-  EXPECT_EQ(s.playercontact, c.index);
-  EXPECT_EQ(s.nextObjective, c.index + 1);
-  EXPECT_EQ(s.TvelX, 0);
+  s.sector.TvelX = 3;
+  civvyHit(c, s.ship.player);
+  EXPECT_EQ(s.play.playercontact, c.index);
+  EXPECT_EQ(s.sector.nextObjective, c.index + 1);
+  EXPECT_EQ(s.sector.TvelX, 0);
   EXPECT_EQ(gui::text("TXT_MESSAGE"), c.comms);
   h->advance(100);
   EXPECT_NEAR(c.sprite->rotation, 45, 0.5) << "it faces its waypoint";
 
   auto& other = civilian();
-  civvyHit(other, s.player);
-  EXPECT_EQ(s.playercontact, c.index) << "one escort at a time";
+  civvyHit(other, s.ship.player);
+  EXPECT_EQ(s.play.playercontact, c.index) << "one escort at a time";
 }
 
 TEST_F(ScenarioGalacticPickupEscort, EnemiesTakeTheCivilianAsTargetUnlessAlreadyEngaged) {
   auto& s = gs();
   auto& c = civilian();
-  civvyHit(c, s.player);
+  civvyHit(c, s.ship.player);
   auto& fresh = addShip({c.pos()->x + 700, c.pos()->y});
   auto& chasing = addShip({c.pos()->x - 700, c.pos()->y});
   galactic::addEnemyContact(chasing.index);
-  size_t n = s.contacts.size();
+  size_t n = s.sector.contacts.size();
   civvyHit(c, fresh.sprite, 1);
-  EXPECT_EQ(s.contacts.size(), n) << "only the ship's ring engages";
+  EXPECT_EQ(s.sector.contacts.size(), n) << "only the ship's ring engages";
   civvyHit(c, fresh.sprite, 2);
   civvyHit(c, chasing.sprite, 2);
-  ASSERT_EQ(s.contacts.size(), n + 1);
-  EXPECT_EQ(s.contacts.back().slot, fresh.index);
-  EXPECT_EQ(s.contacts.back().escorted, c.index);
-  EXPECT_EQ(s.contacts.back().kind, "enemy");
+  ASSERT_EQ(s.sector.contacts.size(), n + 1);
+  EXPECT_EQ(s.sector.contacts.back().slot, fresh.index);
+  EXPECT_EQ(s.sector.contacts.back().escorted, c.index);
+  EXPECT_EQ(s.sector.contacts.back().kind, galactic::Kind::enemy);
   int shots = played("torpedo.mp3");
   h->advance(1600);
   EXPECT_GE(played("torpedo.mp3"), shots + 2) << "both ships open fire on the civilian";
   EXPECT_NE(fresh.timer, 0u);
 
   double strength = c.strength;
-  auto k = galactic::launchProjectile("ktorpedo", *c.pos(), 0, 0, 0, 36, 16).obj;
+  auto k = galactic::launchProjectile(galactic::Kind::ktorpedo, *c.pos(), 0, 0, 0, 36, 16).obj;
   civvyHit(c, k);
-  EXPECT_EQ(galactic::projectileKind(*k), "done");
+  EXPECT_EQ(galactic::projectileKind(*k), galactic::Kind::done);
   EXPECT_EQ(c.strength, strength);
 }
 
@@ -255,19 +255,19 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   auto& trigger = addObject("collider", [](galactic::SpawnRecord& r) {
     r.enemy = 2;
     r.enemyType = 1;
-    r.extra1 = 100;
+    r.sensorRadius = 100;
   }, 800);
   civvyHit(c, trigger.sprite);
   EXPECT_FALSE(trigger.collided) << "no escort runs yet";
-  civvyHit(c, s.player);
-  size_t before = s.enemy.size();
+  civvyHit(c, s.ship.player);
+  size_t before = s.sector.enemy.size();
   civvyHit(c, trigger.sprite);
   civvyHit(c, trigger.sprite);
   h->advance(100);
-  ASSERT_EQ(s.enemy.size(), before + 2);
-  EXPECT_EQ(s.contacts.back().escorted, c.index);
+  ASSERT_EQ(s.sector.enemy.size(), before + 2);
+  EXPECT_EQ(s.sector.contacts.back().escorted, c.index);
   // The ambush is done with; its ships would only distract from the gate.
-  for (auto& o : s.enemy)
+  for (auto& o : s.sector.enemy)
     if (o) galactic::removeObject(*o), o->isdead = true;
 
   float scale = c.sprite->xScale;
@@ -275,14 +275,14 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   civvyHit(c, dark.sprite);
   EXPECT_FLOAT_EQ(c.sprite->xScale, scale) << "only the mission's gate takes the civilian";
   auto& gate = addObject("wormhole", [](galactic::SpawnRecord& r) { r.image = 99; }, 1400);
-  s.missionIndex = 1;
-  s.missionID = s.content->mission(1)->id;
+  s.mission.missionIndex = 1;
+  s.mission.missionID = s.content->mission(1)->id;
   double credits = setting("credits");
-  s.followTarget = c.index;
+  s.play.followTarget = c.index;
   civvyHit(c, gate.sprite);
   civvyHit(c, gate.sprite, 1);
-  EXPECT_EQ(s.followTarget, 0);
-  for (auto& row : s.contacts) EXPECT_NE(row.escorted, c.index) << "the attackers turn on the player's ship";
+  EXPECT_EQ(s.play.followTarget, 0);
+  for (auto& row : s.sector.contacts) EXPECT_NE(row.escorted, c.index) << "the attackers turn on the player's ship";
   h->advance(400);
   EXPECT_FLOAT_EQ(gate.sprite->alpha, 1);
   // Just before the end, when the mission's completion clears its objects.
@@ -290,21 +290,21 @@ TEST_F(ScenarioGalacticPickupEscort, AColliderAmbushesTheEscortOnceAndAFrame99Ga
   EXPECT_LT(c.sprite->xScale, 0.1);
   ASSERT_TRUE(c.pos());
   EXPECT_LT(std::hypot(c.pos()->x - gate.pos()->x, c.pos()->y - gate.pos()->y), 150);
-  EXPECT_EQ(s.missionID, gs().content->mission(1)->id);
+  EXPECT_EQ(s.mission.missionID, gs().content->mission(1)->id);
   h->advance(300);
-  EXPECT_EQ(s.missionID, 0) << "the gate completes the job";
+  EXPECT_EQ(s.mission.missionID, 0) << "the gate completes the job";
   EXPECT_GT(setting("credits"), credits);
 }
 
 TEST_F(ScenarioGalacticPickupEscort, DuringAnEscortJobABeaconTurnsTheCivilianTowardTheNextWaypoint) {
   auto& s = gs();
   auto& c = civilian();
-  auto& beacon = *galactic::at(s.starbases, c.index + 1);
+  auto& beacon = *galactic::at(s.sector.starbases, c.index + 1);
   // The object after the beacon, due south of the civilian: a bearing of 90.
-  auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.extra1 = 100; }, 3000);
-  s.tileMap->glideTo(next.sprite, c.pos()->x, c.pos()->y + 3000, 1);
+  auto& next = addObject("beacon", [](galactic::SpawnRecord& r) { r.sensorRadius = 100; }, 3000);
+  s.sector.tileMap->glideTo(next.sprite, c.pos()->x, c.pos()->y + 3000, 1);
   auto& last = addObject("beacon", [](galactic::SpawnRecord& r) {
-    r.extra1 = 100;
+    r.sensorRadius = 100;
     r.image = 99;
   }, 3200);
   h->step(1);
@@ -313,21 +313,21 @@ TEST_F(ScenarioGalacticPickupEscort, DuringAnEscortJobABeaconTurnsTheCivilianTow
   for (int i = 1; s.content->mission(i); ++i)
     if (s.content->mission(i)->type == "escort") job = s.content->mission(row = i);
   ASSERT_TRUE(job);
-  s.missionIndex = row;
-  s.missionID = job->id;
+  s.mission.missionIndex = row;
+  s.mission.missionID = job->id;
 
-  civvyHit(c, s.player);
-  s.TvelX = 5;
+  civvyHit(c, s.ship.player);
+  s.sector.TvelX = 5;
   civvyHit(c, beacon.sprite);
-  EXPECT_EQ(s.TvelX, 0);
-  EXPECT_EQ(s.nextObjective, next.index);
+  EXPECT_EQ(s.sector.TvelX, 0);
+  EXPECT_EQ(s.sector.nextObjective, next.index);
   h->advance(1500);
   EXPECT_NEAR(c.sprite->rotation, 90, 0.5);
 
-  s.TvelX = 5;
+  s.sector.TvelX = 5;
   civvyHit(c, last.sprite);
-  EXPECT_EQ(s.TvelX, 0);
-  EXPECT_EQ(s.nextObjective, next.index) << "a frame 99 beacon only stops it";
+  EXPECT_EQ(s.sector.TvelX, 0);
+  EXPECT_EQ(s.sector.nextObjective, next.index) << "a frame 99 beacon only stops it";
 }
 
 // ---- taps ----
@@ -349,24 +349,24 @@ TEST_F(ScenarioGalacticPickupLesser, APlanetTapsGuardsInOrder) {
     const char* name;
     std::function<void(bool)> set;
   } guards[] = {
-      {"chart", [&](bool on) { s.showchart = on; }},
-      {"warp", [&](bool on) { s.warpdrive = on; }},
-      {"pause", [&](bool on) { s.pausemap = on; }},
-      {"energy", [&](bool on) { s.energy = on ? 49 : 60; }},
+      {"chart", [&](bool on) { s.windows.showchart = on; }},
+      {"warp", [&](bool on) { s.ship.warpdrive = on; }},
+      {"pause", [&](bool on) { s.play.pausemap = on; }},
+      {"energy", [&](bool on) { s.ship.energy = on ? 49 : 60; }},
   };
   for (auto& g : guards) {
     SCOPED_TRACE(g.name);
-    s.docked = true;
+    s.ship.docked = true;
     g.set(true);
     EXPECT_FALSE(galactic::onTapPlanet(near, began));
-    EXPECT_TRUE(s.docked);
+    EXPECT_TRUE(s.ship.docked);
     g.set(false);
   }
-  s.energy = 60;
-  s.docked = true;
+  s.ship.energy = 60;
+  s.ship.docked = true;
   int beeps = played("beep.mp3");
   EXPECT_FALSE(galactic::onTapPlanet(far, began)) << "1501 away the touch passes on";
-  EXPECT_FALSE(s.docked);
+  EXPECT_FALSE(s.ship.docked);
   EXPECT_EQ(played("beep.mp3"), beeps) << "and no docking request";
   EXPECT_TRUE(galactic::onTapPlanet(near, began));
   EXPECT_EQ(played("beep.mp3"), beeps + 1);
@@ -385,27 +385,27 @@ TEST_F(ScenarioGalacticPickupLesser, BaseAsteroidAndCivilianTaps) {
 
   auto& rock = addObject("asteroid", {}, 500, galactic::ListId::asteroids);
   EXPECT_TRUE(galactic::onTapAsteroid(rock, tapPhase(eng::TouchPhase::Began)));
-  EXPECT_EQ(s.mining, rock.index);
+  EXPECT_EQ(s.play.mining, rock.index);
   EXPECT_TRUE(galactic::onTapAsteroid(rock, tapPhase(eng::TouchPhase::Cancelled)));
-  EXPECT_EQ(s.mining, 0);
-  s.theygotme = true;
+  EXPECT_EQ(s.play.mining, 0);
+  s.play.theygotme = true;
   EXPECT_FALSE(galactic::onTapAsteroid(rock, tapPhase(eng::TouchPhase::Began)));
-  EXPECT_EQ(s.mining, 0);
-  s.theygotme = false;
+  EXPECT_EQ(s.play.mining, 0);
+  s.play.theygotme = false;
 
   auto& civ = addObject("civvy", {}, 900);
   EXPECT_FALSE(galactic::onTapCivilian(civ, tapPhase(eng::TouchPhase::Began))) << "never consumed";
-  EXPECT_EQ(s.followTarget, civ.index);
+  EXPECT_EQ(s.play.followTarget, civ.index);
 }
 
 TEST_F(ScenarioGalacticPickupLesser, TheShipsOwnTorpedoesSalvageAWreckAndItsCrystalsArePickedUp) {
   auto& s = gs();
   settings()["missiles"] = 20;
-  s.weapons = 2;
-  s.energy = s.maxenergy;
+  s.ship.weapons = 2;
+  s.ship.energy = s.ship.maxenergy;
   auto& w = addObject("wreck", [](galactic::SpawnRecord& r) {
     r.strength = 300;
-    r.shields = 7;
+    r.crystals = 7;
   }, -4000 + 300);
   auto at = *w.pos();
   for (int i = 0; i < 6 && crystalsWorth(7) == 0; ++i) {
@@ -415,7 +415,7 @@ TEST_F(ScenarioGalacticPickupLesser, TheShipsOwnTorpedoesSalvageAWreckAndItsCrys
   ASSERT_EQ(crystalsWorth(7), 1);
   EXPECT_EQ(wrecks(), 1);
   double crystals = setting("crystals");
-  s.tileMap->glideTo(s.player, at.x, at.y, 1);
+  s.sector.tileMap->glideTo(s.ship.player, at.x, at.y, 1);
   h->runUntil([&] { return setting("crystals") == crystals + 7; }, 1000, "the crystals to be picked up");
 }
 
@@ -424,10 +424,10 @@ TEST_F(ScenarioGalacticPickupLesser, TappingANearPlanetOnScreenAsksToDock) {
   galactic::closeCharacterWindow();
   auto& planet = addObject("planet", [](galactic::SpawnRecord& r) { r.friendly = 1; }, -4000 + 1300);
   h->step(2);
-  s.docked = true;
+  s.ship.docked = true;
   int beeps = played("beep.mp3");
   h->tapObject(planet.sprite->name);
   h->step(2);
-  EXPECT_FALSE(s.docked);
+  EXPECT_FALSE(s.ship.docked);
   EXPECT_EQ(played("beep.mp3"), beeps + 1);
 }

@@ -15,7 +15,8 @@ TEST(UnitGalacticPickupMarker, FrameByKindAndAttitude) {
       {"base", 3, 64},     {"base", 4, 64},   {"pirate", 3, 64}, {"funbase", 2, 63}, {"shipyard", 3, 62},
       {"shipyard", 1, 62}, {"wormhole", 2, 62},
   };
-  for (auto& c : cases) EXPECT_EQ(galactic::markerFrame(c.kind, c.attitude), c.frame) << c.kind << " " << c.attitude;
+  for (auto& c : cases)
+    EXPECT_EQ(galactic::markerFrame(galactic::kindOf(c.kind), c.attitude), c.frame) << c.kind << " " << c.attitude;
 }
 
 class ScenarioGalacticPickupSelect : public PickupFixture {
@@ -57,8 +58,8 @@ TEST_F(ScenarioGalacticPickupSelect, ATouchPlacesOneMarkerByAttitudeAndSelects) 
     EXPECT_EQ(sp->frame(), c.frame);
     EXPECT_NEAR(m[0]->position()->x, o.pos()->x, 0.01);
     EXPECT_NEAR(m[0]->position()->y, o.pos()->y, 0.01);
-    EXPECT_EQ(s.objectSelect, c.select);
-    EXPECT_EQ(s.planetName, "") << "no content row has this id";
+    EXPECT_EQ(s.windows.objectSelect, c.select);
+    EXPECT_EQ(s.sector.planetName, "") << "no content row has this id";
   }
   EXPECT_EQ(status(), "Pirate Base Detected! lets get out of here!");
 }
@@ -68,16 +69,16 @@ TEST_F(ScenarioGalacticPickupSelect, CaptionsComeFromTheSectorsRows) {
   auto* p = row(galactic::ObjectKind::planet);
   ASSERT_TRUE(p);
   touch(place("planet", 1, p->id), 2);
-  EXPECT_EQ(s.planetName, "Planet " + p->name);
+  EXPECT_EQ(s.sector.planetName, "Planet " + p->name);
   touch(place("base", 1, p->id), 2);
-  EXPECT_EQ(s.planetName, p->name + " Base") << "the row is found by id, whatever the touched kind";
+  EXPECT_EQ(s.sector.planetName, p->name + " Base") << "the row is found by id, whatever the touched kind";
   touch(place("pirate", 3, p->id), 2);
-  EXPECT_EQ(s.planetName, p->name + " Pirate Base");
+  EXPECT_EQ(s.sector.planetName, p->name + " Pirate Base");
   touch(place("shipyard", 1, p->id), 2);
-  EXPECT_EQ(s.planetName, p->name);
+  EXPECT_EQ(s.sector.planetName, p->name);
   auto& w = addObject("wreck", [](galactic::SpawnRecord& r) { r.name = "Calder"; });
   touch(w);
-  EXPECT_EQ(s.planetName, "Wreck of the Calder");
+  EXPECT_EQ(s.sector.planetName, "Wreck of the Calder");
 }
 
 TEST_F(ScenarioGalacticPickupSelect, LeavingABaseReleasesTheMarkerLeavingASecondYardKeepsIt) {
@@ -90,8 +91,8 @@ TEST_F(ScenarioGalacticPickupSelect, LeavingABaseReleasesTheMarkerLeavingASecond
   touch(base, 2);
   touch(base, 2, "ended");
   EXPECT_TRUE(markers().empty());
-  EXPECT_EQ(s.planetName, "");
-  EXPECT_EQ(s.objectSelect, "B~777") << "the selection outlives the marker";
+  EXPECT_EQ(s.sector.planetName, "");
+  EXPECT_EQ(s.windows.objectSelect, "B~777") << "the selection outlives the marker";
 }
 
 TEST_F(ScenarioGalacticPickupSelect, GatesSelectOnlyInTheTrainingSectorOutsideAMission) {
@@ -100,17 +101,17 @@ TEST_F(ScenarioGalacticPickupSelect, GatesSelectOnlyInTheTrainingSectorOutsideAM
   touch(gate);
   EXPECT_EQ(status(), "Jumpgate Inactive");
   EXPECT_TRUE(markers().empty());
-  EXPECT_NE(s.objectSelect, "W~12");
+  EXPECT_NE(s.windows.objectSelect, "W~12");
 
   settings()["sector"] = 40;
-  s.missionID = 5;
+  s.mission.missionID = 5;
   touch(gate);
   EXPECT_TRUE(markers().empty());
-  s.missionID = 0;
+  s.mission.missionID = 0;
   touch(gate);
   ASSERT_EQ(markers().size(), 1u);
   EXPECT_EQ(dynamic_cast<eng::Sprite*>(markers()[0].get())->frame(), 62);
-  EXPECT_EQ(s.objectSelect, "W~12");
+  EXPECT_EQ(s.windows.objectSelect, "W~12");
   settings()["sector"] = 1;
 }
 
@@ -122,12 +123,12 @@ protected:
     auto& s = gs();
     const galactic::MissionRow* m = s.content->mission(1);
     ASSERT_TRUE(m);
-    s.missionID = m->id;
-    s.missionIndex = 1;
-    s.missionSteps = steps;
-    s.missionStep = step;
-    s.missionPlanetID = 4242;
-    s.navPoint = place("planet", 1, 4242).index;
+    s.mission.missionID = m->id;
+    s.mission.missionIndex = 1;
+    s.mission.missionSteps = steps;
+    s.mission.missionStep = step;
+    s.mission.missionPlanetID = 4242;
+    s.play.navPoint = place("planet", 1, 4242).index;
   }
 };
 
@@ -135,15 +136,15 @@ TEST_F(ScenarioGalacticPickupMission, AnyBaseOrPlanetTouchedWhileTheNavPointIsTh
   auto& s = gs();
   runMission(1, 3);
   touch(place("funbase", 1), 2);
-  EXPECT_EQ(s.missionStep, 1) << "a second yard is no arrival";
+  EXPECT_EQ(s.mission.missionStep, 1) << "a second yard is no arrival";
   touch(place("base", 1), 2);
-  EXPECT_EQ(s.missionStep, 2);
-  s.navPoint = place("planet", 1, 4243).index;
+  EXPECT_EQ(s.mission.missionStep, 2);
+  s.play.navPoint = place("planet", 1, 4243).index;
   touch(place("planet", 1), 2);
-  EXPECT_EQ(s.missionStep, 2) << "the nav point is not the mission planet";
-  s.navPoint = 0;
+  EXPECT_EQ(s.mission.missionStep, 2) << "the nav point is not the mission planet";
+  s.play.navPoint = 0;
   touch(place("planet", 1, 4242), 2);
-  EXPECT_EQ(s.missionStep, 2) << "no nav point";
+  EXPECT_EQ(s.mission.missionStep, 2) << "no nav point";
 }
 
 TEST_F(ScenarioGalacticPickupMission, ArrivalAtTheLastStepCompletesTheJob) {
@@ -151,7 +152,7 @@ TEST_F(ScenarioGalacticPickupMission, ArrivalAtTheLastStepCompletesTheJob) {
   runMission(2, 2);
   double credits = setting("credits");
   touch(place("base", 1), 2);
-  EXPECT_EQ(s.missionID, 0);
+  EXPECT_EQ(s.mission.missionID, 0);
   h->advance(1000);
   EXPECT_GT(setting("credits"), credits);
 }
@@ -160,17 +161,17 @@ TEST_F(ScenarioGalacticPickupSelect, AnAmbushTriggerCallsWeakenedShipsOnceAndEnd
   auto& s = gs();
   auto& t = addObject("collider", [](galactic::SpawnRecord& r) {
     r.enemy = 3;
-    r.extra1 = 200;
+    r.sensorRadius = 200;
   });
-  s.playercontact = 9;
-  size_t before = s.enemy.size();
+  s.play.playercontact = 9;
+  size_t before = s.sector.enemy.size();
   touch(t);
-  EXPECT_EQ(s.playercontact, 0);
+  EXPECT_EQ(s.play.playercontact, 0);
   touch(t);
   h->advance(100);
-  ASSERT_EQ(s.enemy.size(), before + 3);
+  ASSERT_EQ(s.sector.enemy.size(), before + 3);
   auto* cls = s.content->enemyClass(galactic::currentSector());
-  EXPECT_DOUBLE_EQ(s.enemy.back()->strength, cls->hull * 0.4);
+  EXPECT_DOUBLE_EQ(s.sector.enemy.back()->strength, cls->hull * 0.4);
   EXPECT_FALSE(t.alive());
 }
 
@@ -178,34 +179,34 @@ TEST_F(ScenarioGalacticPickupSelect, ANavPointCallsItsShipsOnceAndClearsTheTarge
   auto& s = gs();
   auto& quiet = addObject("beacon", [](galactic::SpawnRecord& r) {
     r.missionStep = 1;
-    r.extra1 = 100;
+    r.sensorRadius = 100;
   });
-  s.navPoint = quiet.index;
+  s.play.navPoint = quiet.index;
   touch(quiet);
   EXPECT_EQ(status(), "Contact with Nav Point 1");
-  EXPECT_EQ(s.navPoint, quiet.index) << "a beacon without ships only reports";
+  EXPECT_EQ(s.play.navPoint, quiet.index) << "a beacon without ships only reports";
 
   auto& b = addObject("beacon", [](galactic::SpawnRecord& r) {
     r.missionStep = 2;
     r.enemy = 2;
     r.enemyType = 1;
-    r.extra1 = 100;
+    r.sensorRadius = 100;
   });
-  s.navPoint = b.index;
-  size_t before = s.enemy.size();
+  s.play.navPoint = b.index;
+  size_t before = s.sector.enemy.size();
   touch(b);
   touch(b);
   EXPECT_EQ(status(), "Contact with Nav Point 2");
-  EXPECT_EQ(s.navPoint, 0);
+  EXPECT_EQ(s.play.navPoint, 0);
   h->advance(100);
-  EXPECT_EQ(s.enemy.size(), before + 2);
-  EXPECT_DOUBLE_EQ(s.enemy.back()->strength, s.content->enemyClass(1)->hull);
+  EXPECT_EQ(s.sector.enemy.size(), before + 2);
+  EXPECT_DOUBLE_EQ(s.sector.enemy.back()->strength, s.content->enemyClass(1)->hull);
   EXPECT_FALSE(b.alive());
 }
 
 TEST_F(ScenarioGalacticPickupSelect, ACrystalPaysItsCountOnce) {
   double crystals = setting("crystals"), found = setting("itemsFound");
-  auto& c = addObject("crystal", [](galactic::SpawnRecord& r) { r.shields = 25; });
+  auto& c = addObject("crystal", [](galactic::SpawnRecord& r) { r.crystals = 25; });
   touch(c);
   touch(c);
   EXPECT_EQ(setting("crystals"), crystals + 25);
@@ -227,15 +228,15 @@ TEST_F(ScenarioGalacticPickupMission, MissionItemsCountDownTheStepOnlyDuringAMis
   EXPECT_TRUE(item.alive()) << "outside a mission the item stays";
 
   runMission(1, 2);
-  s.missionStepItems = 2;
+  s.mission.missionStepItems = 2;
   auto& a = addObject("missionCargo");
   auto& b = addObject("missionCargo", {}, 200);
   touch(a);
   EXPECT_EQ(status(), "We got one!");
-  EXPECT_EQ(s.missionStepItems, 1);
-  EXPECT_EQ(s.missionStep, 1);
+  EXPECT_EQ(s.mission.missionStepItems, 1);
+  EXPECT_EQ(s.mission.missionStep, 1);
   touch(b);
-  EXPECT_EQ(s.missionStep, 2) << "the last item ends the step";
+  EXPECT_EQ(s.mission.missionStep, 2) << "the last item ends the step";
   h->advance(100);
   EXPECT_FALSE(a.alive());
 }
@@ -250,7 +251,7 @@ TEST_F(ScenarioGalacticPickupSelect, FlyingIntoABaseRingSelectsItAtFourShapes) {
     auto& base = addObject("base", [](galactic::SpawnRecord& r) { r.friendly = 1; }, -4000 + 450);
     h->advance(200);
     ASSERT_EQ(markers().size(), 1u) << tag;
-    EXPECT_EQ(gs().objectSelect, "B~777") << tag;
+    EXPECT_EQ(gs().windows.objectSelect, "B~777") << tag;
     EXPECT_NEAR(markers()[0]->position()->x, base.pos()->x, 0.01) << tag;
     h->screenshot("galactic-selection-" + tag + ".png");
   }

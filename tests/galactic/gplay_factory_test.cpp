@@ -18,11 +18,11 @@ protected:
   }
   galactic::GalacticObject& made(const galactic::SpawnRecord& r) {
     galactic::spawn(r);
-    return *gs().list(r.type == "enemy" ? galactic::ListId::enemy : r.objTable).back();
+    return *gs().list(r.type == galactic::Kind::enemy ? galactic::ListId::enemy : r.objTable).back();
   }
   galactic::SpawnRecord at(const char* type, double x = 30000, double y = 30000) {
     galactic::SpawnRecord r;
-    r.type = type;
+    r.type = galactic::namedKindOf(type);
     r.itemx = x;
     r.itemy = y;
     return r;
@@ -36,7 +36,7 @@ TEST_F(ScenarioGalacticFactory, KindsGetTheirFieldsPicturesAndBodies) {
   EXPECT_EQ(pirate.originalstrength, 10000 + 100.0 * sector);
   EXPECT_EQ(pirate.friendly, 3);
   EXPECT_TRUE(pirate.healthBar1);
-  EXPECT_TRUE(gs().world->hasBody(*pirate.sprite));
+  EXPECT_TRUE(gs().sector.world->hasBody(*pirate.sprite));
   auto yardRecord = at("shipyard");
   yardRecord.friendly = 3;
   EXPECT_EQ(made(yardRecord).friendly, 1);
@@ -66,18 +66,18 @@ TEST_F(ScenarioGalacticFactory, KindsGetTheirFieldsPicturesAndBodies) {
   EXPECT_GE(a.mapSize, 36);
   EXPECT_LE(a.mapSize, 100);
   EXPECT_EQ(a.sprite->sheetFrame(), 12);
-  EXPECT_EQ(*gs().world->bodyType(*a.sprite), eng::physics::BodyType::Static);
+  EXPECT_EQ(*gs().sector.world->bodyType(*a.sprite), eng::physics::BodyType::Static);
   auto platform = at("platform");
-  platform.extra1 = 2;
+  platform.homePlanet = 2;
   platform.objTable = galactic::ListId::enemy;
   auto& p = made(platform);
   EXPECT_EQ(p.planetID, 2);
-  EXPECT_FALSE(gs().world->hasBody(*p.sprite)) << "platforms have no body";
+  EXPECT_FALSE(gs().sector.world->hasBody(*p.sprite)) << "platforms have no body";
   // A capital ship keeps a slot but is never placed.
-  auto before = gs().starbases.size();
+  auto before = gs().sector.starbases.size();
   EXPECT_TRUE(galactic::spawn(at("ship")));
-  EXPECT_EQ(gs().starbases.size(), before + 1);
-  EXPECT_FALSE(gs().starbases.back()->alive());
+  EXPECT_EQ(gs().sector.starbases.size(), before + 1);
+  EXPECT_FALSE(gs().sector.starbases.back()->alive());
 }
 
 TEST_F(ScenarioGalacticFactory, EnemyShipsKeepTheirHeadingAndAreCountedOutsideTraining) {
@@ -86,27 +86,27 @@ TEST_F(ScenarioGalacticFactory, EnemyShipsKeepTheirHeadingAndAreCountedOutsideTr
   r.rotation = 135;
   r.planetID = 0;
   r.image = 500;
-  int before = gs().totalenemy;
+  int before = gs().sector.totalenemy;
   auto& e = galactic::spawnEnemy(r);
   EXPECT_FLOAT_EQ(e.sprite->rotation, 135);
   EXPECT_EQ(e.sprite->sheetFrame(), 64) << "a frame beyond the sheet is kept on it";
   EXPECT_EQ(e.velX, 0);
   EXPECT_TRUE(e.shield && !e.shield->isVisible);
-  EXPECT_EQ(gs().totalenemy, before + 1);
+  EXPECT_EQ(gs().sector.totalenemy, before + 1);
   galactic::warpToNewSector(40);
   h->advance(100);
-  before = gs().totalenemy;
-  r.extra1 = 3;
+  before = gs().sector.totalenemy;
+  r.destination = 3;
   galactic::spawnEnemy(r);
-  EXPECT_EQ(gs().totalenemy, before) << "a training-sector ship flying somewhere is not counted";
+  EXPECT_EQ(gs().sector.totalenemy, before) << "a training-sector ship flying somewhere is not counted";
 }
 
 TEST_F(ScenarioGalacticFactory, RandomPointsKeepClearOfPlacedObjects) {
   for (int i = 0; i < 200; ++i) {
-    auto p = galactic::generatemapcoords("mine");
+    auto p = galactic::generatemapcoords(galactic::Kind::mine);
     EXPECT_GE(p.x, 8000);
     EXPECT_LE(p.x, 56000);
-    for (auto& d : gs().tileMap->listMapSprites()) {
+    for (auto& d : gs().sector.tileMap->listMapSprites()) {
       auto q = d->position();
       if (!q) continue;
       EXPECT_FALSE(std::abs(q->x - p.x) < 350 && std::abs(q->y - p.y) < 350) << d->name;
@@ -119,79 +119,127 @@ TEST_F(ScenarioGalacticFactory, RandomPointsKeepClearOfPlacedObjects) {
 }
 
 TEST_F(ScenarioGalacticFactory, CalledShipsRingThePlayerOrFlankTheEscort) {
-  auto me = *gs().player->position();
+  auto me = *gs().ship.player->position();
   const auto* cls = gs().content->enemyClass(1);
   struct Case {
     int count;
     double radius;
   };
   for (Case c : {Case{3, 800}, Case{4, 1100}, Case{10, 1550}}) {
-    size_t first = gs().enemy.size();
+    size_t first = gs().sector.enemy.size();
     galactic::createEnemy(c.count, 1, 0, false);
-    ASSERT_EQ(gs().enemy.size(), first + size_t(c.count));
-    auto p = *gs().enemy[first]->pos();
+    ASSERT_EQ(gs().sector.enemy.size(), first + size_t(c.count));
+    auto p = *gs().sector.enemy[first]->pos();
     EXPECT_NEAR(std::hypot(p.x - me.x, p.y - me.y), c.radius, 1) << c.count << " ships";
   }
-  size_t first = gs().enemy.size();
+  size_t first = gs().sector.enemy.size();
   galactic::createEnemy(0, 1);
-  EXPECT_EQ(gs().enemy.size(), first);
+  EXPECT_EQ(gs().sector.enemy.size(), first);
   galactic::createEnemy(1, 1, 0, true);
-  EXPECT_DOUBLE_EQ(gs().enemy.back()->strength, cls->hull * 0.4);
-  EXPECT_DOUBLE_EQ(gs().enemy.back()->firepower, cls->firepower);
+  EXPECT_DOUBLE_EQ(gs().sector.enemy.back()->strength, cls->hull * 0.4);
+  EXPECT_DOUBLE_EQ(gs().sector.enemy.back()->firepower, cls->firepower);
 
   auto civvy = at("civvy", 20000, 20000);
   galactic::spawn(civvy);
-  gs().playercontact = int(gs().starbases.size());
-  size_t rows = gs().contacts.size();
+  gs().play.playercontact = int(gs().sector.starbases.size());
+  size_t rows = gs().sector.contacts.size();
   galactic::createEnemy(2, 1);
-  auto p = *gs().enemy.back()->pos();
+  auto p = *gs().sector.enemy.back()->pos();
   EXPECT_FLOAT_EQ(p.x, 20000 - 300);
   EXPECT_FLOAT_EQ(p.y, 20000 + 300);
-  ASSERT_EQ(gs().contacts.size(), rows + 2);
-  EXPECT_EQ(gs().contacts.back().escorted, gs().playercontact);
+  ASSERT_EQ(gs().sector.contacts.size(), rows + 2);
+  EXPECT_EQ(gs().sector.contacts.back().escorted, gs().play.playercontact);
 }
 
 TEST_F(ScenarioGalacticFactory, PlatformRingsAndPirateLaunches) {
-  size_t first = gs().enemy.size();
+  size_t first = gs().sector.enemy.size();
   galactic::spawnPlatforms(30000, 30000, 1, 3, 5);
-  ASSERT_EQ(gs().enemy.size(), first + 10) << "a platform and a turret at each of five points";
-  EXPECT_EQ(gs().enemy[first]->type, "platform");
-  EXPECT_EQ(gs().enemy[first + 1]->type, "turret");
-  EXPECT_EQ(gs().enemy[first + 1]->friendly, 3);
+  ASSERT_EQ(gs().sector.enemy.size(), first + 10) << "a platform and a turret at each of five points";
+  EXPECT_EQ(gs().sector.enemy[first]->type, galactic::Kind::platform);
+  EXPECT_EQ(gs().sector.enemy[first + 1]->type, galactic::Kind::turret);
+  EXPECT_EQ(gs().sector.enemy[first + 1]->friendly, 3);
   settings()["difficulty"] = "hard";
   galactic::warpToNewSector(40);
   h->advance(100);
   galactic::spawnPlatforms(30000, 30000, 1, 2, 3);
-  EXPECT_EQ(gs().enemy.back()->type, "turret");
-  EXPECT_EQ(gs().enemy.back()->strength, 500) << "training platforms on every difficulty";
+  EXPECT_EQ(gs().sector.enemy.back()->type, galactic::Kind::turret);
+  EXPECT_EQ(gs().sector.enemy.back()->strength, 500) << "training platforms on every difficulty";
 
   galactic::warpToNewSector(37);
   h->step();
   auto base = at("pirate", 25000, 25000);
   galactic::spawn(base);
-  int slot = int(gs().starbases.size());
+  int slot = int(gs().sector.starbases.size());
   for (int i = 0; i < 20; ++i) {
     galactic::spawnEnemyTraffic(slot);
-    auto& o = *gs().enemy.back();
+    auto& o = *gs().sector.enemy.back();
     EXPECT_TRUE(o.pirateLaunch && o.accelerate);
     EXPECT_GT(o.destination, 0);
     EXPECT_NEAR(std::abs(o.velX) + std::abs(o.velY), 15, 6);
   }
-  gs().missionIndex = 3;
-  size_t n = gs().enemy.size();
+  gs().mission.missionIndex = 3;
+  size_t n = gs().sector.enemy.size();
   galactic::spawnEnemyTraffic(slot);
-  EXPECT_EQ(gs().enemy.size(), n) << "no launches during a mission";
+  EXPECT_EQ(gs().sector.enemy.size(), n) << "no launches during a mission";
 }
 
 TEST_F(ScenarioGalacticFactory, TransportsLeaveOnlyFreedSectors) {
   galactic::createTraffic(4);
-  EXPECT_TRUE(gs().traffic.empty());
+  EXPECT_TRUE(gs().sector.traffic.empty());
   frame::SettingsKeys(settings()).setPerObject("unlockedSystems", galactic::currentSector(), 1);
   galactic::createTraffic(4);
-  ASSERT_EQ(gs().traffic.size(), 4u);
-  auto& t = *gs().traffic.front();
+  ASSERT_EQ(gs().sector.traffic.size(), 4u);
+  auto& t = *gs().sector.traffic.front();
   EXPECT_TRUE(t.leaving);
   EXPECT_GT(t.destination, 0);
   h->advance(400);
   EXPECT_FALSE(t.leaving);
+}
+
+// Collisions and taps find their object through the picture's link: every
+// list's pictures lead back to their own object, a stale or foreign picture
+// to none, and a slot refilled on a new visit never to the old object.
+TEST_F(ScenarioGalacticFactory, APictureLeadsToItsOwnObjectOnly) {
+  auto& s = gs();
+  for (auto& [kind, list] : std::initializer_list<std::pair<const char*, galactic::ListId>>{
+           {"planet", galactic::ListId::starbases}, {"asteroid", galactic::ListId::asteroids},
+           {"mine", galactic::ListId::mines}, {"cargo", galactic::ListId::cargoes},
+           {"traffic", galactic::ListId::traffic}, {"turret", galactic::ListId::enemy}}) {
+    auto r = at(kind);
+    r.objTable = list;
+    auto& o = made(r);
+    EXPECT_EQ(galactic::objectOf(o.sprite), &o) << kind;
+  }
+  galactic::EnemyRecord e;
+  e.itemx = e.itemy = 31000;
+  auto& ship = galactic::spawnEnemy(e);
+  EXPECT_EQ(galactic::objectOf(ship.sprite), &ship);
+  EXPECT_EQ(galactic::objectOf(ship.shield), nullptr) << "the shield picture stands for nothing";
+  EXPECT_EQ(galactic::objectOf(s.ship.player), nullptr);
+  auto old = ship.sprite;
+  size_t slot = size_t(ship.index);
+  galactic::warpToNewSector(galactic::currentSector() == 2 ? 3 : 2);
+  h->advance(100);
+  while (gs().sector.enemy.size() < slot) galactic::spawnEnemy(e);
+  ASSERT_NE(galactic::objectOf(gs().sector.enemy[slot - 1]->sprite), nullptr);
+  EXPECT_EQ(galactic::objectOf(old), nullptr) << "a picture of the sector left behind, its slot refilled";
+}
+
+// The words of the tables and the saved sector come back from their kinds;
+// a word no kind has keeps its text.
+TEST(GalacticKinds, WordsAndKindsMeetBothWays) {
+  for (const char* w : {"planet", "base", "shipyard", "funbase", "pirate", "wormhole", "hole", "sun", "ship",
+                        "asteroid", "metal", "wreck", "missionWreck", "civvy", "traffic", "platform", "turret",
+                        "mine", "crystal", "cargo", "missionCargo", "beacon", "collider", "enemy", "player",
+                        "torpedo", "torpedo2", "utorpedo", "ttorpedo", "turrettorpedo", "ktorpedo", "done"}) {
+    EXPECT_NE(galactic::kindOf(w), galactic::Kind::unknown) << w;
+    EXPECT_EQ(galactic::wordOf(galactic::kindOf(w)), w);
+  }
+  auto stranger = galactic::namedKindOf("frigate");
+  EXPECT_EQ(stranger, galactic::Kind::unknown);
+  EXPECT_EQ(galactic::wordOf(stranger), "frigate");
+  for (const char* w : {"agressive", "normal", "chicken", "training", "return to base"})
+    EXPECT_EQ(galactic::wordOf(galactic::agressionOf(w)), w);
+  EXPECT_EQ(galactic::agressionOf(""), galactic::Agression::none);
+  EXPECT_EQ(galactic::wordOf(galactic::Agression::none), "");
 }

@@ -45,7 +45,7 @@ protected:
   // Enters and runs until the listeners have started (2 s in).
   void play() {
     enter();
-    h->runUntil([] { return galactic::hasSession() && galactic::session().listening; }, 4000, "play to start");
+    h->runUntil([] { return galactic::hasSession() && galactic::session().play.listening; }, 4000, "play to start");
   }
   // Boots at a screen of the given pixels and enters play.
   void playAt(int w, int hgt) {

@@ -63,51 +63,51 @@ TEST_F(ScenarioGalacticScene, StartValues) {
     double want;
   };
   const Value values[] = {
-      {"weapons", [&] { return s.weapons; }, 2},
-      {"shieldStatus", [&] { return s.shieldStatus; }, 2},
-      {"showchart", [&] { return s.showchart; }, 0},
-      {"showcommands", [&] { return s.showcommands; }, 0},
-      {"smessage", [&] { return s.smessage; }, 0},
-      {"holecollision", [&] { return s.holecollision; }, 0},
-      {"theygotme", [&] { return s.theygotme; }, 0},
-      {"docked", [&] { return s.docked; }, 0},
-      {"enablejoystick", [&] { return s.enablejoystick; }, 1},
-      {"acceleration", [&] { return s.acceleration; }, 0},
-      {"angularVelocity", [&] { return s.angularVelocity; }, 0},
-      {"px", [&] { return s.px + s.py; }, 0},
-      {"turbo", [&] { return s.turbotime + s.turbotimer + s.useTurbo + s.turboTimeOut; }, 0},
-      {"followTarget", [&] { return s.followTarget; }, 0},
-      {"mining", [&] { return s.mining; }, 0},
-      {"shootTapTimer", [&] { return double(s.shootTapTimer); }, 0},
-      {"objectSelect", [&] { return s.objectSelect == "0"; }, 1},
-      {"navPoint", [&] { return s.navPoint; }, 0},
-      {"playercontact", [&] { return s.playercontact; }, 0},
-      {"planetName", [&] { return s.planetName.empty(); }, 1},
-      {"jumpedFrom", [&] { return s.jumpedFrom; }, 0},
-      {"mission", [&] { return s.missionID + s.missionIndex + s.missionPlanetID + s.missionSteps + s.missionStep +
-                               s.missionStepEnemies + s.missionStepItems + s.missionStepBases +
-                               s.missionStepEnemiesDestroyed + s.missionX + s.missionY + s.missionX2 + s.missionY2; },
+      {"weapons", [&] { return s.ship.weapons; }, 2},
+      {"shieldStatus", [&] { return s.ship.shieldStatus; }, 2},
+      {"showchart", [&] { return s.windows.showchart; }, 0},
+      {"showcommands", [&] { return s.windows.showcommands; }, 0},
+      {"smessage", [&] { return s.windows.smessage; }, 0},
+      {"holecollision", [&] { return s.play.holecollision; }, 0},
+      {"theygotme", [&] { return s.play.theygotme; }, 0},
+      {"docked", [&] { return s.ship.docked; }, 0},
+      {"enablejoystick", [&] { return s.play.enablejoystick; }, 1},
+      {"acceleration", [&] { return s.ship.acceleration; }, 0},
+      {"angularVelocity", [&] { return s.ship.angularVelocity; }, 0},
+      {"px", [&] { return s.ship.px + s.ship.py; }, 0},
+      {"turbo", [&] { return s.ship.turbotime + s.ship.turbotimer + s.ship.useTurbo + s.ship.turboTimeOut; }, 0},
+      {"followTarget", [&] { return s.play.followTarget; }, 0},
+      {"mining", [&] { return s.play.mining; }, 0},
+      {"shootTapTimer", [&] { return double(s.play.shootTapTimer); }, 0},
+      {"objectSelect", [&] { return s.windows.objectSelect == "0"; }, 1},
+      {"navPoint", [&] { return s.play.navPoint; }, 0},
+      {"playercontact", [&] { return s.play.playercontact; }, 0},
+      {"planetName", [&] { return s.sector.planetName.empty(); }, 1},
+      {"jumpedFrom", [&] { return s.sector.jumpedFrom; }, 0},
+      {"mission", [&] { return s.mission.missionID + s.mission.missionIndex + s.mission.missionPlanetID + s.mission.missionSteps + s.mission.missionStep +
+                               s.mission.missionStepEnemies + s.mission.missionStepItems + s.mission.missionStepBases +
+                               s.mission.missionStepEnemiesDestroyed + s.mission.missionX + s.mission.missionY + s.mission.missionX2 + s.mission.missionY2; },
        0},
-      {"missionStepMessage", [&] { return s.missionStepMessage.empty(); }, 1},
-      {"missionshown", [&] { return s.missionshown; }, 0},
-      {"eventTime", [&] { return double(s.eventTime); }, double(gplaytest::FIXED_CLOCK)},
-      {"pirateTime", [&] { return double(s.pirateTime); }, double(gplaytest::FIXED_CLOCK)},
-      {"startTime", [&] { return double(s.startTime); }, 0},
-      {"trainingTime", [&] { return s.trainingTime; }, 0},
-      {"sunCollision", [&] { return s.sunCollision; }, 0},
-      {"radfun", [&] { return s.radfun; }, 0},
-      {"novadamagetimer", [&] { return double(s.novadamagetimer); }, 0},
-      {"cancelEnemySpawn", [&] { return s.cancelEnemySpawn; }, 0},
-      {"eTable", [&] { return double(s.eTable.size()); }, 0},
-      {"epoch", [&] { return s.epoch; }, 2260},
-      {"timeleft", [&] { return s.timeleft; }, 2},
+      {"missionStepMessage", [&] { return s.mission.missionStepMessage.empty(); }, 1},
+      {"missionshown", [&] { return s.mission.missionshown; }, 0},
+      {"eventTime", [&] { return double(s.play.eventTime); }, double(gplaytest::FIXED_CLOCK)},
+      {"pirateTime", [&] { return double(s.play.pirateTime); }, double(gplaytest::FIXED_CLOCK)},
+      {"startTime", [&] { return double(s.play.startTime); }, 0},
+      {"trainingTime", [&] { return s.mission.trainingTime; }, 0},
+      {"sunCollision", [&] { return s.play.sunCollision; }, 0},
+      {"radfun", [&] { return s.play.radfun; }, 0},
+      {"novadamagetimer", [&] { return double(s.play.novadamagetimer); }, 0},
+      {"cancelEnemySpawn", [&] { return s.play.cancelEnemySpawn; }, 0},
+      {"eTable", [&] { return double(s.sector.eTable.size()); }, 0},
+      {"epoch", [&] { return s.play.epoch; }, 2260},
+      {"timeleft", [&] { return s.play.timeleft; }, 2},
       {"damageArray", [&] {
          double sum = 0;
-         for (double d : s.damageArray) sum += std::abs(d);
-         return sum + double(s.damageArray.size() != 10);
+         for (double d : s.ship.damageArray) sum += std::abs(d);
+         return sum + double(s.ship.damageArray.size() != 10);
        }, 0},
-      {"warpdrive", [&] { return s.warpdrive.has_value(); }, 0},
-      {"theend", [&] { return s.theend; }, 0},
+      {"warpdrive", [&] { return s.ship.warpdrive.has_value(); }, 0},
+      {"theend", [&] { return s.play.theend; }, 0},
   };
   for (auto& v : values) EXPECT_EQ(v.got(), v.want) << v.name;
 
@@ -144,13 +144,13 @@ TEST_F(ScenarioGalacticScene, ConsoleTogglesAndReturnsCollapsed) {
   harness::tapCell(*h, "RBAR", 6);
   EXPECT_EQ(gui::cell("RBAR", 6)->caption, "Lasers");
   EXPECT_EQ(gui::cell("RBAR", 6)->icon, 179);
-  EXPECT_EQ(gs().weapons, 1);
+  EXPECT_EQ(gs().ship.weapons, 1);
   harness::tapCell(*h, "RBAR", 6);
   EXPECT_EQ(gui::cell("RBAR", 6)->caption, "7");
-  EXPECT_EQ(gs().weapons, 2);
+  EXPECT_EQ(gs().ship.weapons, 2);
   harness::tapCell(*h, "RBAR", 1);
   EXPECT_EQ(gui::cell("RBAR", 1)->icon, 177);
-  EXPECT_EQ(gs().shieldStatus, 1);
+  EXPECT_EQ(gs().ship.shieldStatus, 1);
   EXPECT_TRUE(h->soundPlayed("sounds/shields.mp3"));
 }
 
@@ -184,14 +184,14 @@ TEST_F(ScenarioGalacticScene, LeavingReturnsToTheKeptHubAndTheNextEntryStartsFre
   for (int visit = 1; visit <= 2; ++visit) {
     play();
     auto& s = gs();
-    EXPECT_EQ(s.weapons, 2) << "visit " << visit;
-    EXPECT_EQ(s.shieldStatus, 2) << "visit " << visit;
-    EXPECT_TRUE(s.eTable.empty()) << "visit " << visit;
-    EXPECT_FALSE(s.panelExpanded) << "visit " << visit;
+    EXPECT_EQ(s.ship.weapons, 2) << "visit " << visit;
+    EXPECT_EQ(s.ship.shieldStatus, 2) << "visit " << visit;
+    EXPECT_TRUE(s.sector.eTable.empty()) << "visit " << visit;
+    EXPECT_FALSE(s.windows.panelExpanded) << "visit " << visit;
     // The map sits behind the console on every visit.
-    EXPECT_EQ(s.tileMap->mapGroup()->parent(), s.MapGroup.get());
-    EXPECT_EQ(s.MapGroup->parent()->child(0), s.MapGroup);
-    EXPECT_GT(s.starbases.size(), 0u);
+    EXPECT_EQ(s.sector.tileMap->mapGroup()->parent(), s.sector.MapGroup.get());
+    EXPECT_EQ(s.sector.MapGroup->parent()->child(0), s.sector.MapGroup);
+    EXPECT_GT(s.sector.starbases.size(), 0u);
     galactic::swapAmmo();
     galactic::swapPanel();
     h->advance(3000);
@@ -242,7 +242,7 @@ TEST_F(ScenarioGalacticScene, ScreensAtFourShapesKeepTheirPartsApart) {
           << box << " reaches out of the welcome panel at " << tag << ": " << b->bottom() << " below " << welcome->bottom();
     }
     EXPECT_NEAR(gui::bounds("IMG_HEAD")->w, gui::bounds("IMG_HEAD")->h, 1) << "the portrait is stretched at " << tag;
-    auto ship = gs().player->contentBounds();
+    auto ship = gs().ship.player->contentBounds();
     ASSERT_TRUE(ship);
     auto& c = h->rt().content();
     EXPECT_NEAR(ship->x + ship->w / 2, c.width / 2.f, 2) << "the view follows the ship at " << tag;
@@ -260,17 +260,17 @@ TEST_F(ScenarioGalacticScene, FromTheModeChoiceIntoTheStartSector) {
   h->runUntil([&] { return h->currentScene() == "choose" && !h->rt().scenes().changing(); }, 3000, "choice");
   h->advance(1000);
   harness::tapWidget(*h, "IMG_GALACTIC");
-  h->runUntil([] { return galactic::hasSession() && galactic::session().listening; }, 5000, "galactic play");
+  h->runUntil([] { return galactic::hasSession() && galactic::session().play.listening; }, 5000, "galactic play");
   EXPECT_FALSE(gui::exists("WIN_MESSAGE")) << "the loading notice is closed";
   EXPECT_TRUE(h->rt().scenes().isLoaded("shipselect")) << "the hub is kept";
   auto& s = gs();
   for (const char* kind : {"planet", "base", "wormhole"}) {
     bool any = false;
-    for (auto& o : s.starbases) any = any || (o->type == kind && o->alive());
+    for (auto& o : s.sector.starbases) any = any || (o->type == galactic::kindOf(kind) && o->alive());
     EXPECT_TRUE(any) << kind;
   }
-  EXPECT_GT(s.totalenemy, 0);
-  EXPECT_GT(s.asteroids.size() + s.mines.size(), 0u);
+  EXPECT_GT(s.sector.totalenemy, 0);
+  EXPECT_GT(s.sector.asteroids.size() + s.sector.mines.size(), 0u);
   EXPECT_TRUE(gui::exists("WIN_PANEL"));
 }
 
@@ -278,20 +278,20 @@ TEST_F(ScenarioGalacticScene, MapTouchSteersInModeTwoAndUndocksFirst) {
   frame::app().mySettings["taptofire"] = 2;
   play();
   auto& s = gs();
-  s.docked = true;
-  s.player->setScale(0.25f, 0.25f);
+  s.ship.docked = true;
+  s.ship.player->setScale(0.25f, 0.25f);
   std::remove(eng::documentPath("1.json").c_str());
   auto& c = h->rt().content();
   h->touch(c.width * 0.75f, c.height * 0.5f, eng::TouchPhase::Began);
   h->step();
-  EXPECT_FALSE(s.docked);
-  EXPECT_DOUBLE_EQ(s.acceleration, s.shipAcceleration);
-  EXPECT_GT(s.px, 0) << "the touch lies right of the ship";
+  EXPECT_FALSE(s.ship.docked);
+  EXPECT_DOUBLE_EQ(s.ship.acceleration, s.ship.shipAcceleration);
+  EXPECT_GT(s.ship.px, 0) << "the touch lies right of the ship";
   EXPECT_TRUE(frame::loadTable2("1.json")) << "undocking saves the sector";
   h->advance(1600);
-  EXPECT_FLOAT_EQ(s.player->xScale, 0.75f);
+  EXPECT_FLOAT_EQ(s.ship.player->xScale, 0.75f);
   h->touch(c.width * 0.75f, c.height * 0.5f, eng::TouchPhase::Ended);
   h->step();
-  EXPECT_EQ(s.acceleration, 0);
-  EXPECT_EQ(s.px, 0);
+  EXPECT_EQ(s.ship.acceleration, 0);
+  EXPECT_EQ(s.ship.px, 0);
 }

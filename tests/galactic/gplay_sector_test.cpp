@@ -22,7 +22,7 @@ namespace {
 int count(const ObjList& l, const std::string& type) {
   int n = 0;
   for (auto& o : l)
-    if (o && o->type == type && o->alive() && !o->isdead) ++n;
+    if (o && o->type == galactic::kindOf(type) && o->alive() && !o->isdead) ++n;
   return n;
 }
 
@@ -76,20 +76,20 @@ TEST_F(ScenarioGalacticSector, EverySectorLoadsWithItsObjectsInRowOrder) {
     int slot = 1;
     for (auto* r : rows) {
       if (r->isPlayer()) continue;
-      auto* o = galactic::at(s.starbases, slot++);
+      auto* o = galactic::at(s.sector.starbases, slot++);
       ASSERT_TRUE(o);
       EXPECT_EQ(o->id, r->id);
-      EXPECT_EQ(o->type, r->kindWord);
+      EXPECT_EQ(galactic::wordOf(o->type), r->kindWord);
     }
-    EXPECT_EQ(count(s.starbases, "hole"), sector == 40 ? 0 : 12);
-    EXPECT_EQ(count(s.starbases, "wreck"), 3);
-    ASSERT_TRUE(s.player && s.player->position());
-    EXPECT_EQ(s.tileMap->followed(), s.player);
+    EXPECT_EQ(count(s.sector.starbases, "hole"), sector == 40 ? 0 : 12);
+    EXPECT_EQ(count(s.sector.starbases, "wreck"), 3);
+    ASSERT_TRUE(s.ship.player && s.ship.player->position());
+    EXPECT_EQ(s.sector.tileMap->followed(), s.ship.player);
     if (sector == 40) {
-      EXPECT_EQ(liveShips(s.enemy), 41) << "three rings of training targets";
-      EXPECT_EQ(count(s.enemy, "platform"), ringsOf(40)) << "the training sector is always built fresh";
-      EXPECT_EQ(s.player->x, 32000);
-      EXPECT_EQ(s.player->y, 32000);
+      EXPECT_EQ(liveShips(s.sector.enemy), 41) << "three rings of training targets";
+      EXPECT_EQ(count(s.sector.enemy, "platform"), ringsOf(40)) << "the training sector is always built fresh";
+      EXPECT_EQ(s.ship.player->x, 32000);
+      EXPECT_EQ(s.ship.player->y, 32000);
     }
   }
 }
@@ -100,14 +100,14 @@ TEST_F(ScenarioGalacticSector, SavedSectorRestoresItsShipsHitOrNotButNotPassingP
   ASSERT_TRUE(sector);
   warp(sector);
   auto& s = gs();
-  int ships = liveShips(s.enemy), platforms = count(s.enemy, "platform"), turrets = count(s.enemy, "turret");
-  int asteroids = count(s.asteroids, "asteroid");
+  int ships = liveShips(s.sector.enemy), platforms = count(s.sector.enemy, "platform"), turrets = count(s.sector.enemy, "turret");
+  int asteroids = count(s.sector.asteroids, "asteroid");
   ASSERT_GT(ships, 1);
   ASSERT_GT(platforms, 0) << "the start sector rings its planets";
   // One ship hit (a hit starts its pursuit), one pirate passing through.
   galactic::GalacticObject* hit = nullptr;
-  for (auto& o : s.enemy)
-    if (o->type == "enemy") {
+  for (auto& o : s.sector.enemy)
+    if (o->type == galactic::Kind::enemy) {
       hit = o.get();
       break;
     }
@@ -120,29 +120,30 @@ TEST_F(ScenarioGalacticSector, SavedSectorRestoresItsShipsHitOrNotButNotPassingP
   pirate.strength = 50;
   galactic::spawnEnemy(pirate).pirateLaunch = true;
   std::vector<std::pair<int, int>> homes;  // turret home slot -> that object's id
-  for (auto& o : s.enemy)
-    if (o->type == "turret") homes.push_back({o->planetID, galactic::at(s.starbases, o->planetID)->id});
+  for (auto& o : s.sector.enemy)
+    if (o->type == galactic::Kind::turret) homes.push_back({o->planetID, galactic::at(s.sector.starbases, o->planetID)->id});
   ASSERT_TRUE(galactic::saveGameData());
 
   warp(sector);
   auto& r = gs();
-  EXPECT_EQ(liveShips(r.enemy), ships) << "the hit ship is kept, the pirate is not";
-  EXPECT_EQ(count(r.enemy, "platform"), platforms) << "no second ring around a restored planet";
-  EXPECT_EQ(count(r.enemy, "turret"), turrets);
-  EXPECT_EQ(count(r.asteroids, "asteroid"), asteroids);
+  EXPECT_EQ(liveShips(r.sector.enemy), ships) << "the hit ship is kept, the pirate is not";
+  EXPECT_EQ(count(r.sector.enemy, "platform"), platforms) << "no second ring around a restored planet";
+  EXPECT_EQ(count(r.sector.enemy, "turret"), turrets);
+  EXPECT_EQ(count(r.sector.asteroids, "asteroid"), asteroids);
   bool found = false;
-  for (auto& o : r.enemy)
-    if (o->type == "enemy" && std::abs(o->pos()->x - hitPos.x) < 1 && std::abs(o->pos()->y - hitPos.y) < 1) {
+  for (auto& o : r.sector.enemy)
+    if (o->type == galactic::Kind::enemy && std::abs(o->pos()->x - hitPos.x) < 1 &&
+        std::abs(o->pos()->y - hitPos.y) < 1) {
       found = true;
       EXPECT_DOUBLE_EQ(o->strength, hitStrength);
       EXPECT_EQ(o->velX, 0);
     }
   EXPECT_TRUE(found) << "the hit ship at its saved place";
   size_t i = 0;
-  for (auto& o : r.enemy)
-    if (o->type == "turret" && i < homes.size()) {
+  for (auto& o : r.sector.enemy)
+    if (o->type == galactic::Kind::turret && i < homes.size()) {
       EXPECT_EQ(o->planetID, homes[i].first);
-      EXPECT_EQ(galactic::at(r.starbases, o->planetID)->id, homes[i].second);
+      EXPECT_EQ(galactic::at(r.sector.starbases, o->planetID)->id, homes[i].second);
       ++i;
     }
 }
@@ -151,9 +152,9 @@ TEST_F(ScenarioGalacticSector, RestoredHomeSlotMustHoldAPlanetOrBaseOfTheSector)
   play();
   auto& s = gs();
   int planetSlot = 0, holeSlot = 0;
-  for (auto& o : s.starbases) {
-    if (!planetSlot && o->type == "planet") planetSlot = o->index;
-    if (!holeSlot && o->type == "hole") holeSlot = o->index;
+  for (auto& o : s.sector.starbases) {
+    if (!planetSlot && o->type == galactic::Kind::planet) planetSlot = o->index;
+    if (!holeSlot && o->type == galactic::Kind::hole) holeSlot = o->index;
   }
   ASSERT_TRUE(planetSlot && holeSlot);
   galactic::SectorSave save;
@@ -164,12 +165,48 @@ TEST_F(ScenarioGalacticSector, RestoredHomeSlotMustHoldAPlanetOrBaseOfTheSector)
   ASSERT_TRUE(frame::saveTable2(galactic::toTable(save), "1.json"));
   warp(1);
   auto& r = gs();
-  ASSERT_EQ(count(r.enemy, "turret"), 3);
-  EXPECT_EQ(r.enemy[0]->planetID, planetSlot);
-  EXPECT_EQ(r.enemy[1]->planetID, 0);
-  EXPECT_EQ(r.enemy[2]->planetID, 0);
-  EXPECT_EQ(r.player->x, 20000) << "the saved position";
-  EXPECT_EQ(r.player->y, 21000);
+  ASSERT_EQ(count(r.sector.enemy, "turret"), 3);
+  EXPECT_EQ(r.sector.enemy[0]->planetID, planetSlot);
+  EXPECT_EQ(r.sector.enemy[1]->planetID, 0);
+  EXPECT_EQ(r.sector.enemy[2]->planetID, 0);
+  EXPECT_EQ(r.ship.player->x, 20000) << "the saved position";
+  EXPECT_EQ(r.ship.player->y, 21000);
+}
+
+// The kinds and attitudes of the saved ships are read into the game's own
+// terms and must be written back as the same words, value for value.
+TEST_F(ScenarioGalacticSector, RestoredShipsAreWrittenBackWordForWord) {
+  play();
+  auto& s = gs();
+  int planetSlot = 0;
+  for (auto& o : s.sector.starbases)
+    if (!planetSlot && o->type == galactic::Kind::planet) planetSlot = o->index;
+  ASSERT_TRUE(planetSlot);
+  galactic::SectorSave save;
+  save.playerx = 20000;
+  save.playery = 21000;
+  double x = 50000;
+  for (const char* agression : {"agressive", "normal", "chicken", "training", "return to base"})
+    save.enemy.push_back({"enemy", x += 900, 52000, 2, 45, 0, 300, 40, 25, agression, 12, 150, 3, 0});
+  save.enemy.push_back({"platform", 56000, 56000, 3, 0, 0, 900, 0, 100, "", 10, 100, 3, planetSlot});
+  save.enemy.push_back({"turret", 57000, 57000, 3, 0, 0, 900, 0, 100, "", 10, 100, 3, planetSlot});
+  save.asteroids.push_back({58000, 58000, 4, 0, 60, 1300, 72, "16~Gold"});
+  frame::Table written = galactic::toTable(save);
+  // A group of a kind this build does not know is skipped, and nothing after it shifts.
+  frame::Table file = written;
+  file["enemy"] = frame::Table::parse(R"(["frigate", 51000, 53000, 1, 0, 0, 500, 0, 0, 0, 0, 0, 3, 0])");
+  for (auto& v : written["enemy"]) file["enemy"].push_back(v);
+  ASSERT_TRUE(frame::saveTable2(file, "1.json"));
+  warp(1);
+  EXPECT_EQ(gs().sector.enemy.size(), save.enemy.size()) << "the stranger is skipped";
+  ASSERT_FALSE(gs().sector.asteroids.empty());
+  EXPECT_EQ(gs().sector.asteroids[0]->commodity, 16) << "the ore's commodity comes from its saved name";
+  ASSERT_TRUE(galactic::saveGameData());
+  auto back = frame::loadTable2("1.json");
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)["enemy"].dump(), written["enemy"].dump());
+  EXPECT_EQ((*back)["asteroids"][8], "16~Gold");
+  EXPECT_EQ((*back)["asteroids"][5], 60);
 }
 
 TEST_F(ScenarioGalacticSector, FreshSectorGetsRingsAndOnlyAnUnfreedOneItsPopulation) {
@@ -189,17 +226,17 @@ TEST_F(ScenarioGalacticSector, FreshSectorGetsRingsAndOnlyAnUnfreedOneItsPopulat
     std::remove(eng::documentPath(galactic::sectorFileName(sector)).c_str());
     freeSector(sector, c.freed);
     warp(sector);
-    EXPECT_EQ(liveShips(gs().enemy), c.ships) << "freed " << c.freed;
-    EXPECT_EQ(count(gs().enemy, "platform"), c.platforms) << "freed " << c.freed;
+    EXPECT_EQ(liveShips(gs().sector.enemy), c.ships) << "freed " << c.freed;
+    EXPECT_EQ(count(gs().sector.enemy, "platform"), c.platforms) << "freed " << c.freed;
   }
   // The training sector's record is written but never read back.
   warp(40);
-  galactic::removeObject(*gs().enemy.back());
+  galactic::removeObject(*gs().sector.enemy.back());
   ASSERT_TRUE(galactic::saveGameData());
   EXPECT_TRUE(frame::loadTable2("40.json"));
   warp(40);
-  EXPECT_EQ(liveShips(gs().enemy), 41);
-  EXPECT_EQ(count(gs().enemy, "platform"), ringsOf(40));
+  EXPECT_EQ(liveShips(gs().sector.enemy), 41);
+  EXPECT_EQ(count(gs().sector.enemy, "platform"), ringsOf(40));
 }
 
 TEST_F(ScenarioGalacticSector, ArrivalThroughAGateStartsBesideTheGateBack) {
@@ -208,7 +245,7 @@ TEST_F(ScenarioGalacticSector, ArrivalThroughAGateStartsBesideTheGateBack) {
     if (!row.isGate() || row.sector == 40) continue;
     warp(row.id);  // the sector left is the one the gate leads back to
     warp(row.sector);
-    auto p = *gs().player->position();
+    auto p = *gs().ship.player->position();
     EXPECT_LE(std::abs(p.x - row.mapX()), 300);
     EXPECT_LE(std::abs(p.y - row.mapY()), 300);
     return;
@@ -221,50 +258,50 @@ TEST_F(ScenarioGalacticSector, DefenderWavesStopOnPauseAndEndWithTheSector) {
   // The waves alone: with the frame loop off no pursuit or break-off moves the defenders.
   galactic::stopListeners();
   int planet = 0;
-  for (auto& o : gs().starbases)
-    if (o->type == "planet") {
+  for (auto& o : gs().sector.starbases)
+    if (o->type == galactic::Kind::planet) {
       planet = o->index;
       break;
     }
   ASSERT_TRUE(planet);
   auto defenders = [&] {
     int n = 0;
-    for (auto& o : gs().enemy)
-      if (o->type == "enemy" && o->planetID == planet && o->alive()) ++n;
+    for (auto& o : gs().sector.enemy)
+      if (o->type == galactic::Kind::enemy && o->planetID == planet && o->alive()) ++n;
     return n;
   };
   galactic::spawnPlanetaryDefense(planet, 4, 1);
   h->advance(4100);
   EXPECT_EQ(defenders(), 1);
-  EXPECT_FALSE(gs().enemy.back()->inMission.has_value()) << "a defender carries no mission mark";
-  gs().pausemap = true;
+  EXPECT_FALSE(gs().sector.enemy.back()->inMission.has_value()) << "a defender carries no mission mark";
+  gs().play.pausemap = true;
   h->advance(4000);
-  gs().pausemap = false;
+  gs().play.pausemap = false;
   h->advance(12000);
   EXPECT_EQ(defenders(), 1) << "a pause ends the waves for good";
-  EXPECT_EQ(gs().spawnEnemyTimer, 0u);
+  EXPECT_EQ(gs().play.spawnEnemyTimer, 0u);
 
   // Waves of a sector that is left never reach the next one.
   galactic::spawnPlanetaryDefense(planet, 4, 1);
   h->advance(4100);
   EXPECT_EQ(defenders(), 2);
   warp(2);
-  int before = gs().totalenemy;
+  int before = gs().sector.totalenemy;
   h->advance(16000);
-  EXPECT_EQ(gs().totalenemy, before);
+  EXPECT_EQ(gs().sector.totalenemy, before);
 
   // A wave whose planet has gone spawns nothing.
   int home = 0;
-  for (auto& o : gs().starbases)
-    if (o->type == "planet" || o->type == "base") {
+  for (auto& o : gs().sector.starbases)
+    if (o->type == galactic::Kind::planet || o->type == galactic::Kind::base) {
       home = o->index;
       break;
     }
   ASSERT_TRUE(home);
   galactic::spawnPlanetaryDefense(home, 2, 1);
-  galactic::removeObject(*galactic::at(gs().starbases, home));
+  galactic::removeObject(*galactic::at(gs().sector.starbases, home));
   h->advance(9000);
-  EXPECT_EQ(gs().totalenemy, before);
+  EXPECT_EQ(gs().sector.totalenemy, before);
 }
 
 TEST_F(ScenarioGalacticSector, FailedSaveSaysSoAndKeepsTheOldFile) {
@@ -272,7 +309,7 @@ TEST_F(ScenarioGalacticSector, FailedSaveSaysSoAndKeepsTheOldFile) {
   ASSERT_TRUE(galactic::saveGameData());
   auto before = eng::readFile(eng::documentPath("1.json"));
   ASSERT_TRUE(before);
-  gs().player->x += 5000;
+  gs().ship.player->x += 5000;
   // The fault strikes after the temporary file is written, before the rename.
   h->rt().storage().renameFile = [](const std::string&, const std::string&) { return false; };
   bool ok = galactic::saveGameData();
@@ -300,7 +337,7 @@ TEST_F(ScenarioGalacticSector, StoredSectorOutOfRangeStartsInSectorOne) {
   enter();
   EXPECT_EQ(settings()["sector"], 1);
   EXPECT_EQ(galactic::currentSector(), 1);
-  EXPECT_EQ(gs().starbases.front()->id, content().sectorObjects(1).front()->isPlayer()
+  EXPECT_EQ(gs().sector.starbases.front()->id, content().sectorObjects(1).front()->isPlayer()
                                             ? content().sectorObjects(1)[1]->id
                                             : content().sectorObjects(1).front()->id);
 }

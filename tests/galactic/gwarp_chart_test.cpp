@@ -18,7 +18,7 @@ class ScenarioGalacticChart : public GplayFixture {
 protected:
   // Icons are named by the object's slot, counted from 1 as the navigation target is.
   int firstIcon() {
-    for (size_t i = 1; i <= gs().starbases.size(); ++i)
+    for (size_t i = 1; i <= gs().sector.starbases.size(); ++i)
       if (gui::exists("b" + std::to_string(i))) return int(i);
     return -1;
   }
@@ -33,20 +33,20 @@ protected:
 TEST_F(ScenarioGalacticChart, PressedObjectIsTheTargetAndTheButtonHops) {
   play();
   auto& s = gs();
-  s.energy = s.maxenergy = 8000;
+  s.ship.energy = s.ship.maxenergy = 8000;
   galactic::chartButtonTouched({});
   ASSERT_TRUE(gui::exists("WIN_CHART"));
-  EXPECT_TRUE(s.showchart);
+  EXPECT_TRUE(s.windows.showchart);
   EXPECT_FALSE(gui::isEnabled("CMD_WARP"));
   int slot = firstIcon();
   ASSERT_GE(slot, 0);
   galactic::mapObjectPressed("b" + std::to_string(slot));
   gui::setEnabled("CMD_WARP", true);
-  EXPECT_EQ(s.navPoint, slot);
+  EXPECT_EQ(s.play.navPoint, slot);
   EXPECT_FLOAT_EQ(gui::opacity("mapTarget"), 1);
   auto t = galactic::chartWarpTarget();
-  auto& o = *s.starbases[size_t(slot - 1)];
-  EXPECT_EQ(galactic::at(s.starbases, s.navPoint), &o) << "the target is the object pressed";
+  auto& o = *s.sector.starbases[size_t(slot - 1)];
+  EXPECT_EQ(galactic::at(s.sector.starbases, s.play.navPoint), &o) << "the target is the object pressed";
   EXPECT_NEAR(t.x, std::max(1024.f, (o.sprite->x / 130 - 10) * 130), 140);
   EXPECT_NEAR(t.y, std::max(1024.f, (o.sprite->y / 110 - 10) * 110), 120);
   h->step();
@@ -54,7 +54,7 @@ TEST_F(ScenarioGalacticChart, PressedObjectIsTheTargetAndTheButtonHops) {
   harness::tapWidget(*h, "CMD_WARP");
   h->step();
   EXPECT_FALSE(gui::exists("WIN_CHART"));
-  EXPECT_FALSE(s.showchart);
+  EXPECT_FALSE(s.windows.showchart);
   EXPECT_TRUE(galactic::warpUnderWay());
   // Neither the chart nor a second order starts another warp meanwhile.
   galactic::chartButtonTouched({});
@@ -74,7 +74,7 @@ TEST_F(ScenarioGalacticChart, TargetNearTheCornerKeepsTheArrivalOnTheMap) {
   auto t = galactic::chartWarpTarget();
   EXPECT_GE(t.x - 1024, 0);
   EXPECT_GE(t.y - 1024, 0);
-  EXPECT_LE(t.x, s.tileMap->mapWidth());
+  EXPECT_LE(t.x, s.sector.tileMap->mapWidth());
   galactic::closeWindowChart();
   EXPECT_FALSE(gui::exists(name));
   EXPECT_FALSE(gui::exists("mapTarget"));
@@ -86,7 +86,7 @@ TEST_F(ScenarioGalacticChart, TargetNearTheCornerKeepsTheArrivalOnTheMap) {
 TEST_F(ScenarioGalacticChart, ChartDrawsTheGridTheDotsAndTheBlip) {
   play();
   auto& s = gs();
-  s.energy = 8000;
+  s.ship.energy = 8000;
   using Objs = galactic::ObjList;
   auto live = [](const Objs& l, auto&& when) {
     int n = 0;
@@ -94,19 +94,19 @@ TEST_F(ScenarioGalacticChart, ChartDrawsTheGridTheDotsAndTheBlip) {
     return n;
   };
   int dead = 0;
-  for (auto& o : s.enemy)
-    if (o && o->alive() && o->type == "enemy" && !dead) o->isdead = true, dead = 1;
-  int enemies = live(s.enemy, [](auto& o) { return o.type == "enemy" && !o.isdead; });
-  int traffic = live(s.traffic, [](auto& o) { return o.accelerate; });
-  int rocks = live(s.asteroids, [](auto&) { return true; });
-  int mines = live(s.mines, [](auto&) { return true; });
+  for (auto& o : s.sector.enemy)
+    if (o && o->alive() && o->type == galactic::Kind::enemy && !dead) o->isdead = true, dead = 1;
+  int enemies = live(s.sector.enemy, [](auto& o) { return o.type == galactic::Kind::enemy && !o.isdead; });
+  int traffic = live(s.sector.traffic, [](auto& o) { return o.accelerate; });
+  int rocks = live(s.sector.asteroids, [](auto&) { return true; });
+  int mines = live(s.sector.mines, [](auto&) { return true; });
   ASSERT_GT(enemies + traffic + rocks + mines, 0) << "a sector with something to show";
   galactic::chartButtonTouched({});
   ASSERT_TRUE(gui::exists("MY_SCROLLVIEW"));
   auto blip = h->rt().stage().findByName("playblip");
   ASSERT_TRUE(blip);
-  EXPECT_FLOAT_EQ(blip->x, s.player->x / 130 - 2);
-  EXPECT_FLOAT_EQ(blip->y, s.player->y / 110);
+  EXPECT_FLOAT_EQ(blip->x, s.ship.player->x / 130 - 2);
+  EXPECT_FLOAT_EQ(blip->y, s.ship.player->y / 110);
   std::vector<const eng::DisplayObject*> all;
   collect(*blip->parent(), all);
   int red = 0, green = 0, cyan = 0, darkRed = 0;
@@ -130,9 +130,9 @@ TEST_F(ScenarioGalacticChart, ChartDrawsTheGridTheDotsAndTheBlip) {
   EXPECT_NE(std::find(pictures.begin(), pictures.end(), "images/grid.png"), pictures.end());
   EXPECT_EQ(all.back(), blip.get()) << "the blip lies over everything";
 
-  s.player->x += 1300;
+  s.ship.player->x += 1300;
   h->step();
-  EXPECT_NEAR(blip->x, s.player->x / 130 - 2, 1);
+  EXPECT_NEAR(blip->x, s.ship.player->x / 130 - 2, 1);
   // A press on the view away from any icon clears the target and keeps the marker.
   // Touches on the chart reach it through its view, which names the icon pressed.
   int slot = firstIcon();
@@ -140,14 +140,14 @@ TEST_F(ScenarioGalacticChart, ChartDrawsTheGridTheDotsAndTheBlip) {
   auto ib = gui::bounds("b" + std::to_string(slot));
   ASSERT_TRUE(ib);
   h->tap(ib->x + ib->w / 2, ib->y + ib->h / 2);
-  ASSERT_EQ(s.navPoint, slot);
+  ASSERT_EQ(s.play.navPoint, slot);
   EXPECT_TRUE(gui::isEnabled("CMD_WARP"));
   h->tap(ib->x + ib->w / 2, ib->y + ib->h / 2);
-  EXPECT_EQ(s.navPoint, slot) << "the marker over the icon stands for it";
+  EXPECT_EQ(s.play.navPoint, slot) << "the marker over the icon stands for it";
   auto vb = gui::bounds("MY_SCROLLVIEW");
   ASSERT_TRUE(vb);
   h->tap(vb->x + 6, vb->y + 6);
-  EXPECT_EQ(s.navPoint, 0);
+  EXPECT_EQ(s.play.navPoint, 0);
   EXPECT_FLOAT_EQ(gui::opacity("mapTarget"), 1);
   EXPECT_TRUE(gui::isEnabled("CMD_WARP"));
   galactic::closeWindowChart();
@@ -160,7 +160,7 @@ class ScenarioGalacticChartShots : public ScenarioGalacticChart,
 TEST_P(ScenarioGalacticChartShots, ChartAtEachShape) {
   auto [w, hgt] = GetParam();
   playAt(w, hgt);
-  gs().energy = 8000;
+  gs().ship.energy = 8000;
   galactic::chartButtonTouched({});
   ASSERT_TRUE(gui::exists("WIN_CHART"));
   int slot = firstIcon();

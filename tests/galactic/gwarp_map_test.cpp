@@ -35,21 +35,21 @@ TEST_F(ScenarioGalacticMap, ReachableSectorWarpsAndShortEnergyIsTold) {
   EXPECT_EQ(gui::icon("s" + std::to_string(next)), 115);
   EXPECT_TRUE(gui::isEnabled("CMD_WARP"));
 
-  s.energy = 1399;  // 1000 for one sector leaves less than 400
+  s.ship.energy = 1399;  // 1000 for one sector leaves less than 400
   harness::tapWidget(*h, "CMD_WARP");
   EXPECT_TRUE(gui::exists("WIN_MESSAGE"));
   EXPECT_TRUE(gui::exists("WIN_MAP"));
   EXPECT_FALSE(galactic::warpUnderWay());
   gui::destroy("WIN_MESSAGE");
-  s.smessage = false;
+  s.windows.smessage = false;
 
-  s.energy = 5000;
+  s.ship.energy = 5000;
   harness::tapWidget(*h, "CMD_WARP");
   EXPECT_FALSE(gui::exists("WIN_MAP"));
   EXPECT_TRUE(galactic::warpUnderWay());
   h->advance(1000 + 600 + 250 + 1200 + 500);
   EXPECT_EQ(galactic::currentSector(), next);
-  EXPECT_DOUBLE_EQ(s.energy, 4000);
+  EXPECT_DOUBLE_EQ(s.ship.energy, 4000);
 }
 
 namespace {

@@ -29,8 +29,8 @@ protected:
   // Every phase of the animation plus the longest glide, with room to spare.
   void finishWarp() { h->advance(1000 + 600 + 250 + 1200 + 400); }
   galactic::GalacticObject* gateTo(int id) {
-    for (auto& o : gs().starbases)
-      if (o && o->type == "wormhole" && o->id == id && o->alive()) return o.get();
+    for (auto& o : gs().sector.starbases)
+      if (o && o->type == galactic::Kind::wormhole && o->id == id && o->alive()) return o.get();
     return nullptr;
   }
   // A sector with a gate to another sector that has a gate leading back.
@@ -48,45 +48,45 @@ protected:
 TEST_F(ScenarioGalacticWarp, HopNeedsMoreThanCostLessFourHundred) {
   play();
   auto& s = gs();
-  s.maxenergy = 4000;
-  s.energy = 600;
-  auto x = s.player->x, y = s.player->y;
+  s.ship.maxenergy = 4000;
+  s.ship.energy = 600;
+  auto x = s.ship.player->x, y = s.ship.player->y;
   EXPECT_FALSE(galactic::engageWarp(x + 500, y + 500));
   EXPECT_EQ(gui::caption("cmd"), "NOT ENOUGH ENERGY TO ENGAGE WARP DRIVE");
-  EXPECT_EQ(s.energy, 600);
-  EXPECT_FALSE(s.warpdrive.value_or(false));
+  EXPECT_EQ(s.ship.energy, 600);
+  EXPECT_FALSE(s.ship.warpdrive.value_or(false));
 
-  s.energy = 601;
+  s.ship.energy = 601;
   ASSERT_TRUE(galactic::engageWarp(x + 500, y + 500));
-  EXPECT_DOUBLE_EQ(s.energy, -399);
-  EXPECT_TRUE(s.warpdrive.value_or(false));
+  EXPECT_DOUBLE_EQ(s.ship.energy, -399);
+  EXPECT_TRUE(s.ship.warpdrive.value_or(false));
   // A second order while the first runs is refused and spends nothing.
-  s.energy = 5000;
+  s.ship.energy = 5000;
   EXPECT_FALSE(galactic::engageWarp(x, y));
-  EXPECT_EQ(s.energy, 5000);
+  EXPECT_EQ(s.ship.energy, 5000);
 
   finishWarp();
-  EXPECT_FALSE(s.warpdrive.value_or(false));
-  EXPECT_FLOAT_EQ(s.player->alpha, 1);
-  EXPECT_GE(s.player->x, x + 500 - 1024 - 1);
-  EXPECT_LE(s.player->x, x + 500 + 1);
-  EXPECT_NE(std::round(s.player->x * 10), std::round(x * 10));
-  EXPECT_TRUE(s.world->hasBody(*s.player));
-  EXPECT_EQ(s.tileMap->followed(), s.player);
+  EXPECT_FALSE(s.ship.warpdrive.value_or(false));
+  EXPECT_FLOAT_EQ(s.ship.player->alpha, 1);
+  EXPECT_GE(s.ship.player->x, x + 500 - 1024 - 1);
+  EXPECT_LE(s.ship.player->x, x + 500 + 1);
+  EXPECT_NE(std::round(s.ship.player->x * 10), std::round(x * 10));
+  EXPECT_TRUE(s.sector.world->hasBody(*s.ship.player));
+  EXPECT_EQ(s.sector.tileMap->followed(), s.ship.player);
 }
 
 TEST_F(ScenarioGalacticWarp, RefusedWhileDockedOrDestroyed) {
   play();
   auto& s = gs();
-  s.energy = s.maxenergy = 100000;
-  s.docked = true;
+  s.ship.energy = s.ship.maxenergy = 100000;
+  s.ship.docked = true;
   EXPECT_FALSE(galactic::engageWarp(1000, 1000));
   EXPECT_TRUE(gui::exists("WIN_MESSAGE"));
-  EXPECT_EQ(s.energy, 100000);
-  s.docked = false;
-  s.theygotme = true;
+  EXPECT_EQ(s.ship.energy, 100000);
+  s.ship.docked = false;
+  s.play.theygotme = true;
   EXPECT_FALSE(galactic::engageWarp(1000, 1000));
-  EXPECT_EQ(s.energy, 100000);
+  EXPECT_EQ(s.ship.energy, 100000);
 }
 
 TEST_F(ScenarioGalacticWarp, SectorWarpArrivesBesideTheGateBack) {
@@ -96,18 +96,18 @@ TEST_F(ScenarioGalacticWarp, SectorWarpArrivesBesideTheGateBack) {
   galactic::warpToNewSector(from);
   h->step();
   auto& s = gs();
-  s.energy = s.maxenergy = 1000.0 * 40;
+  s.ship.energy = s.ship.maxenergy = 1000.0 * 40;
   ASSERT_TRUE(galactic::engageWarp(1000, 1000, to));
-  EXPECT_DOUBLE_EQ(s.energy, 40000 - 1000.0 * std::abs(from - to));
+  EXPECT_DOUBLE_EQ(s.ship.energy, 40000 - 1000.0 * std::abs(from - to));
   finishWarp();
   h->advance(200);
   EXPECT_EQ(galactic::currentSector(), to);
-  EXPECT_EQ(s.jumpedFrom, from);
-  EXPECT_TRUE(s.listening);
+  EXPECT_EQ(s.sector.jumpedFrom, from);
+  EXPECT_TRUE(s.play.listening);
   auto* back = gateTo(from);
   ASSERT_NE(back, nullptr);
-  EXPECT_LE(std::abs(s.player->x - back->sprite->x), 300.5f);
-  EXPECT_LE(std::abs(s.player->y - back->sprite->y), 300.5f);
+  EXPECT_LE(std::abs(s.ship.player->x - back->sprite->x), 300.5f);
+  EXPECT_LE(std::abs(s.ship.player->y - back->sprite->y), 300.5f);
 }
 
 TEST_F(ScenarioGalacticWarp, GateTapRefusalsAndJump) {
@@ -123,7 +123,7 @@ TEST_F(ScenarioGalacticWarp, GateTapRefusalsAndJump) {
   tap.phase = eng::TouchPhase::Began;
 
   gate->sprite->alpha = 0.1f;
-  s.objectSelect = "W~" + std::to_string(to);
+  s.windows.objectSelect = "W~" + std::to_string(to);
   galactic::onTapWormhole(*gate, tap);
   EXPECT_EQ(gui::caption("cmd"), "Jumpgate is Offline!");
 
@@ -138,7 +138,7 @@ TEST_F(ScenarioGalacticWarp, GateTapRefusalsAndJump) {
   galactic::onTapWormhole(*gate, tap);
   h->advance(300);
   EXPECT_EQ(galactic::currentSector(), to);
-  EXPECT_EQ(gs().jumpedFrom, from);
+  EXPECT_EQ(gs().sector.jumpedFrom, from);
 }
 
 TEST_F(ScenarioGalacticWarp, TrainingSectorLoadsLaterAndOutOfRangeIsRefused) {
@@ -146,10 +146,10 @@ TEST_F(ScenarioGalacticWarp, TrainingSectorLoadsLaterAndOutOfRangeIsRefused) {
   int before = galactic::currentSector();
   galactic::warpToNewSector(41);
   EXPECT_EQ(galactic::currentSector(), before);
-  EXPECT_TRUE(gs().listening);
+  EXPECT_TRUE(gs().play.listening);
   galactic::warpToNewSector(40);
-  EXPECT_FALSE(gs().listening);
+  EXPECT_FALSE(gs().play.listening);
   h->advance(100);
   EXPECT_EQ(galactic::currentSector(), 40);
-  EXPECT_TRUE(gs().listening);
+  EXPECT_TRUE(gs().play.listening);
 }

@@ -98,14 +98,14 @@ using ScreensChart = ScreensCharts;
 TEST_P(ScreensChart, PictureFillsTheViewNamesReadAndEdgeIconsShowWhole) {
   auto [sh, lang] = GetParam();
   playAs(sh, lang);
-  gs().energy = 8000;
+  gs().ship.energy = 8000;
   galactic::chartButtonTouched({});
   ASSERT_TRUE(gui::exists("WIN_CHART"));
   h->step();
   expectPictureFillsTheView("chart");
   // Names are the texts that are not captions of the window or the button.
   std::vector<std::string> names;
-  for (auto& o : gs().starbases)
+  for (auto& o : gs().sector.starbases)
     if (o && !o->realname.empty()) names.push_back(o->realname);
   auto isName = [&](const DrawnText& t) { return std::find(names.begin(), names.end(), t.text) != names.end(); };
   std::string file = shot("chart", sh, lang);
@@ -114,7 +114,7 @@ TEST_P(ScreensChart, PictureFillsTheViewNamesReadAndEdgeIconsShowWhole) {
   gui::setScrollPosition("MY_SCROLLVIEW", 0, 0);
   h->step();
   eng::RectF v = viewBox();
-  for (size_t i = 1; i <= gs().starbases.size(); ++i) {
+  for (size_t i = 1; i <= gs().sector.starbases.size(); ++i) {
     std::string n = "b" + std::to_string(i);
     auto b = gui::bounds(n);
     if (!b || b->y > v.y + v.h / 2 || b->x > v.x + v.w / 2) continue;
@@ -132,24 +132,24 @@ TEST_P(ScreensChartTouches, TouchesChooseTheSameTargetsInMapUnits) {
   auto [sh, lang] = GetParam();
   playAs(sh, lang);
   auto& s = gs();
-  s.energy = 8000;
+  s.ship.energy = 8000;
   galactic::chartButtonTouched({});
   h->step();
   eng::RectF v = viewBox();
   int tapped = 0;
-  for (size_t i = 1; i <= s.starbases.size() && tapped < 3; ++i) {
+  for (size_t i = 1; i <= s.sector.starbases.size() && tapped < 3; ++i) {
     std::string n = "b" + std::to_string(i);
     auto b = gui::bounds(n);
-    auto& o = *s.starbases[i - 1];
-    if (!b || !inside(*b, v, 0) || o.type == "ship") continue;
+    auto& o = *s.sector.starbases[i - 1];
+    if (!b || !inside(*b, v, 0) || o.type == galactic::Kind::ship) continue;
     h->tap(b->x + b->w / 2, b->y + b->h / 2);
     h->step();
     ++tapped;
-    EXPECT_EQ(s.navPoint, int(i)) << n;
+    EXPECT_EQ(s.play.navPoint, int(i)) << n;
     // The icon's corner lies 10 chart units left of and above the object, a
     // chart unit being 130 map units across and 110 down.
     auto t = galactic::chartWarpTarget();
-    float w = s.tileMap->mapWidth(), hgt = s.tileMap->mapHeight();
+    float w = s.sector.tileMap->mapWidth(), hgt = s.sector.tileMap->mapHeight();
     EXPECT_NEAR(t.x, std::clamp(o.sprite->x - 1300.f, 1024.f, w), 2) << n;
     EXPECT_NEAR(t.y, std::clamp(o.sprite->y - 1100.f, 1024.f, hgt), 2) << n;
   }
@@ -158,12 +158,12 @@ TEST_P(ScreensChartTouches, TouchesChooseTheSameTargetsInMapUnits) {
   for (float fy : {0.5f, 0.3f, 0.7f, 0.9f}) {
     float x = v.x + v.w * 0.97f, y = v.y + v.h * fy;
     bool clear = true;
-    for (size_t i = 1; i <= s.starbases.size(); ++i)
+    for (size_t i = 1; i <= s.sector.starbases.size(); ++i)
       if (auto b = gui::bounds("b" + std::to_string(i)); b && b->contains(x, y)) clear = false;
     if (!clear) continue;
     h->tap(x, y);
     h->step();
-    EXPECT_EQ(s.navPoint, 0) << "a touch on the picture clears the target";
+    EXPECT_EQ(s.play.navPoint, 0) << "a touch on the picture clears the target";
     break;
   }
 }
@@ -214,7 +214,7 @@ TEST_F(GoldenGalacticScreens, ConsoleChartAndMap) {
   galactic::swapPanel();
   h->step();
   EXPECT_TRUE(harness::matchesGolden(*h, "galactic-console"));
-  gs().energy = 8000;
+  gs().ship.energy = 8000;
   galactic::chartButtonTouched({});
   h->step();
   gui::setScrollPosition("MY_SCROLLVIEW", 0, 0);

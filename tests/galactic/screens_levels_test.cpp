@@ -32,17 +32,17 @@ TEST_F(ScreensLevels, PlanetsAndTheirMarkersLieBeneathTheShip) {
   playAs(SHAPES[1]);
   auto& s = gs();
   galactic::GalacticObject* planet = nullptr;
-  for (auto& o : s.starbases)
-    if (o && o->type == "planet" && o->alive() && !planet) planet = o.get();
+  for (auto& o : s.sector.starbases)
+    if (o && o->type == galactic::Kind::planet && o->alive() && !planet) planet = o.get();
   ASSERT_TRUE(planet);
   // Flying past it: the touch marks it.
-  planet->sprite->x = s.player->x + 60;
-  planet->sprite->y = s.player->y;
+  planet->sprite->x = s.ship.player->x + 60;
+  planet->sprite->y = s.ship.player->y;
   h->step(3);
   std::string file = shot("planet_under_ship", SHAPES[1]);
-  auto ship = drawPlace(s.player.get());
+  auto ship = drawPlace(s.ship.player.get());
   EXPECT_LT(drawPlace(planet->sprite.get()), ship) << "the planet over the ship";
-  auto* mapGroup = s.player->parent()->parent();
+  auto* mapGroup = s.ship.player->parent()->parent();
   int markers = 0;
   std::vector<eng::DisplayPtr> found;
   mapGroup->findAllByName("target", found);
@@ -52,7 +52,7 @@ TEST_F(ScreensLevels, PlanetsAndTheirMarkersLieBeneathTheShip) {
   }
   EXPECT_GT(markers, 0) << "the touch marks the planet";
   // On the screen: the ship's own colours show at its middle.
-  auto pb = s.player->contentBounds();
+  auto pb = s.ship.player->contentBounds();
   ASSERT_TRUE(pb);
   Shot px(file);
   ASSERT_TRUE(px.ok());

@@ -66,7 +66,7 @@ class ScreensOrders : public ScreensFixture, public ::testing::WithParamInterfac
 TEST_P(ScreensOrders, ButtonsSitInTheDesksStrip) {
   auto [sh, lang] = GetParam();
   playAs(sh, lang);
-  gs().energy = std::max(gs().energy, 500.0);
+  gs().ship.energy = std::max(gs().ship.energy, 500.0);
   galactic::showWindowCommands2();
   ASSERT_TRUE(gui::exists("WIN_COMMANDS"));
   h->step();
@@ -137,7 +137,7 @@ TEST_P(ScreensPlanetWindow, PictureStandsClearOfTheButtons) {
   for (const auto& r : gs().content->tables().sectors)
     if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::planet && !id) id = r.id;
   ASSERT_GT(id, 0);
-  gs().objectSelect = "P~" + std::to_string(id);
+  gs().windows.objectSelect = "P~" + std::to_string(id);
   galactic::showPlanetWindow();
   h->step(2);
   ASSERT_TRUE(gui::exists("WIN_PLANET"));

@@ -20,31 +20,31 @@ TEST_F(ScreensReticle, PointerTurnsTowardsATargetInEachQuarter) {
   playAs(SHAPES[1]);
   auto& s = gs();
   int slot = 0;
-  for (size_t i = 1; i <= s.starbases.size() && !slot; ++i)
-    if (s.starbases[i - 1] && s.starbases[i - 1]->alive() && s.starbases[i - 1]->sprite) slot = int(i);
+  for (size_t i = 1; i <= s.sector.starbases.size() && !slot; ++i)
+    if (s.sector.starbases[i - 1] && s.sector.starbases[i - 1]->alive() && s.sector.starbases[i - 1]->sprite) slot = int(i);
   ASSERT_GT(slot, 0);
-  s.navPoint = slot;
-  auto& target = *s.starbases[size_t(slot - 1)];
+  s.play.navPoint = slot;
+  auto& target = *s.sector.starbases[size_t(slot - 1)];
   struct Quarter {
     const char* name;
     float dx, dy;  // the target's side, screen y down
   };
   for (Quarter q : {Quarter{"upper right", 1, -1}, {"upper left", -1, -1}, {"lower left", -1, 1}, {"lower right", 1, 0.4f}}) {
     SCOPED_TRACE(q.name);
-    target.sprite->x = s.player->x + q.dx * 2500;
-    target.sprite->y = s.player->y + q.dy * 2500;
+    target.sprite->x = s.ship.player->x + q.dx * 2500;
+    target.sprite->y = s.ship.player->y + q.dy * 2500;
     h->step(2);
-    ASSERT_TRUE(s.recticle && s.recticle->isVisible);
-    auto rb = s.recticle->contentBounds();
+    ASSERT_TRUE(s.ship.recticle && s.ship.recticle->isVisible);
+    auto rb = s.ship.recticle->contentBounds();
     ASSERT_TRUE(rb);
     std::string file = h->screenshot(std::string("reticle_") + (q.dx > 0 ? "right" : "left") + (q.dy > 0 ? "_low" : "_high") +
                                      ".png");
     Shot px(file);
     ASSERT_TRUE(px.ok());
     // The reticle's own green, bright, in the band just outside its ring.
-    float cx = s.recticle->localToContent(0, 0).x, cy = s.recticle->localToContent(0, 0).y;
+    float cx = s.ship.recticle->localToContent(0, 0).x, cy = s.ship.recticle->localToContent(0, 0).y;
     // Its picture is 170 units square, shown at the map's zoom.
-    auto wt = s.recticle->worldTransform();
+    auto wt = s.ship.recticle->worldTransform();
     float side = 170 * std::sqrt(wt.a * wt.a + wt.b * wt.b), sumX = 0, sumY = 0;
     int n = 0;
     auto& c = eng::rt().content();

@@ -35,7 +35,7 @@ protected:
     frame::SettingsKeys(settings()).setPerObject("unlockedSystems", currentSector(), freed ? 1 : 0);
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && r.kind == ObjectKind::planet) {
-        gs().objectSelect = "P~" + std::to_string(r.id);
+        gs().windows.objectSelect = "P~" + std::to_string(r.id);
         showWindowDiplomacy();
         return r.id;
       }
@@ -78,9 +78,9 @@ TEST_F(ScenarioDiplomacy, ClosingTheMessagePanelLeavesTheWindowWhole) {
 
 TEST_F(ScenarioDiplomacy, TheQuestionPausesUntilAnswered) {
   openAtPlanet(true);
-  gs().pausemap = false;
+  gs().play.pausemap = false;
   showDiplomaticResponse(4000);
-  EXPECT_TRUE(gs().pausemap);
+  EXPECT_TRUE(gs().play.pausemap);
   ASSERT_TRUE(gui::exists("WIN_DIP_RESPONSE"));
 }
 

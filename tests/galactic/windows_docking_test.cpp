@@ -64,7 +64,7 @@ protected:
   int select(ObjectKind kind, char letter) {
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && r.kind == kind) {
-        gs().objectSelect = std::string(1, letter) + "~" + std::to_string(r.id);
+        gs().windows.objectSelect = std::string(1, letter) + "~" + std::to_string(r.id);
         return r.id;
       }
     return 0;
@@ -159,7 +159,7 @@ TEST_F(ScenarioDocking, ChargesFillToCapacityAndDisable) {
 TEST_F(ScenarioDocking, TorpedoRefillFillsToCapacity) {
   settings()["missiles"] = 0;
   dockAt(ObjectKind::planet, 'P');
-  double cap = gs().maxTorpedoes;
+  double cap = gs().ship.maxTorpedoes;
   ASSERT_GT(cap, 0);
   EXPECT_TRUE(gui::isEnabled("CMD_MISSILES"));
   buyMissiles();
@@ -188,11 +188,11 @@ TEST_F(ScenarioDocking, PlanetRelationshipSettlesFromTheRowOnce) {
 
 TEST_F(ScenarioDocking, OpeningTwiceOrOnAnUnknownObjectMakesNoNewWindow) {
   play();
-  gs().objectSelect = "P~x1";
+  gs().windows.objectSelect = "P~x1";
   showPlanetWindow();
   EXPECT_FALSE(gui::exists("WIN_PLANET"));
-  EXPECT_TRUE(gs().docked);
-  gs().objectSelect = "S~99999";
+  EXPECT_TRUE(gs().ship.docked);
+  gs().windows.objectSelect = "S~99999";
   showWindowShipyard();
   EXPECT_FALSE(gui::exists("WIN_SHIPYARD"));
   closeWindowFunyard();  // not open: nothing happens
@@ -210,9 +210,9 @@ TEST_F(ScenarioDocking, UndamagedShipDocksWithoutRepairWindow) {
 
 TEST_F(ScenarioDocking, RepairChargesTheQuoteOrRefusesAtEqualCredits) {
   play();
-  gs().damageArray[2] = 2;
-  gs().shields = 1;
-  gs().shiphull = 1;
+  gs().ship.damageArray[2] = 2;
+  gs().ship.shields = 1;
+  gs().ship.shiphull = 1;
   ASSERT_GT(select(ObjectKind::planet, 'P'), 0);
   settings()["credits"] = 100000;
   showPlanetWindow();
@@ -223,7 +223,7 @@ TEST_F(ScenarioDocking, RepairChargesTheQuoteOrRefusesAtEqualCredits) {
   settings()["credits"] = quote;
   repairShip();
   EXPECT_FALSE(gui::exists("WIN_REPAIR"));
-  EXPECT_EQ(gs().damageArray[2], 2);
+  EXPECT_EQ(gs().ship.damageArray[2], 2);
   EXPECT_EQ(credits(), quote);
 
   closeWindowPlanet();
@@ -234,9 +234,9 @@ TEST_F(ScenarioDocking, RepairChargesTheQuoteOrRefusesAtEqualCredits) {
   quote = repairQuoteTotal();
   repairShip();
   EXPECT_EQ(credits(), 100000 - quote);
-  EXPECT_EQ(gs().damageArray, (std::array<double, 10>{}));
-  EXPECT_EQ(gs().shields, gs().maxshields);
-  EXPECT_EQ(gs().shiphull, gs().maxhull);
+  EXPECT_EQ(gs().ship.damageArray, (std::array<double, 10>{}));
+  EXPECT_EQ(gs().ship.shields, gs().ship.maxshields);
+  EXPECT_EQ(gs().ship.shiphull, gs().ship.maxhull);
 }
 
 // The repair notice shows over the docking window and is answered there; only
@@ -246,7 +246,7 @@ TEST_F(ScenarioDocking, TheRepairNoticeIsAnsweredBeforeTheDockingWindowReturns) 
   play();
   for (bool enough : {true, false}) {
     SCOPED_TRACE(enough);
-    gs().damageArray[2] = 2;
+    gs().ship.damageArray[2] = 2;
     settings()["shieldrepairs"] = 0;
     ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
     settings()["credits"] = 100000;
@@ -258,7 +258,7 @@ TEST_F(ScenarioDocking, TheRepairNoticeIsAnsweredBeforeTheDockingWindowReturns) 
               enough ? "Damage repaired, your ship is good as new!" : "Not enough credits to repair damage.");
     harness::tapWidget(*h, "WIN_MESSAGE:1");
     EXPECT_FALSE(gui::exists("WIN_MESSAGE"));
-    EXPECT_FALSE(gs().smessage);
+    EXPECT_FALSE(gs().windows.smessage);
     harness::tapWidget(*h, "CMD_SHIELD_REPAIR");  // the docking window is in front and takes touches
     closeWindowShipyard();
   }
@@ -294,8 +294,8 @@ TEST_P(ScenarioDockingShots, EveryDockingWindowAtEachShape) {
   h->step(2);
   h->screenshot("docking_shipyard_" + tag + ".png");
   closeWindowShipyard();
-  gs().damageArray[0] = 3;
-  gs().damageArray[4] = 1;
+  gs().ship.damageArray[0] = 3;
+  gs().ship.damageArray[4] = 1;
   showWindowShipyard();
   h->step(2);
   h->screenshot("docking_repair_" + tag + ".png");

@@ -129,23 +129,23 @@ TEST_F(ScenarioShipSales, TooFewCreditsBuyNothing) {
 
 TEST_F(ScenarioShipSales, ClosingRebuildsTheShipWhereItLay) {
   play();
-  auto old = gs().player;
+  auto old = gs().ship.player;
   ASSERT_TRUE(old);
   old->setScale(0.25f, 0.25f);
   old->rotation = 37;
   float x = old->x, y = old->y;
-  gs().shields = 1;
+  gs().ship.shields = 1;
   showWindowShipSales();
   browseShips(1);  // a slide under way when the window closes
   shipSalesMenuPress(1);
   EXPECT_FALSE(gui::exists("WIN_SHIP_SALES"));
-  ASSERT_TRUE(gs().player);
-  EXPECT_NE(gs().player, old);
-  EXPECT_FLOAT_EQ(gs().player->x, x);
-  EXPECT_FLOAT_EQ(gs().player->y, y);
-  EXPECT_FLOAT_EQ(gs().player->xScale, 0.25f);
-  EXPECT_FLOAT_EQ(gs().player->rotation, 37);
-  EXPECT_EQ(gs().shields, gs().maxshields);
+  ASSERT_TRUE(gs().ship.player);
+  EXPECT_NE(gs().ship.player, old);
+  EXPECT_FLOAT_EQ(gs().ship.player->x, x);
+  EXPECT_FLOAT_EQ(gs().ship.player->y, y);
+  EXPECT_FLOAT_EQ(gs().ship.player->xScale, 0.25f);
+  EXPECT_FLOAT_EQ(gs().ship.player->rotation, 37);
+  EXPECT_EQ(gs().ship.shields, gs().ship.maxshields);
   h->advance(1000);
   EXPECT_EQ(frame::numKey(settings(), "currentship"), 1);
 }

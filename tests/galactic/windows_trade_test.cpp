@@ -93,7 +93,7 @@ protected:
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && gs().content->tradeRowFor(r.id) &&
           (r.kind == ObjectKind::planet || r.kind == ObjectKind::base)) {
-        gs().objectSelect = std::string(r.kind == ObjectKind::planet ? "P" : "B") + "~" + std::to_string(r.id);
+        gs().windows.objectSelect = std::string(r.kind == ObjectKind::planet ? "P" : "B") + "~" + std::to_string(r.id);
         prices = gs().content->tradeRowFor(r.id);
         break;
       }
@@ -122,7 +122,7 @@ protected:
 TEST_F(ScenarioTrade, BuyingChargesTheShownTotalAndNeverOverfillsTheHold) {
   openTrade();
   double price = -prices->price(good);
-  gs().maxcargo = 12;
+  gs().ship.maxcargo = 12;
   chooseGood(good);
   setTradeQuantity(5);
   std::string total = gui::caption("lblTotal");
@@ -154,7 +154,7 @@ TEST_F(ScenarioTrade, BuyingChargesTheShownTotalAndNeverOverfillsTheHold) {
 
 TEST_F(ScenarioTrade, AffordabilityIsCheckedAgainstTheTotal) {
   openTrade();
-  gs().maxcargo = 100;
+  gs().ship.maxcargo = 100;
   chooseGood(good);
   setTradeQuantity(2);
   auto sum = tradeSum(-prices->price(good), 2, tariffRate(0, currentSector()), false);

@@ -69,11 +69,11 @@ TEST_F(ScenarioUpgrades, LevelsChangeTheLinesAndTheFlownShip) {
   settings()["credits"] = 1e6;
   buyUpgrade("b5");
   EXPECT_EQ(gui::caption("lblSpeed"), "Max Impulse (26.5)");
-  double cargoBefore = gs().maxcargo;
+  double cargoBefore = gs().ship.maxcargo;
   buyUpgrade("b10");
   closeWindowShipUpgrades();
   EXPECT_FALSE(gui::exists("WIN_SHIP_UPGRADES"));
-  EXPECT_EQ(gs().maxcargo, cargoBefore + frame::numField(ship(), frame::gship::gainField(10)));
+  EXPECT_EQ(gs().ship.maxcargo, cargoBefore + frame::numField(ship(), frame::gship::gainField(10)));
   auto disk = frame::PlayerRecords::fresh(frame::Record::galacticFleet);
   ASSERT_TRUE(disk);
   EXPECT_EQ(frame::numField((*disk)[0], frame::gship::levelField(10)), 1);

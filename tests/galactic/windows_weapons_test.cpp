@@ -60,7 +60,7 @@ TEST_F(ScenarioWeapons, BuyingABeamFitsItSavesAndRefusesTheSameBeamAgain) {
   EXPECT_EQ(fittedBeam(), n);
   EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Weapon Purchased");
   EXPECT_EQ(credits(), 1e7 - charge);
-  EXPECT_EQ(gs().primaryWeapon, n);
+  EXPECT_EQ(gs().ship.primaryWeapon, n);
   EXPECT_EQ(gui::caption("lblWeaponCredits"), "Credits $ " + std::to_string(int(1e7 - charge)));
   // The offers are rebuilt: the new beam is gone, BUY waits for a new choice.
   for (int i = 1; i <= gui::rowCount("ship_LST_WEAPONS"); ++i)

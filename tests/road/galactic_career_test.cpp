@@ -16,22 +16,22 @@ using roadtest::GalacticRoad;
 class ScenarioGalacticCareer : public GalacticRoad {
 protected:
   galactic::GalacticObject* named(const std::string& name) {
-    for (auto& o : gs().starbases)
+    for (auto& o : gs().sector.starbases)
       if (o && o->alive() && o->id > 0)
         if (auto* r = gs().content->mapObject(galactic::currentSector(), o->id); r && r->name == name) return o.get();
     return nullptr;
   }
   galactic::GalacticObject* gateTo(int sector) {
-    for (auto& o : gs().starbases)
-      if (o && o->alive() && o->type == "wormhole" && o->id == sector) return o.get();
+    for (auto& o : gs().sector.starbases)
+      if (o && o->alive() && o->type == galactic::Kind::wormhole && o->id == sector) return o.get();
     return nullptr;
   }
   double credits() { return frame::checkedNumber(frame::app().mySettings, "credits", 0, -1e15, 1e15); }
-  double speed() { return std::abs(gs().playerVelX) + std::abs(gs().playerVelY); }
+  double speed() { return std::abs(gs().ship.playerVelX) + std::abs(gs().ship.playerVelY); }
   // A tap on the object where it shows on screen.
   void tapOnMap(const galactic::GalacticObject& o) {
     auto b = o.sprite->contentBounds();
-    ASSERT_TRUE(b) << o.type << " is not on screen";
+    ASSERT_TRUE(b) << galactic::wordOf(o.type) << " is not on screen";
     h->tap(b->x + b->w / 2, b->y + b->h / 2);
   }
   // Flies into the object's ring until it is selected, lets the ship drift
@@ -39,9 +39,9 @@ protected:
   void dockAt(galactic::GalacticObject& o, const std::string& window) {
     const std::string id = std::to_string(o.id);
     ASSERT_TRUE(flyUntil(*o.pos(), [&] {
-      auto& sel = gs().objectSelect;
+      auto& sel = gs().windows.objectSelect;
       return sel.size() > 2 && sel.substr(2) == id && dist(ship(), *o.pos()) < 900;
-    }, 180000)) << "never came into " << o.type << " " << id << "'s ring";
+    }, 180000)) << "never came into " << galactic::wordOf(o.type) << " " << id << "'s ring";
     h->runUntil([&] { return speed() < 6; }, 20000, "the ship to slow down");
     answerNotices();
     tapOnMap(o);
@@ -135,7 +135,7 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   // ---- across the sector by the chart's warp, to the gate to Tamsel (4) ----
   auto* gate = gateTo(4);
   ASSERT_TRUE(gate);
-  flyUntil({ship().x - 400, ship().y}, [&] { return !gs().docked; }, 5000);
+  flyUntil({ship().x - 400, ship().y}, [&] { return !gs().ship.docked; }, 5000);
   h->runUntil([&] { return speed() < 1; }, 20000, "the ship to stop");
   h->tapObject("radar");
   h->step();
@@ -146,8 +146,8 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   auto* station = named("Spacers Rest");
   ASSERT_TRUE(station);
   int slot = 0;
-  for (size_t i = 0; i < s.starbases.size(); ++i)
-    if (s.starbases[i].get() == station) slot = int(i + 1);  // icons count slots from 1
+  for (size_t i = 0; i < s.sector.starbases.size(); ++i)
+    if (s.sector.starbases[i].get() == station) slot = int(i + 1);  // icons count slots from 1
   // The chart's view takes the touch and names the icon under it.
   auto icon = gui::bounds("b" + std::to_string(slot));
   ASSERT_TRUE(icon);
@@ -163,7 +163,7 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   h->runUntil([&] { return speed() < 6; }, 20000, "the ship to slow down");
   answerNotices();
   tapOnMap(*gate);
-  h->runUntil([] { return galactic::currentSector() == 4 && galactic::session().listening; }, 10000, "Tamsel");
+  h->runUntil([] { return galactic::currentSector() == 4 && galactic::session().play.listening; }, 10000, "Tamsel");
   h->advance(500);
   answerNotices();
   ASSERT_EQ(galactic::currentSector(), 4);
@@ -176,17 +176,17 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   auto* genael = named("Genael");
   ASSERT_TRUE(genael);
   ASSERT_EQ(genael->friendly, 3) << "Genael starts hostile";
-  ASSERT_GT(s.hostilePlanets, 0);
+  ASSERT_GT(s.sector.hostilePlanets, 0);
   flyUntil(*genael->pos(), [&] { return genael->friendly == 4; }, 120000);
   EXPECT_EQ(genael->friendly, 4) << "flying in provokes its defences";
   fightUntil([&] { return genael->friendly == 2; }, 600000);
-  ASSERT_EQ(genael->friendly, 2) << "Genael surrendered; lost " << s.theygotme << " hull " << s.shiphull
-                                  << " shields " << s.shields << " enemies " << s.totalenemy << " at " << h->rt().nowMs();
+  ASSERT_EQ(genael->friendly, 2) << "Genael surrendered; lost " << s.play.theygotme << " hull " << s.ship.shiphull
+                                  << " shields " << s.ship.shields << " enemies " << s.sector.totalenemy << " at " << h->rt().nowMs();
   h->screenshot("career-surrender.png");
-  fightUntil([&] { return s.totalenemy == 0 && s.hostilePlanets == 0; }, 600000);
+  fightUntil([&] { return s.sector.totalenemy == 0 && s.sector.hostilePlanets == 0; }, 600000);
   h->advance(1000);
   answerNotices();
-  ASSERT_FALSE(s.theygotme) << "the ship was lost in the fight";
+  ASSERT_FALSE(s.play.theygotme) << "the ship was lost in the fight";
   EXPECT_EQ(frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", 4), 1) << "Tamsel is free";
   EXPECT_EQ(frame::SettingsView(*frame::loadTable2("st2.json")).perObject("unlockedSystems", 4), 1) << "and saved so";
 
@@ -203,7 +203,7 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   harness::tapRow(*h, "LST_WEAPONS", job);
   harness::tapWidget(*h, "CMD_ACCEPT");
   h->advance(600);
-  ASSERT_EQ(s.missionID, 1003);
+  ASSERT_EQ(s.mission.missionID, 1003);
   ASSERT_TRUE(gui::exists("WIN_MISSIONS"));
   h->screenshot("career-briefing.png");
   tapWindowClose("WIN_MISSIONS");
@@ -212,21 +212,21 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   const double beforeJob = credits();
   const double reward = s.content->missionById(1003)->reward;
   auto nextPod = [&]() -> galactic::GalacticObject* {
-    for (auto& o : s.starbases)
-      if (o && o->alive() && o->type == "missionCargo") return o.get();
+    for (auto& o : s.sector.starbases)
+      if (o && o->alive() && o->type == galactic::Kind::missionCargo) return o.get();
     return nullptr;
   };
-  flyUntil({ship().x + 400, ship().y}, [&] { return !s.docked; }, 5000);
+  flyUntil({ship().x + 400, ship().y}, [&] { return !s.ship.docked; }, 5000);
   while (auto* pod = nextPod()) {
-    if (HasFatalFailure() || s.missionStep != 1) break;
+    if (HasFatalFailure() || s.mission.missionStep != 1) break;
     const auto where = *pod->pos();
-    flyUntil(where, [&] { return !pod->alive() || s.missionStep != 1; }, 180000);
-    ASSERT_FALSE(pod->alive() && s.missionStep == 1) << "a pod never came aboard: " << dist(ship(), where) << " items " << s.missionStepItems << " pod at " << where.x << "," << where.y << " dead " << pod->isdead << " step " << s.missionStep;
+    flyUntil(where, [&] { return !pod->alive() || s.mission.missionStep != 1; }, 180000);
+    ASSERT_FALSE(pod->alive() && s.mission.missionStep == 1) << "a pod never came aboard: " << dist(ship(), where) << " items " << s.mission.missionStepItems << " pod at " << where.x << "," << where.y << " dead " << pod->isdead << " step " << s.mission.missionStep;
   }
-  EXPECT_EQ(s.missionStep, 2) << "with every pod aboard the way home begins";
-  flyUntil(*genael->pos(), [&] { return s.missionID == 0; }, 240000);
+  EXPECT_EQ(s.mission.missionStep, 2) << "with every pod aboard the way home begins";
+  flyUntil(*genael->pos(), [&] { return s.mission.missionID == 0; }, 240000);
   answerNotices();
-  EXPECT_EQ(s.missionID, 0) << "the job is done";
+  EXPECT_EQ(s.mission.missionID, 0) << "the job is done";
   h->advance(3000);
   EXPECT_GE(credits(), beforeJob + reward) << "and paid";
   h->screenshot("career-job-done.png");
@@ -248,8 +248,8 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   EXPECT_EQ(hold, bought2) << "the goods bought at Skisune are still aboard";
   EXPECT_EQ(credits(), money);
   EXPECT_EQ(frame::PlayerRecords::fresh(frame::Record::cargo), hold) << "the hold as saved";
-  EXPECT_EQ(gs().totalenemy, 0) << "no raiders in a freed sector";
-  EXPECT_EQ(gs().hostilePlanets, 0);
+  EXPECT_EQ(gs().sector.totalenemy, 0) << "no raiders in a freed sector";
+  EXPECT_EQ(gs().sector.hostilePlanets, 0);
   auto* again = named("Genael");
   ASSERT_TRUE(again);
   EXPECT_EQ(again->friendly, 2) << "Genael stays surrendered";

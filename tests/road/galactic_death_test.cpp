@@ -13,9 +13,9 @@ protected:
     auto* sun = first("sun");
     ASSERT_TRUE(sun) << "the sector has a sun";
     harness::tapCell(*h, "RBAR", 1);  // shields down: the hull takes the heat sooner
-    ASSERT_TRUE(flyUntil(*sun->pos(), [&] { return gs().sunCollision; }, 240000)) << "the ship never reached the sun";
+    ASSERT_TRUE(flyUntil(*sun->pos(), [&] { return gs().play.sunCollision; }, 240000)) << "the ship never reached the sun";
     onceBurning();
-    h->runUntil([&] { return gs().theygotme; }, 240000, "the sun to destroy the ship");
+    h->runUntil([&] { return gs().play.theygotme; }, 240000, "the sun to destroy the ship");
   }
 };
 
@@ -30,13 +30,13 @@ TEST_F(ScenarioGalacticDeath, LostBesideAShipyardTheShipComesBackDockedThereWhol
   burnInTheSun();
   ASSERT_FALSE(HasFatalFailure());
   h->screenshot("galactic-death-yard.png");
-  h->runUntil([&] { return !gs().theygotme && gs().docked; }, 10000, "the ship back at the yard");
+  h->runUntil([&] { return !gs().play.theygotme && gs().ship.docked; }, 10000, "the ship back at the yard");
   h->step(3);
   auto& s = gs();
   EXPECT_EQ(h->currentScene(), "gstartup");
   EXPECT_TRUE(gui::exists("WIN_SHIPYARD"));
-  EXPECT_EQ(s.shiphull, s.maxhull);
-  EXPECT_EQ(s.energy, s.maxenergy);
+  EXPECT_EQ(s.ship.shiphull, s.ship.maxhull);
+  EXPECT_EQ(s.ship.energy, s.ship.maxenergy);
   EXPECT_LT(dist(ship(), *yard->pos()), 2) << "docked at the yard";
   EXPECT_EQ(frame::checkedNumber(frame::app().mySettings, "deaths", 0, 0, 1e9), deaths + 1);
   h->screenshot("galactic-respawn.png");

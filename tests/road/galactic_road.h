@@ -28,25 +28,25 @@ protected:
     settle("choose");
     h->advance(1000);
     harness::tapWidget(*h, "IMG_GALACTIC");
-    h->runUntil([] { return galactic::hasSession() && galactic::session().listening; }, 8000, "galactic play");
+    h->runUntil([] { return galactic::hasSession() && galactic::session().play.listening; }, 8000, "galactic play");
     answerNotices();
   }
 
   galactic::GalacticSession& gs() { return galactic::session(); }
-  eng::Vec2 ship() { return *gs().player->position(); }
+  eng::Vec2 ship() { return *gs().ship.player->position(); }
   static double dist(eng::Vec2 a, eng::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
   // The first live object of that type in the starbases list.
   galactic::GalacticObject* first(const std::string& type) {
-    for (auto& o : gs().starbases)
-      if (o && o->type == type && o->alive()) return o.get();
+    for (auto& o : gs().sector.starbases)
+      if (o && o->type == galactic::kindOf(type) && o->alive()) return o.get();
     return nullptr;
   }
 
   // The joystick held by one finger, pushed past the thrust mark toward a map point.
   void stick(eng::Vec2 toward) {
     auto& s = gs();
-    eng::Vec2 b{s.joystickBase->x, s.joystickBase->y};
+    eng::Vec2 b{s.play.joystickBase->x, s.play.joystickBase->y};
     auto p = ship();
     double dx = toward.x - p.x, dy = toward.y - p.y, n = std::max(1.0, std::hypot(dx, dy));
     if (!held_) h->touch(b.x, b.y, eng::TouchPhase::Began, STICK);
@@ -55,8 +55,8 @@ protected:
   }
   void letGo() {
     if (!held_) return;
-    if (galactic::hasSession() && gs().joystickBase)
-      h->touch(gs().joystickBase->x, gs().joystickBase->y, eng::TouchPhase::Ended, STICK);
+    if (galactic::hasSession() && gs().play.joystickBase)
+      h->touch(gs().play.joystickBase->x, gs().play.joystickBase->y, eng::TouchPhase::Ended, STICK);
     held_ = false;
   }
   // Flies toward the point until `done` or the time runs out.
@@ -65,13 +65,13 @@ protected:
     while (!done() && h->rt().nowMs() < end) {
       if (::testing::Test::HasFatalFailure() || !galactic::hasSession()) break;
       answerNotices();
-      if (gs().pausemap || gs().theygotme) {
+      if (gs().play.pausemap || gs().play.theygotme) {
         letGo();
         h->step();
         continue;
       }
       // Close in, the pilot eases off so the ship does not circle the point.
-      double near = dist(ship(), to), speed = std::abs(gs().playerVelX) + std::abs(gs().playerVelY);
+      double near = dist(ship(), to), speed = std::abs(gs().ship.playerVelX) + std::abs(gs().ship.playerVelY);
       if (near < 900 && speed > 2 + near / 100) letGo();
       else stick(to);
       h->step(2);
@@ -83,24 +83,24 @@ protected:
   // fires again and again at the enemy in focus.
   void holdFire() {
     auto& s = gs();
-    if (firing_ || !s.fireButtonBase) return;
-    eng::Vec2 b{s.fireButtonBase->x, s.fireButtonBase->y};
+    if (firing_ || !s.play.fireButtonBase) return;
+    eng::Vec2 b{s.play.fireButtonBase->x, s.play.fireButtonBase->y};
     h->touch(b.x, b.y, eng::TouchPhase::Began, FIRE);
     h->touch(b.x + 5, b.y, eng::TouchPhase::Moved, FIRE);
     firing_ = true;
   }
   void ceaseFire() {
     if (!firing_) return;
-    if (galactic::hasSession() && gs().fireButtonBase)
-      h->touch(gs().fireButtonBase->x, gs().fireButtonBase->y, eng::TouchPhase::Ended, FIRE);
+    if (galactic::hasSession() && gs().play.fireButtonBase)
+      h->touch(gs().play.fireButtonBase->x, gs().play.fireButtonBase->y, eng::TouchPhase::Ended, FIRE);
     firing_ = false;
   }
   // The nearest enemy ship, or hostile turret, still on the map.
   galactic::GalacticObject* nearestFoe() {
     galactic::GalacticObject* best = nullptr;
     double bd = 1e18;
-    for (auto& o : gs().enemy)
-      if (o && o->alive() && !o->isdead && (o->type == "enemy" || (o->type == "turret" && o->friendly == 3))) {
+    for (auto& o : gs().sector.enemy)
+      if (o && o->alive() && !o->isdead && (o->type == galactic::Kind::enemy || (o->type == galactic::Kind::turret && o->friendly == 3))) {
         double d = dist(*o->pos(), ship());
         if (d < bd) bd = d, best = o.get();
       }
@@ -110,11 +110,11 @@ protected:
   // the shields run low, until `done`, the ship is lost or the time runs out.
   bool fightUntil(const std::function<bool()>& done, double maxMs) {
     double end = h->rt().nowMs() + maxMs;
-    while (!done() && h->rt().nowMs() < end && galactic::hasSession() && !gs().theygotme) {
+    while (!done() && h->rt().nowMs() < end && galactic::hasSession() && !gs().play.theygotme) {
       if (::testing::Test::HasFatalFailure()) break;
       answerNotices();
       auto& s = gs();
-      if (s.pausemap) {
+      if (s.play.pausemap) {
         letGo();
         ceaseFire();
         h->step();
@@ -122,16 +122,16 @@ protected:
       }
       // The emergency repair when the hull starts to go, a fuel cell when the energy runs out.
       auto kits = [&](int cell) { return gui::cell("RBAR", cell) && gui::cell("RBAR", cell)->caption != "0"; };
-      if ((s.shiphull < s.maxhull * 0.6 || s.shields < s.maxshields * 0.25) && kits(3)) harness::tapCell(*h, "RBAR", 3);
-      else if (s.energy < s.maxenergy * 0.2 && kits(4)) harness::tapCell(*h, "RBAR", 4);
+      if ((s.ship.shiphull < s.ship.maxhull * 0.6 || s.ship.shields < s.ship.maxshields * 0.25) && kits(3)) harness::tapCell(*h, "RBAR", 3);
+      else if (s.ship.energy < s.ship.maxenergy * 0.2 && kits(4)) harness::tapCell(*h, "RBAR", 4);
       auto* foe = nearestFoe();
       if (!foe) {
         h->step();
         continue;
       }
       // With the shields low and no kit left, the pilot breaks off until they are back.
-      if (s.shields < s.maxshields * 0.35 && !kits(3)) retreating_ = true;
-      if (s.shields > s.maxshields * 0.9) retreating_ = false;
+      if (s.ship.shields < s.ship.maxshields * 0.35 && !kits(3)) retreating_ = true;
+      if (s.ship.shields > s.ship.maxshields * 0.9) retreating_ = false;
       auto me = ship(), at = *foe->pos();
       if (retreating_) {
         ceaseFire();

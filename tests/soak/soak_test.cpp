@@ -72,7 +72,7 @@ Census census(eng::Runtime& rt) {
   }
   if (galactic::hasSession()) {
     ++c.playStates;
-    if (galactic::session().world) c.bodies += galactic::session().world->bodyCount();
+    if (galactic::session().sector.world) c.bodies += galactic::session().sector.world->bodyCount();
   }
   return c;
 }
@@ -208,11 +208,11 @@ public:
     eng::gotoScene("gstartup", {"fade", 1});
     if (!h_.runUntil([&] {
           closeBoxes(h_);
-          return galactic::hasSession() && galactic::session().listening;
+          return galactic::hasSession() && galactic::session().play.listening;
         }, 8000, "galactic play to start"))
       return "";
     randomInput("gstartup", 60, 400);
-    if (h_.currentScene() == "gstartup" && galactic::hasSession() && !galactic::session().theygotme) {
+    if (h_.currentScene() == "gstartup" && galactic::hasSession() && !galactic::session().play.theygotme) {
       // The orders window's Exit, as its button does it, whatever window
       // the input left over the console.
       galactic::stopListeners();
@@ -222,8 +222,8 @@ public:
     }
     // A ship lost where no shipyard is takes the road back by itself.
     h_.runUntil([&] {
-      if (h_.currentScene() == "gstartup" && galactic::hasSession() && !galactic::session().theygotme &&
-          galactic::session().listening) {
+      if (h_.currentScene() == "gstartup" && galactic::hasSession() && !galactic::session().play.theygotme &&
+          galactic::session().play.listening) {
         galactic::stopListeners();
         galactic::closeWindowCommand();
         eng::stopSound(0);
