@@ -155,7 +155,15 @@ void makeRadar(GalacticSession& s, float W) {
   s.play.radar = picture(g, "images/radar.png", 160, 160, W - 80, 80, 0.8f, "radar");
 }
 
-gui::LabelOptions topLabel(const char* x, float w, int icon, const std::string& caption) {
+// A caption's size in the kit's regular font.
+eng::Vec2 textSize(const std::string& text, float size) {
+  eng::Text t;
+  t.text = text;
+  t.fontSize = size;
+  return {t.width(), std::max(t.height(), size * 1.2f)};
+}
+
+gui::LabelOptions topLabel(gui::Len x, float w, int icon, const std::string& caption) {
   gui::LabelOptions o;
   o.x = x;
   o.y = "top";
@@ -174,35 +182,41 @@ gui::LabelOptions topLabel(const char* x, float w, int icon, const std::string& 
 void makeTopLabels(GalacticSession& s) {
   auto view = frame::SettingsView(frame::app().mySettings);
   gui::LabelOptions cmd;
-  cmd.x = 0;
+  // Clear of the screen's left edge, where a rounded corner or a bezel may cut it.
+  cmd.x = "2%";
   cmd.y = "top";
-  cmd.width = "100%";
+  cmd.width = "96%";
   cmd.fontSize = 22;
   gui::newLabel("cmd", s.sector.GuiGroup, cmd);
   cmd.y = "5%";
   gui::newLabel("cmd2", s.sector.GuiGroup, cmd);
-  // On narrower screens each label stops short of the next one and of the
-  // radar, so right-aligned figures never run under their neighbours.
-  float W = float(eng::rt().content().width);
-  auto fit = [W](float share, float wanted, float nextShare) {
-    float room = nextShare > 0 ? (nextShare - share) * W - 4 : W - 164 - share * W;
-    return std::max(60.f, std::min(wanted, room));
+  // Each label stops short of the next one's icon and of the radar's ring,
+  // so right-aligned figures never run into their neighbours. Where the
+  // room is short the label is drawn smaller, icon and figure alike, with
+  // space kept for six digits.
+  float W = float(eng::rt().content().width), k = gui::GUIScale();
+  auto place = [&](const char* name, float share, float nextShare, float wanted, int icon, double figure) {
+    float room = nextShare > 0 ? (nextShare - share) * W - 14 : W - 180 - share * W;
+    std::string caption = eng::formatNumber(figure);
+    float textW = std::max(textSize(caption, 24).x, textSize("000000", 24).x);
+    float scale = std::min(k, room / (40 + 24 * 0.4f + textW));
+    auto o = topLabel(gui::Len::percent(share * 100), std::min(wanted * k, room) / scale, icon,
+                      caption);
+    o.scale = scale;
+    gui::newLabel(name, s.sector.GuiGroup, o);
   };
-  gui::newLabel("lblXP", s.sector.GuiGroup,
-                topLabel("44%", fit(0.44f, 190, 0.58f), 240 + rank(), eng::formatNumber(view.prestige())));
-  gui::newLabel("lblCredit", s.sector.GuiGroup,
-                topLabel("58%", fit(0.58f, 190, 0.72f), 83, eng::formatNumber(view.credits())));
-  gui::newLabel("lblCrystal", s.sector.GuiGroup,
-                topLabel("72%", fit(0.72f, 160, 0), 84, eng::formatNumber(view.crystals())));
+  place("lblXP", 0.44f, 0.58f, 190, 240 + rank(), view.prestige());
+  place("lblCredit", 0.58f, 0.72f, 190, 83, view.credits());
+  place("lblCrystal", 0.72f, 0, 160, 84, view.crystals());
 }
 
-void makeBar(const char* name, const char* picturePath, float pw, float ph, const char* y, float height,
+void makeBar(const char* name, const char* picturePath, float pw, float ph, float x, float y, float height,
              float width) {
   auto content = eng::newGroup(nullptr);
   auto img = eng::newImageRect(content.get(), picturePath, pw, ph);
   img->anchorX = img->anchorY = 0;
   gui::ScrollViewOptions o;
-  o.x = "5%";
+  o.x = x;
   o.y = y;
   o.width = width;
   o.height = height;
@@ -213,7 +227,7 @@ void makeBar(const char* name, const char* picturePath, float pw, float ph, cons
   gui::newScrollView(name, "WIN_PANEL", o);
 }
 
-gui::LabelOptions consoleLabel(const char* x, const char* y, const std::string& caption, float font) {
+gui::LabelOptions consoleLabel(gui::Len x, gui::Len y, const std::string& caption, float font) {
   gui::LabelOptions o;
   o.x = x;
   o.y = y;
@@ -228,6 +242,49 @@ std::string shipField(int field) {
   int i = currentShipIndex();
   if (!ships.is_array() || ships.size() < size_t(i)) return "";
   return frame::textField(ships[size_t(i - 1)], field, "");
+}
+
+// Where the console's children go, in units of the panel's inner frame. The
+// upper band is what shows while the console is collapsed; the lower band
+// only shows expanded. Sizes given in units grow with the kit's scale while
+// the panel is a share of the screen, so the bands are measured here rather
+// than taken as shares.
+struct ConsoleLayout {
+  float k = 1;             // the kit's scale
+  float innerW = 0, innerH = 0;
+  float upper = 0;         // height of the band shown collapsed
+  float textH = 0;         // height of a 10-unit label
+  float letterFont = 10;
+  float barX = 0;          // left end of the gauges
+  float rowsTop = 0, pitch = 0;
+  float rightX = 0, rightW = 0;  // the icon bars' column
+  float minSide = 0;
+};
+
+constexpr float GAUGE_PICTURE_W = 161;  // the widest a gauge's picture shows
+constexpr float MIN_BUTTON = 26;
+
+ConsoleLayout consoleLayout(float margin) {
+  ConsoleLayout L;
+  L.k = gui::GUIScale();
+  auto pb = gui::bounds("WIN_PANEL");
+  float H = float(eng::rt().content().height);
+  if (!pb) return L;
+  float m = margin * L.k;
+  L.innerW = pb->w - 2 * m;
+  L.innerH = pb->h - 2 * m;
+  // Collapsed, the panel's top is where it is now and the screen's foot cuts it.
+  L.upper = std::min(L.innerH, H - pb->y - m - 3);
+  L.textH = textSize("0 kps", 10 * L.k).y;
+  L.rowsTop = L.textH + 1;
+  float turbo = 8 * L.k;
+  L.pitch = (L.upper - L.rowsTop - turbo - 2) / 3;
+  L.letterFont = std::min(10.f, L.pitch / L.textH * 10);
+  L.barX = textSize("H", L.letterFont * L.k).x + 5;
+  L.minSide = MIN_BUTTON * L.k;
+  L.rightX = L.barX + GAUGE_PICTURE_W + 10;
+  L.rightW = std::max(60.f, L.innerW - L.rightX - L.minSide - 6);
+  return L;
 }
 
 void makeConsole(GalacticSession& s) {
@@ -245,46 +302,57 @@ void makeConsole(GalacticSession& s) {
   w.opacity = 0.7f;
   w.margin = 4;
   gui::newWindow("WIN_PANEL", s.sector.GuiGroup, w);
+  ConsoleLayout L = consoleLayout(w.margin);
+  float k = L.k;
 
-  auto status = consoleLabel("0%", "-5%", "", 12);
+  // The status line stands above the panel, clear of its border.
+  float statusIcon = 26;
+  float statusY = -(4 * k + statusIcon * k + 3);
+  auto status = consoleLabel(0, statusY, "", 12);
   status.icon = 65;
-  status.iconSize = 26;
+  status.iconSize = statusIcon;
   gui::newLabel("lblStatus", "WIN_PANEL", status);
-  auto sd = consoleLabel("7%", "-5%", "", 12);
+  float sdH = textSize("Sector", 12 * k).y;
+  auto sd = consoleLabel(statusIcon * k + 8, statusY + (statusIcon * k - sdH) / 2, "", 12);
   sd.width = "40%";
   gui::newLabel("sd", "WIN_PANEL", sd);
   gui::ButtonOptions min;
-  min.x = "91%";
-  min.y = "-4%";
+  min.x = L.innerW - L.minSide;
+  min.y = 0;
+  min.width = min.height = MIN_BUTTON;
   min.icon = 18;
-  min.iconSize = 24;
+  min.iconSize = 22;
   min.border = gui::Border{"normal", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}};
   min.onRelease = [](const gui::Event&) {
     if (hasSession()) swapPanel();
   };
   gui::newButton("lblMin", "WIN_PANEL", min);
-  auto vel = consoleLabel("22%", "6%", "0 kps", 10);
+
+  // The gauges: speed over the turbo gauge, then energy, shields and hull,
+  // each letter level with its gauge.
+  auto vel = consoleLabel(0, 0, "0 kps", 10);
+  vel.width = (L.barX + GAUGE_PICTURE_W) / k;
   vel.align = "right";
   gui::newLabel("lblVel", "WIN_PANEL", vel);
-  gui::newLabel("lblE", "WIN_PANEL", consoleLabel("0%", "17%", "E", 10));
-  gui::newLabel("lblS", "WIN_PANEL", consoleLabel("0%", "26%", "S", 10));
-  gui::newLabel("lblH", "WIN_PANEL", consoleLabel("0%", "36%", "H", 10));
-  makeBar("turbobar", "images/statusturbo.png", 201, 14, "22%", 8, 1);
-  makeBar("energybar", "images/statusled.png", 161, 12, "31%", 7, 1);
-  makeBar("shieldbar", "images/statusshield.png", 161, 12, "41%", 7, 11);
-  makeBar("hullbar", "images/statushull.png", 161, 12, "50%", 7, 11);
-  // Each letter sits level with its bar, whatever the console's height.
-  for (auto [letter, bar] : {std::pair{"lblE", "energybar"}, {"lblS", "shieldbar"}, {"lblH", "hullbar"}}) {
-    auto lb = gui::bounds(letter), bb = gui::bounds(bar);
-    auto at = gui::position(letter);
-    if (lb && bb && at) gui::setPosition(letter, at->x, at->y + (bb->y + bb->h / 2) - (lb->y + lb->h / 2));
+  float turboH = 8 * k, gaugeH = 7 * k;
+  makeBar("turbobar", "images/statusturbo.png", 201, 14, L.barX, L.rowsTop, 8, 1);
+  float rows = L.rowsTop + turboH + 2;
+  const std::pair<const char*, const char*> gauges[] = {
+      {"lblE", "energybar"}, {"lblS", "shieldbar"}, {"lblH", "hullbar"}};
+  const char* pictures[] = {"images/statusled.png", "images/statusshield.png", "images/statushull.png"};
+  const char* letters[] = {"E", "S", "H"};
+  float letterH = textSize("E", L.letterFont * k).y;
+  for (int i = 0; i < 3; ++i) {
+    float mid = rows + L.pitch * (float(i) + 0.5f);
+    makeBar(gauges[i].second, pictures[i], 161, 12, L.barX, mid - gaugeH / 2, 7, i == 0 ? 1 : 11);
+    gui::newLabel(gauges[i].first, "WIN_PANEL", consoleLabel(0, mid - letterH / 2, letters[i], L.letterFont));
   }
 
   gui::IconBarOptions r;
-  r.x = "43%";
-  r.y = "15%";
-  r.width = "51%";
-  r.height = 70;
+  r.x = L.rightX;
+  r.y = 0;
+  r.width = L.rightW / k;
+  r.height = L.upper / k;
   r.iconSize = 30;
   r.textSize = 11;
   r.opacity = 0.8f;
@@ -299,10 +367,12 @@ void makeConsole(GalacticSession& s) {
   };
   gui::newIconBar("RBAR", "WIN_PANEL", r);
 
+  // The lower band: the hold, the ship's name and class, and the actions.
+  float lowTop = L.upper + 4, low = std::max(40.f, L.innerH - lowTop - 2);
+  float leftW = L.barX + GAUGE_PICTURE_W;
   gui::ProgressOptions c;
-  c.x = "2%";
-  c.y = "55%";
-  c.width = 200;
+  c.x = 0;
+  c.width = leftW / k;
   c.fontSize = 12;
   c.color = eng::Color{1, 1, 1, 1};
   // The trade window's text: a hold read from a damaged file can hold more than any int of percent.
@@ -310,21 +380,24 @@ void makeConsole(GalacticSession& s) {
   c.onPress = [](const gui::Event&) {
     if (hasSession()) showCargoWindow();
   };
+  float cargoH = std::max(20 * k, 12 * k * 1.5f);
+  c.y = lowTop + (low / 3 - cargoH) / 2;
   gui::newProgressBar("CARGO", "WIN_PANEL", c);
-  auto name = consoleLabel("2%", "71%", shipField(frame::gship::NAME), 12);
-  name.width = 150;
-  name.height = 22;
+  float lineH = std::min(22 * k, low / 3);
+  auto name = consoleLabel(0, lowTop + low / 3 + (low / 3 - lineH) / 2, shipField(frame::gship::NAME), 12);
+  name.width = leftW / k;
+  name.height = lineH / k;
   gui::newLabel("lblShipName", "WIN_PANEL", name);
-  auto cls = consoleLabel("2%", "85%", shipField(frame::gship::CLASS) + " Class", 12);
-  cls.width = 150;
-  cls.height = 22;
+  auto cls = consoleLabel(0, lowTop + 2 * low / 3 + (low / 3 - lineH) / 2, shipField(frame::gship::CLASS) + " Class", 12);
+  cls.width = leftW / k;
+  cls.height = lineH / k;
   gui::newLabel("lblShipClass", "WIN_PANEL", cls);
 
   gui::IconBarOptions b;
-  b.x = "49%";
-  b.y = "62%";
-  b.width = "44%";
-  b.height = 80;
+  b.x = L.rightX;
+  b.y = lowTop;
+  b.width = (L.innerW - L.rightX) / k;
+  b.height = low / k;
   b.iconSize = 35;
   b.textSize = 12;
   b.opacity = 0.7f;

@@ -14,7 +14,7 @@ float fontOr(float given, float themed) { return given > 0 ? given : themed; }
 // An icon and a caption laid out as one row inside a box, aligned as asked.
 void iconAndCaption(eng::Group* g, float bx, float by, float bw, float bh, int icon, float iconSize,
                     const std::string& caption, float fs, Color c, const std::string& align, bool iconRight,
-                    bool bold, float alpha, bool shadow, bool shrink = false) {
+                    bool bold, float alpha, int edge, bool shrink = false) {
   bool hasIcon = icon > 0;
   float gap = hasIcon && !caption.empty() ? fs * 0.4f : 0;
   float textW = caption.empty() ? 0 : measure(caption, fs, 0, bold).x;
@@ -35,11 +35,21 @@ void iconAndCaption(eng::Group* g, float bx, float by, float bw, float bh, int i
     }
   if (caption.empty()) return;
   float wrap = wraps ? room : 0;
-  if (shadow) {
+  // edge 1: a drop shadow; 2: a dark outline all round.
+  if (edge == 1) {
     auto sh = text(g, caption, fs, Color{0, 0, 0, 0.75f}, align, wrap, bold);
     sh->xScale = sh->yScale = k;
     sh->x = tx + 1.5f;
     sh->y = by + (bh - sh->height() * k) / 2 + 1.5f;
+  } else if (edge == 2) {
+    float d = std::max(0.5f, fs * 0.1f);
+    for (int i = 0; i < 8; ++i) {
+      float a = float(i) * float(M_PI) / 4;
+      auto sh = text(g, caption, fs, Color{0, 0, 0, 0.85f * alpha}, align, wrap, bold);
+      sh->xScale = sh->yScale = k;
+      sh->x = tx + d * std::cos(a);
+      sh->y = by + (bh - sh->height() * k) / 2 + d * std::sin(a);
+    }
   }
   auto t = text(g, caption, fs, withAlpha(c, alpha), align, wrap, bold);
   t->xScale = t->yScale = k;
@@ -73,7 +83,7 @@ public:
     float p = pad();
     iconAndCaption(skin.get(), p, p, w - 2 * p, h - 2 * p, o.icon, iconPx(), o.caption, fs(),
                    o.color ? *o.color : theme().color("text"), o.align, o.iconRight, o.bold,
-                   enabled ? 1.f : 0.5f, o.shadow);
+                   enabled ? 1.f : 0.5f, o.shadow ? 1 : 0);
   }
 };
 
@@ -151,7 +161,7 @@ public:
     Color c = enabled ? t.color("text") : t.color("textDisabled");
     float padX = o.caption.empty() ? 0 : 8 * s();
     iconAndCaption(g, padX, 0, w - 2 * padX, h, o.icon, iconPx(), o.caption, fs(), c, "center", o.iconRight, true,
-                   enabled ? 1.f : 0.4f, false, true);
+                   enabled ? 1.f : 0.4f, o.captionEdge ? 2 : 0, true);
     std::weak_ptr<Widget> weak = shared_from_this();
     ensureHit({[weak](float x, float y) {
                  auto self = std::static_pointer_cast<Button>(weak.lock());

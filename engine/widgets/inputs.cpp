@@ -237,11 +237,15 @@ public:
     } else {
       float m = mark(), y0 = (h - m) / 2;
       float corner = style == Style::Radio ? m / 2 : 4 * s();
-      rect(g, 0, y0, m, m, t.color("inputBack"), corner);
-      outline(g, 0, y0, m, m, withAlpha(on ? t.color("accent") : t.color("buttonEdge"), a), 1.6f, corner);
-      if (on && style == Style::Radio) {
-        disc(g, m / 2, y0 + m / 2, m * 0.26f, withAlpha(t.color("accent"), a));
-      } else if (on) {
+      if (style == Style::Radio) {
+        // An open ring, the same on any backdrop; the chosen one holds a dot.
+        outline(g, 0, y0, m, m, withAlpha(on ? t.color("accent") : t.color("buttonEdge"), a), 2 * s(), corner);
+        if (on) disc(g, m / 2, y0 + m / 2, m * 0.26f, withAlpha(t.color("accent"), a));
+      } else {
+        rect(g, 0, y0, m, m, t.color("inputBack"), corner);
+        outline(g, 0, y0, m, m, withAlpha(on ? t.color("accent") : t.color("buttonEdge"), a), 1.6f, corner);
+      }
+      if (on && style == Style::Check) {
         // A tick from two bars.
         auto l1 = eng::newRect(g, m * 0.36f, y0 + m * 0.62f, m * 0.34f, 3 * s());
         l1->rotation = 45;

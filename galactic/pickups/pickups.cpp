@@ -48,7 +48,8 @@ void placeMarker(GalacticObject& o, int frame) {
                    : eng::newSprite(s.sector.MapGroup.get(), s.sector.baseSheet, s.sector.baseSequence);
   eng::PlaceOptions opt;
   opt.name = "target";
-  s.sector.tileMap->placeOnMap(sp, levelLayer(1), p->x, p->y, size, size, opt);
+  // Over the object it marks, beneath the ship: world objects lie under it.
+  s.sector.tileMap->placeOnMap(sp, levelLayer(3), p->x, p->y, size, size, opt);
   sp->setSequence(planet ? "planets" : "bases");
   sp->setFrame(frame);
 }

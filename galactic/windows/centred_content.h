@@ -1,7 +1,9 @@
 #pragma once
-// A picture of fixed size in a scroll view that may be wider than it: the
-// content gets a clear spacer the view's width, so the picture sits in the
-// middle rather than at one side.
+// A picture of fixed size shown in a scroll view as wide as the view: the
+// picture's group is scaled up so that it fills the view's width (and so
+// its height, the view scrolling along it), with a small border all round
+// so that an icon at the picture's edge shows whole. Positions inside the
+// group stay in the picture's own units.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -12,24 +14,30 @@
 namespace galactic {
 
 struct CentredContent {
-  eng::Group* inner;  // draw the picture here
-  float left, viewW;  // where the picture starts, and the content's width
+  eng::Group* inner;    // draw the picture here, in its own units
+  float scale;          // of the inner group
+  float border;         // picture units between the content's edge and the picture
+  float width, height;  // the content's size in the view
+  // Where a point of the picture lies in the content.
+  eng::Vec2 shown(float x, float y) const { return {(border + x) * scale, (border + y) * scale}; }
 };
 
-// `share` is the part of the window's width the view takes.
+// `share` is the part of the window's inner width the view takes.
 inline CentredContent centredContent(eng::Group* content, const std::string& window, float picW, float picH,
-                                     float share) {
-  float viewW = picW, left = 0;
-  if (auto wb = gui::bounds(window)) viewW = std::max(picW, wb->w * share - 10);
-  if (viewW > picW) {
-    left = (viewW - picW) / 2;
-    auto spacer = eng::newRect(content, 0, 0, viewW, picH);
-    spacer->anchorX = spacer->anchorY = 0;
-    spacer->setFillColor(0, 0, 0, 0);
-  }
+                                     float share, float border = 12) {
+  float k = gui::GUIScale();
+  float fullW = picW + 2 * border, fullH = picH + 2 * border;
+  float viewW = fullW;
+  // The window's margin and the view's are 4 and 1 units.
+  if (auto wb = gui::bounds(window)) viewW = (wb->w - 8 * k) * share - 2 * k;
+  float scale = std::max(1.f, viewW / fullW);
+  auto spacer = eng::newRect(content, 0, 0, fullW * scale, fullH * scale);
+  spacer->anchorX = spacer->anchorY = 0;
+  spacer->setFillColor(0, 0, 0, 0);
   auto inner = eng::newGroup(content);
-  inner->x = left;
-  return {inner.get(), left, viewW};
+  inner->xScale = inner->yScale = scale;
+  inner->x = inner->y = border * scale;
+  return {inner.get(), scale, border, fullW * scale, fullH * scale};
 }
 
 // The view both pictures scroll in: clear of the warp button along the

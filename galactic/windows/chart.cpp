@@ -49,6 +49,24 @@ void picture(eng::Group* g, const std::string& path) {
   im->x = im->y = 0;
 }
 
+// A name in white with a dark edge all round, so it reads on bright nebula
+// as well as on black.
+void placeName(eng::Group* g, const std::string& name, float x, float y) {
+  constexpr float EDGE = 0.7f;
+  const float offsets[][2] = {{-EDGE, 0}, {EDGE, 0}, {0, -EDGE}, {0, EDGE},
+                              {-EDGE, -EDGE}, {EDGE, -EDGE}, {-EDGE, EDGE}, {EDGE, EDGE}};
+  for (auto& d : offsets) {
+    auto e = eng::newText(g, name, x + d[0], y + d[1], FONT, 9);
+    e->anchorX = 0;
+    e->anchorY = 0.5f;
+    e->setFillColor(0, 0, 0, 0.85f);
+  }
+  auto t = eng::newText(g, name, x, y, FONT, 9);
+  t->anchorX = 0;
+  t->anchorY = 0.5f;
+  t->setFillColor(1, 1, 1, 1);
+}
+
 void drawStarbases(GalacticSession& s, eng::Group* g) {
   for (size_t i = 0; i < s.sector.starbases.size(); ++i) {
     auto& o = s.sector.starbases[i];
@@ -82,10 +100,7 @@ void drawStarbases(GalacticSession& s, eng::Group* g) {
     gui::newImage(name, g, im);
     work().icons.push_back(name);
     if (o->type == Kind::wormhole || o->realname.empty()) continue;
-    auto t = eng::newText(g, o->realname, c.x + (ship ? 16 : 11), c.y + (ship ? 3 : 5), FONT, 9);
-    t->anchorX = 0;
-    t->anchorY = 0.5f;
-    t->setFillColor(1, 1, 1, 1);
+    placeName(g, o->realname, c.x + (ship ? 16 : 11), c.y + (ship ? 3 : 5));
   }
 }
 
@@ -138,7 +153,8 @@ void showWindowChart() {
   st.icons.clear();
   st.chosen.clear();
   st.content = eng::newGroup(nullptr);
-  auto [g, left, viewW] = centredContent(st.content.get(), "WIN_CHART", CHART_W, CHART_H, 0.98f);
+  CentredContent shown = centredContent(st.content.get(), "WIN_CHART", CHART_W, CHART_H, 0.98f);
+  eng::Group* g = shown.inner;
   picture(g, "images/" + std::to_string(currentSector()) + ".jpg");
   picture(g, "images/grid.png");
   drawStarbases(s, g);
@@ -190,9 +206,11 @@ void showWindowChart() {
     if (hasSession() && (session().play.theend || session().play.theygotme)) closeWindowChart();
   });
   // The first view shows the ship's part of the chart.
-  if (auto vb = gui::bounds("MY_SCROLLVIEW"))
-    gui::setScrollPosition("MY_SCROLLVIEW", std::clamp(left + blip->x - vb->w / 2, 0.f, std::max(0.f, viewW - vb->w)),
-                           std::clamp(blip->y - vb->h / 2, 0.f, std::max(0.f, CHART_H - vb->h)));
+  if (auto vb = gui::bounds("MY_SCROLLVIEW")) {
+    eng::Vec2 at = shown.shown(blip->x, blip->y);
+    gui::setScrollPosition("MY_SCROLLVIEW", std::clamp(at.x - vb->w / 2, 0.f, std::max(0.f, shown.width - vb->w)),
+                           std::clamp(at.y - vb->h / 2, 0.f, std::max(0.f, shown.height - vb->h)));
+  }
 }
 
 void mapObjectPressed(const std::string& widget) {

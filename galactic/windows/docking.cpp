@@ -219,11 +219,13 @@ void openDockingWindow(Dock kind) {
   img.frame = row->picture >= 1 && row->picture <= 80 ? row->picture : 1;
   img.x = "3%";
   img.y = "2%";
-  // The picture keeps its shape and leaves the lower part to the buttons.
-  float ph = 192;
-  if (auto wb = gui::bounds(win)) ph = std::min(192.f, wb->h * 0.3f);
-  img.width = ph * 4 / 3;
-  img.height = ph;
+  // The picture keeps its shape and leaves the lower part to the buttons,
+  // which start at 38 % of the inner height. Sizes in units grow with the
+  // kit's scale; the room is measured on the screen.
+  float k = gui::GUIScale(), ph = 192 * k;
+  if (auto wb = gui::bounds(win)) ph = std::min({ph, (wb->h - 54 * k) * 0.34f, (wb->w - 20 * k) * 0.33f * 0.75f});
+  img.width = ph * 4 / 3 / k;
+  img.height = ph / k;
   gui::newImage(kind == Dock::planet ? "IMG_SKY" : "IMG_BASE", win, img);
 
   gui::TextBoxOptions t;

@@ -39,7 +39,14 @@ std::optional<eng::Vec2> routeJoint(const std::string& label) {
   auto at = gui::position(label);
   auto b = gui::bounds(label);
   if (!at || !b) return std::nullopt;
-  return eng::Vec2{at->x + b->h / 2, at->y + b->h / 2};
+  // The bounds are on the screen; the map's group is scaled.
+  float scale = 1;
+  if (auto d = eng::rt().stage().findByName(label); d && d->parent()) {
+    auto w = d->parent()->worldTransform();
+    scale = std::max(1e-3f, std::sqrt(w.c * w.c + w.d * w.d));
+  }
+  float side = b->h / scale;
+  return eng::Vec2{at->x + side / 2, at->y + side / 2};
 }
 
 int chosenSector() { return work().newsector; }
@@ -64,7 +71,8 @@ void showGalacticMap() {
   gui::newWindow("WIN_MAP", {}, w);
   auto& st = work();
   st.content = eng::newGroup(nullptr);
-  auto [g, left, viewW] = centredContent(st.content.get(), "WIN_MAP", MAP_SIZE, MAP_SIZE, 0.99f);
+  CentredContent shown = centredContent(st.content.get(), "WIN_MAP", MAP_SIZE, MAP_SIZE, 0.99f);
+  eng::Group* g = shown.inner;
   auto pic = eng::newImageRect(g, "images/galacticmap.jpg", MAP_SIZE, MAP_SIZE);
   pic->anchorX = pic->anchorY = 0;
   pic->x = pic->y = 0;
@@ -83,13 +91,19 @@ void showGalacticMap() {
     gui::ButtonOptions b;
     b.x = gui::Len(float((row->mapX - 65) / 2.03));
     b.y = gui::Len(float((row->mapY - 50) / 2.05));
-    b.width = gui::Len(72.f);  // narrower than the spacing of neighbouring sectors
+    // In the map's own units, narrower than the spacing of neighbouring
+    // sectors: the map's group is scaled as a whole.
+    b.width = gui::Len(72.f);
+    b.scale = 1;
     b.fontSize = 7;
     b.caption = row->name;
     b.icon = reachable ? REACHABLE : CLOSED;
-    // A name over the picture, not a plate that would hide it.
+    // A name over the picture with a dark edge, not a plate that would hide it.
     b.border = gui::Border{"normal", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}};
-    b.opacity = i == here || freed(i) >= 1 ? 1.f : 0.5f;
+    b.captionEdge = true;
+    // Sectors not yet freed are dimmed, not so far that their names fade
+    // into the galaxy's bright core.
+    b.opacity = i == here || freed(i) >= 1 ? 1.f : 0.75f;
     b.onPress = [i](const gui::Event&) {
       if (hasSession()) sectorLabelPressed(i);
     };
@@ -102,20 +116,32 @@ void showGalacticMap() {
     }
     previous = end;
   }
+  eng::Vec2 hereAt{0, 0};
   if (hereRow) {
-    auto ship = eng::newImageRect(g, "images/playermap.png", 13, 24);
-    ship->anchorX = ship->anchorY = 0;
+    // Just above the sector's name, pointing down at it, clear of its letters.
+    hereAt = {float((hereRow->mapX - 65) / 2.03), float((hereRow->mapY - 50) / 2.05)};
+    auto at = gui::position(labelName(here));
+    auto b = gui::bounds(labelName(here));
+    auto ship = eng::newImageRect(g, "images/playermap.png", 10, 10);
     ship->name = "labelship";
-    ship->x = float((hereRow->mapX - 65 - 10) / 2.03 + 18);
-    ship->y = float((hereRow->mapY - 50) / 2.05 + 14);
+    ship->rotation = 90;
+    ship->x = hereAt.x + 36;
+    ship->y = hereAt.y + 8;
+    if (at && b) {
+      float h = b->h / shown.scale;
+      ship->x = at->x + b->w / shown.scale / 2;
+      ship->y = at->y + h / 2 - 12;
+    }
   }
 
   gui::ScrollViewOptions v = pictureView(st.content, "99%");
   gui::newScrollView("MY_SCROLLVIEW", "WIN_MAP", v);
   if (hereRow)
-    if (auto vb = gui::bounds("MY_SCROLLVIEW"))
-      gui::setScrollPosition("MY_SCROLLVIEW", std::clamp(float(hereRow->mapX / 3), 0.f, std::max(0.f, viewW - vb->w)),
-                             std::clamp(float(hereRow->mapY - 150), 0.f, std::max(0.f, MAP_SIZE - vb->h)));
+    if (auto vb = gui::bounds("MY_SCROLLVIEW")) {
+      eng::Vec2 at = shown.shown(hereAt.x, hereAt.y);
+      gui::setScrollPosition("MY_SCROLLVIEW", std::clamp(at.x - vb->w / 2, 0.f, std::max(0.f, shown.width - vb->w)),
+                             std::clamp(at.y - vb->h / 2, 0.f, std::max(0.f, shown.height - vb->h)));
+    }
   gui::ButtonOptions warp;
   warp.caption = frame::tr("ENGAGE WARP DRIVE");
   warp.y = "bottom";

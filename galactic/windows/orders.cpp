@@ -31,14 +31,18 @@ void leave(bool stopFirst) {
   removeScene();
 }
 
-void button(const char* name, const char* key, const char* top, std::function<void()> fn) {
+// The orders stand in a row in the recessed strip of the bridge's desk.
+// The backdrop is drawn 1.2 screens wide and centred: its strip runs from
+// 3.6 % to 96.4 % of the screen's width and from 76.5 % to 95.5 % of its height.
+void button(const char* name, const char* key, int place, std::function<void()> fn) {
+  constexpr float LEFT = 3.6f, SPAN = 92.8f, GAP = 1.2f, W = (SPAN - 4 * GAP) / 5;
   gui::ButtonOptions b;
   b.caption = frame::tr(key);
-  b.y = top;
-  b.width = "40%";
-  // Tall enough to read, short enough that the last one ends on screen.
-  b.height = "14%";
-  b.fontSize = 22;
+  b.x = gui::Len::percent(LEFT + GAP / 2 + float(place) * (W + GAP));
+  b.y = "78.5%";
+  b.width = gui::Len::percent(W - GAP);
+  b.height = "15%";
+  b.fontSize = 18;
   b.opacity = 0.8f;
   b.onRelease = [fn](const gui::Event&) {
     if (hasSession()) fn();
@@ -77,23 +81,24 @@ void showWindowCommands2() {
   auto& c = eng::rt().content();
   if (auto* g = gui::contentGroup("WIN_COMMANDS")) {
     auto bg = eng::newImageRect(g, "images/b2.png", float(c.width) * 1.2f, float(c.height));
+    bg->name = "bridge";
     bg->x = float(c.width) / 2;
     bg->y = float(c.height) / 2;
     bg->toBack();
   }
-  button("CMD_HLP", "Help", "5%", [] {
+  button("CMD_HLP", "Help", 0, [] {
     closeWindowCommand();
     showWindowHelp();
   });
-  button("CMD_PAUSE", "Save", "25%", [] {
+  button("CMD_PAUSE", "Save", 1, [] {
     if (ordersSave()) {
       closeWindowCommand();
       showMessage(frame::tr("Save Complete"));
     }
   });
-  button("CMD_SaveExit", "Save and Exit", "45%", [] { leave(true); });
-  button("CMD_Exit", "Exit", "65%", [] { leave(false); });
-  button("CMD_END", "Close", "85%", [] { closeWindowCommand(); });
+  button("CMD_SaveExit", "Save and Exit", 2, [] { leave(true); });
+  button("CMD_Exit", "Exit", 3, [] { leave(false); });
+  button("CMD_END", "Close", 4, [] { closeWindowCommand(); });
   after(300, [] {
     auto& ss = session();
     if (ss.play.theend || ss.play.theygotme) closeWindowCommand();

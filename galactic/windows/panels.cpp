@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display.h"
 #include "engine/runtime.h"
 #include "engine/widgets/widgets.h"
 #include "galactic/session.h"
@@ -10,6 +11,16 @@
 namespace galactic {
 
 namespace {
+
+// Height of a message set at a size and wrapped at a width, in content units.
+float wrappedHeight(const std::string& text, float size, float width) {
+  eng::Text t;
+  t.text = text;
+  std::replace(t.text.begin(), t.text.end(), '|', '\n');
+  t.fontSize = size;
+  t.wrapWidth = width;
+  return std::max(t.height(), size * 1.2f);
+}
 
 void build(int second, int head, const std::string& text, const std::string& voice, double ms) {
   auto& s = session();
@@ -22,15 +33,32 @@ void build(int second, int head, const std::string& text, const std::string& voi
     o.onComplete = [snd](const eng::AudioCompletion&) { eng::disposeSound(snd); };
     if (snd) eng::playSound(snd, o, eng::Owners(s.visit));
   }
+  // The text keeps inside the panel's border: a long message is set in a
+  // smaller type, down to one still read at arm's length, and only then
+  // does the panel grow downwards.
+  float k = gui::GUIScale();
+  float H = float(eng::rt().content().height);
+  eng::Vec2 share = gui::shareInUnits(0.70f, 0.17f);
+  float margin = 6 * k;
+  float innerW = share.x * k - 2 * margin, innerH = share.y * k - 2 * margin;
+  float textW = 0.79f * innerW, room = 0.92f * innerH - 2;
+  float font = 14 * k, needed = wrappedHeight(text, font, textW);
+  while (needed > room && font > 11.5f) {
+    font -= 0.5f;
+    needed = wrappedHeight(text, font, textW);
+  }
+  float grow = std::max(0.f, (needed - room) / 0.92f);
+
   gui::WindowOptions w;
   w.x = "4%";
   w.y = second ? "25%" : "10%";
   w.width = "70%";
-  w.height = "17%";
+  w.height = gui::Len::percent((0.17f * H + grow) / H * 100);
   w.titleBar = false;
   w.closeButton = false;
   w.modal = false;
   w.shadow = false;
+  w.margin = 6;
   w.opacity = 0.8f;
   w.onPress = [second](const gui::Event&) {
     if (hasSession()) second ? closeCharacterWindow2() : closeCharacterWindow();
@@ -50,11 +78,12 @@ void build(int second, int head, const std::string& text, const std::string& voi
   gui::newImage(second ? "IMG_HEAD2" : "IMG_HEAD", win, img);
   gui::TextBoxOptions t;
   t.x = "20%";
-  t.y = "13%";
+  t.y = "6%";
   t.width = "79%";
-  t.height = std::min(100.f, 0.76f * panel.y);
+  t.height = needed;
+  t.scale = 1;
   t.text = text;
-  t.fontSize = 14;
+  t.fontSize = font;
   t.opacity = 0.75f;
   gui::newTextBox(second ? "TXT_MESSAGE2" : "TXT_MESSAGE", win, t);
   eng::TimerHandle& timer = second ? s.play.panel2Timer : s.play.panel1Timer;

@@ -337,7 +337,8 @@ void showCargoWindow() {
   if (gui::exists("WIN_CARGO")) return;
   gui::WindowOptions w;
   w.x = "center";
-  w.y = "bottom";
+  // Just above the screen's foot, so its lower border shows.
+  w.y = "54%";
   w.width = "60%";
   w.height = "45%";
   w.caption = "Cargo";
@@ -361,6 +362,7 @@ void showCargoWindow() {
   b.x = "2%";
   b.y = "78%";
   b.width = "40%";
+  b.height = "18%";
   b.caption = "Jettison";
   b.icon = 1;
   b.enabled = false;

@@ -28,10 +28,13 @@ namespace {
 void bridgeButton(const char* name, const std::string& caption, int row, int column, std::function<void()> action) {
   gui::ButtonOptions b;
   b.caption = caption;
-  b.x = gui::Len::percent(float(2 + column * 25));
-  b.y = row == 0 ? "76%" : "88%";
-  b.width = "20%";
-  b.height = "10%";
+  // Two rows of four in the recessed strip of the desk: the backdrop is
+  // drawn 1.1 screens high and centred, so the strip runs from 79 % of the
+  // screen's height to its foot, and from 11 % to 89 % of its width.
+  b.x = gui::Len::percent(12 + float(column) * 19.5f);
+  b.y = row == 0 ? "80%" : "90%";
+  b.width = "18%";
+  b.height = "8.6%";
   b.opacity = 0.75f;
   b.onRelease = [action](const gui::Event&) {
     if (res()) action();

@@ -368,6 +368,35 @@ TEST(ScenarioSectorPanels, BridgeMiniChartIsReadableOnEveryScreenShape) {
   }
 }
 
+// The bridge's eight orders stand inside the recessed strip of the desk's
+// art, each caption inside its button, in English and Japanese.
+TEST(ScenarioSectorPanels, BridgeOrdersSitInTheDesksStrip) {
+  for (const char* lang : {"en", "ja"})
+    for (ScreenShape shape : kShapes) {
+      ShapedSector p(shape);
+      frame::app().lang = lang;
+      sector::showWindowCommands();
+      p.h->step();
+      p.h->screenshot(p.tag(std::string("bridge-orders-") + lang));
+      auto art = p.h->find("bridge");
+      ASSERT_TRUE(art);
+      auto ab = art->contentBounds();
+      ASSERT_TRUE(ab);
+      float W = float(p.h->rt().content().width), H = float(p.h->rt().content().height);
+      eng::RectF strip{ab->x + 0.11f * ab->w, ab->y + 0.765f * ab->h, 0.78f * ab->w, 0.19f * ab->h};
+      for (const char* b : {"CMD_HLP", "CMD_MSG", "CMD_CHART", "CMD_DES", "CMD_PAUSE", "CMD_SaveExit", "CMD_Exit", "CMD_END"}) {
+        auto bb = gui::bounds(b);
+        ASSERT_TRUE(bb) << b;
+        std::string where = std::string(b) + " at " + std::to_string(shape.w) + " " + lang;
+        EXPECT_GE(bb->x, strip.x - 1) << where;
+        EXPECT_LE(bb->right(), strip.right() + 1) << where;
+        EXPECT_GE(bb->y, strip.y - 1) << where;
+        EXPECT_LE(bb->bottom(), std::min(strip.bottom(), H) + 1) << where;
+        EXPECT_LE(bb->right(), W) << where;
+      }
+    }
+}
+
 // The chosen destination's outline stands out from the chart's dark window.
 TEST(ScenarioSectorPanels, ChartMarkerStandsOutFromTheChart) {
   ShapedSector p({1138, 640});

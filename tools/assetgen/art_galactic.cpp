@@ -576,7 +576,22 @@ void addGalacticPainters(Painters& p) {
     if (cross) glow(img, c, 4, col, 1);
     return img;
   };
-  p["images/recticle.png"] = [reticle](const AssetSpec& s) { return reticle(s, hex(0x50ff90), false); };
+  // The navigation reticle: a ring and one plain pointer. The scene turns it
+  // by the target's bearing plus 45 degrees, so the pointer is drawn 45
+  // degrees short of the picture's right: towards its top-right corner.
+  p["images/recticle.png"] = [](const AssetSpec& s) {
+    Image img(s.width, s.height);
+    V2 c = centre(img);
+    float W = float(s.width);
+    RGBA col = hex(0x50ff90);
+    ringStroke(img, c, W * 0.40f, 3, withA(col, 0.6f));
+    V2 d{std::cos(-kPi / 4), std::sin(-kPi / 4)}, n{-d.y, d.x};
+    Poly tip{c + d * (W * 0.495f), c + d * (W * 0.33f) + n * (W * 0.09f), c + d * (W * 0.37f),
+             c + d * (W * 0.33f) - n * (W * 0.09f)};
+    Sdf sd = [&](V2 q) { return sdPoly(q, tip); };
+    fillShape(img, sd, [&](V2, float e) { return e > -2.f ? hex(0x0a3a1a) : col; }, 0, 0, W, W);
+    return img;
+  };
   p["images/redRecticle.png"] = [reticle](const AssetSpec& s) { return reticle(s, hex(0xff3a2a), true); };
   p["images/maptarget.png"] = [](const AssetSpec& s) {
     Image img(s.width, s.height);

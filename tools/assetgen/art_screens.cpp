@@ -235,15 +235,13 @@ static Image bridge(const AssetSpec& s) {
     float refl = smooth(0.06f, 0.f, std::fabs((p.x - W * 0.2f) - (H * 0.7f - p.y) * 0.6f) / W) * 0.12f;
     px = rgb(0.6f, 0.8f, 1.f, 0.04f + refl);
   });
-  // console desk with screens and buttons
+  // console desk with a recessed strip where the windows set their orders,
+  // and a row of lamps above it
   drawPanelFrame(img, W * 0.08f, H * 0.74f, W * 0.92f, H * 1.02f, hex(0x2a3038), hex(0x6a7a8a), 24);
-  Rng r(0xB2);
-  for (int k = 0; k < 5; ++k) {
-    float x = W * (0.14f + k * 0.155f);
-    drawPanelFrame(img, x, H * 0.79f, x + W * 0.11f, H * 0.9f, hex(0x0a1a2a), hex(0x3a6a9a), 6);
-    for (int j = 0; j < 5; ++j) line(img, {x + 10, H * 0.81f + j * 12}, {x + 10 + r.range(20, W * 0.09f), H * 0.81f + j * 12}, 3, withA(hex(0x40d0ff), 0.7f));
-    for (int j = 0; j < 4; ++j) glow(img, {x + 14 + j * 26.f, H * 0.94f}, 4, hex(std::array<uint32_t, 4>{0xff4040, 0x40ff60, 0xffd040, 0x40a0ff}[(j + k) % 4]), 0.9f);
-  }
+  drawPanelFrame(img, W * 0.11f, H * 0.765f, W * 0.89f, H * 0.955f, hex(0x0e141c), hex(0x3a6a9a), 10);
+  for (int j = 0; j < 12; ++j)
+    glow(img, {W * (0.125f + j * 0.0682f), H * 0.752f}, 3.5f,
+         hex(std::array<uint32_t, 4>{0xff4040, 0x40ff60, 0xffd040, 0x40a0ff}[j % 4]), 0.8f);
   // side pillars
   for (int sd = 0; sd < 2; ++sd) {
     float x0 = sd ? W * 0.9f : 0, x1 = sd ? W : W * 0.1f;

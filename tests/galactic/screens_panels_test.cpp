@@ -1,0 +1,158 @@
+// Incoming messages and the orders window at the four shapes, in English
+// and in Japanese: texts stay inside their frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/widgets/widgets.h"
+#include "galactic/windows/orders.h"
+#include "galactic/content/content_rows.h"
+#include "galactic/windows/docking.h"
+#include "galactic/windows/panels.h"
+#include "galactic/windows/trade.h"
+#include "screens_fixture.h"
+
+using namespace screenstest;
+
+namespace {
+
+struct Case {
+  Shape shape;
+  std::string lang;
+};
+
+class ScreensMessagePanel : public ScreensFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ScreensMessagePanel, TextStaysInsideTheBorder) {
+  auto [sh, lang] = GetParam();
+  playAs(sh, lang);
+  if (lang == "ja") {
+    galactic::closeCharacterWindow();
+    galactic::showCharacterWindow(1,
+                                  "オストリン宙域へようこそ。||敵の艦船を破壊し、惑星と基地を制圧せよ。これで交易と任務が"
+                                  "開かれ、次の宙域へのジャンプゲートが解放される。補給は基地で受けられる。",
+                                  "", 9000);
+  }
+  ASSERT_TRUE(gui::exists("WIN_CHAR"));
+  h->step();
+  auto panel = gui::bounds("WIN_CHAR");
+  ASSERT_TRUE(panel);
+  auto texts = drawnTexts(h->find("TXT_MESSAGE"));
+  ASSERT_FALSE(texts.empty());
+  eng::RectF innerBox{panel->x + 2, panel->y + 2, panel->w - 4, panel->h - 4};
+  for (auto& t : texts) {
+    EXPECT_TRUE(inside(t.box, innerBox)) << "\"" << t.text.substr(0, 30) << "\" " << str(t.box) << " leaves the panel "
+                                         << str(*panel);
+    EXPECT_GE(t.pixelSize / eng::rt().content().scale, 11.f) << "too small to read";
+  }
+  shot("message", sh, lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensMessagePanel,
+                         ::testing::Values(Case{SHAPES[0], "en"}, Case{SHAPES[1], "en"}, Case{SHAPES[2], "en"},
+                                           Case{SHAPES[3], "en"}, Case{SHAPES[0], "ja"}, Case{SHAPES[1], "ja"},
+                                           Case{SHAPES[2], "ja"}, Case{SHAPES[3], "ja"}),
+                         [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
+
+}  // namespace
+
+namespace {
+
+// The orders stand inside the recessed strip of the bridge desk's art, each
+// caption inside its button, in English and Japanese.
+class ScreensOrders : public ScreensFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ScreensOrders, ButtonsSitInTheDesksStrip) {
+  auto [sh, lang] = GetParam();
+  playAs(sh, lang);
+  gs().ship.energy = std::max(gs().ship.energy, 500.0);
+  galactic::showWindowCommands2();
+  ASSERT_TRUE(gui::exists("WIN_COMMANDS"));
+  h->step();
+  auto art = h->find("bridge");
+  ASSERT_TRUE(art);
+  auto ab = art->contentBounds();
+  ASSERT_TRUE(ab);
+  eng::RectF strip{ab->x + 0.11f * ab->w, ab->y + 0.765f * ab->h, 0.78f * ab->w, 0.19f * ab->h};
+  for (const char* b : {"CMD_HLP", "CMD_PAUSE", "CMD_SaveExit", "CMD_Exit", "CMD_END"}) {
+    auto bb = gui::bounds(b);
+    ASSERT_TRUE(bb) << b;
+    EXPECT_TRUE(inside(*bb, strip, 1)) << b << " " << str(*bb) << " off the desk's strip " << str(strip);
+    EXPECT_TRUE(inside(*bb, screenBox())) << b;
+    for (auto& t : drawnTexts(h->find(b))) EXPECT_TRUE(inside(t.box, *bb)) << b << " \"" << t.text << "\"";
+  }
+  shot("orders", sh, lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensOrders,
+                         ::testing::Values(Case{SHAPES[0], "en"}, Case{SHAPES[1], "en"}, Case{SHAPES[2], "en"},
+                                           Case{SHAPES[3], "en"}, Case{SHAPES[0], "ja"}, Case{SHAPES[1], "ja"},
+                                           Case{SHAPES[2], "ja"}, Case{SHAPES[3], "ja"}),
+                         [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
+
+}  // namespace
+
+namespace {
+
+// The cargo window stands whole on the screen, its list, button and gauge
+// inside its frame.
+class ScreensCargo : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ScreensCargo, WindowAndItsPartsStayOnScreen) {
+  Shape sh = GetParam();
+  playAs(sh);
+  galactic::showCargoWindow();
+  ASSERT_TRUE(gui::exists("WIN_CARGO"));
+  h->step();
+  auto wb = gui::bounds("WIN_CARGO");
+  ASSERT_TRUE(wb);
+  // The frame's lower border shows: it ends short of the screen's foot.
+  eng::RectF room = screenBox();
+  room.h -= 4;
+  EXPECT_TRUE(inside(*wb, room, 0)) << "the frame " << str(*wb) << " runs to the screen's edge";
+  for (const char* n : {"LST_CARGO", "CMD_JETTISON", "CARGO_BAR"}) {
+    auto b = gui::bounds(n);
+    ASSERT_TRUE(b) << n;
+    EXPECT_TRUE(inside(*b, *wb)) << n << " " << str(*b) << " leaves its window " << str(*wb);
+  }
+  shot("cargo", sh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensCargo, ::testing::ValuesIn(SHAPES),
+                         [](const auto& i) { return shapeName(i.param); });
+
+}  // namespace
+
+namespace {
+
+// The planet window's picture shows whole, clear of the service buttons
+// below it and of the description beside it.
+class ScreensPlanetWindow : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ScreensPlanetWindow, PictureStandsClearOfTheButtons) {
+  Shape sh = GetParam();
+  playAs(sh);
+  int id = 0;
+  for (const auto& r : gs().content->tables().sectors)
+    if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::planet && !id) id = r.id;
+  ASSERT_GT(id, 0);
+  gs().windows.objectSelect = "P~" + std::to_string(id);
+  galactic::showPlanetWindow();
+  h->step(2);
+  ASSERT_TRUE(gui::exists("WIN_PLANET"));
+  auto pic = gui::bounds("IMG_SKY"), win = gui::bounds("WIN_PLANET");
+  ASSERT_TRUE(pic && win);
+  EXPECT_TRUE(inside(*pic, *win)) << str(*pic);
+  for (const char* b : {"CMD_TRADE", "CMD_MISSIONS", "CMD_DIPLOMACY", "TXT_DESC"}) {
+    auto bb = gui::bounds(b);
+    ASSERT_TRUE(bb) << b;
+    EXPECT_TRUE(apart(*pic, *bb)) << "the picture " << str(*pic) << " under " << b << " " << str(*bb);
+  }
+  shot("planet_window", sh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensPlanetWindow, ::testing::ValuesIn(SHAPES),
+                         [](const auto& i) { return shapeName(i.param); });
+
+}  // namespace
