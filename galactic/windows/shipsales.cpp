@@ -124,8 +124,10 @@ void showWindowShipSales() {
   d.height = "32%";
   d.fontSize = 13;
   gui::newTextBox("lblDesc2", "WIN_SHIP_SALES", d);
-  gui::newLabel("lblPrimary2", "WIN_SHIP_SALES", line("3%", "42%"));
-  gui::newLabel("lblSecondary2", "WIN_SHIP_SALES", line("3%", "48%"));
+  // The fitted weapons sit under the figures, right of the menu bar, so no
+  // line crosses the backdrop's picture strip.
+  gui::newLabel("lblPrimary2", "WIN_SHIP_SALES", line("40%", "83%"));
+  gui::newLabel("lblSecondary2", "WIN_SHIP_SALES", line("40%", "89%"));
   for (auto& f : FIGURES) gui::newLabel(f[0], "WIN_SHIP_SALES", line(f[1], f[2]));
   for (int side = 0; side < 2; ++side) {
     gui::ButtonOptions b;
