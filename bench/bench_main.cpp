@@ -2,11 +2,14 @@
 // 1138 x 640: the last sector mission in battle and the busiest galactic
 // sector in battle, each printing the median and worst cost of a frame's
 // update and of its render and the peak memory; and the hub's load of the
-// player's records, timed on its own.
+// player's records, timed on its own; and the map engine placing many objects
+// of one name, as a restored sector of a huge population does.
 //   quorvane_bench [FRAMES [MISSION]]            the sector case (default 600, 76)
 //   quorvane_bench galactic [FRAMES [SECTOR]]    the galactic case (default: the busiest sector)
 //   quorvane_bench hub [RUNS]                    the hub load (default 50)
-//   quorvane_bench all [FRAMES]                  all three
+//   quorvane_bench names [COUNT]                 COUNT objects of one name placed on a map
+//                                                (default 100,000); exits 1 past its bound
+//   quorvane_bench all [FRAMES]                  all four
 #include <sys/resource.h>
 #include <time.h>
 
@@ -33,6 +36,7 @@
 #include "frame/translations.h"
 #include "bench_battle.h"
 #include "bench_galactic.h"
+#include "bench_map.h"
 #include "galactic/session.h"
 #include "harness/harness.h"
 #include "sector/startup.h"
@@ -203,6 +207,7 @@ int main(int argc, char** argv) {
   if (what == "sector") sectorCase(std::max(30, arg(0, 600)), std::clamp(arg(1, 76), 1, 76));
   else if (what == "galactic") galacticCase(std::max(30, arg(0, 600)), std::clamp(arg(1, 0), 0, 39));
   else if (what == "hub") hubCase(std::max(1, arg(0, 50)));
+  else if (what == "names") return bench::placeManyOfOneName(std::max(1, arg(0, 100000))) ? 0 : 1;
   else if (what == "all") {
     int frames = std::max(30, arg(0, 600));
     sectorCase(frames, 76);
@@ -210,8 +215,10 @@ int main(int argc, char** argv) {
     galacticCase(frames, 0);
     std::printf("\n");
     hubCase(50);
+    std::printf("\n");
+    if (!bench::placeManyOfOneName(100000)) return 1;
   } else {
-    std::fprintf(stderr, "usage: quorvane_bench [sector|galactic|hub|all] [FRAMES|RUNS] [MISSION|SECTOR]\n");
+    std::fprintf(stderr, "usage: quorvane_bench [sector|galactic|hub|names|all] [FRAMES|RUNS|COUNT] [MISSION|SECTOR]\n");
     return 2;
   }
   return 0;

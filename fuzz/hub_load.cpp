@@ -33,7 +33,7 @@ void expectShaped(const Table& list, int least, int rows, bool (*hasShape)(const
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::useHeadlessRuntime();
   frame::initStorage();
-  frame::encryptedSaveData = false;
+  frame::setEncryptedSaveData(false);
   frame::resetApp();
   std::error_code ec;
   std::filesystem::remove_all(fuzz::documentsDir(), ec);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::fail(std::string(k) + " is not a finite number after a hub load");
   if (frame::numKey(a.mySettings, "upgradelevel") < frame::SCHEMA_LEVEL) fuzz::fail("the schema steps did not finish");
 
-  frame::encryptedSaveData = true;
+  frame::setEncryptedSaveData(true);
   frame::resetApp();
   fuzz::endOfInput();
   return 0;

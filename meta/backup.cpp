@@ -45,9 +45,21 @@ std::optional<frame::Table> storedCatalogue() {
   return std::nullopt;
 }
 
-std::string heldFileName() {
+// The backup's file name for the held name and password, or "" once the
+// screen has told the player what is missing or which rule is broken.
+std::string heldFileName(SettingsScene& scene, const std::string& whenMissing) {
   frame::SettingsView s(frame::app().mySettings);
-  return backupFileName(usableName(s.playerName()), usablePassword(s.password()));
+  switch (credentialFault(s.playerName(), s.password())) {
+    case CredentialFault::none: return backupFileName(usableName(s.playerName()), usablePassword(s.password()));
+    case CredentialFault::missing: scene.notice(whenMissing); break;
+    case CredentialFault::name:
+      scene.notice(frame::tr("A player name may hold only the letters A to Z, the digits 0 to 9, spaces and hyphens."));
+      break;
+    case CredentialFault::password:
+      scene.notice(frame::tr("A password may hold only the letters A to Z, the digits 0 to 9, spaces and hyphens."));
+      break;
+  }
+  return "";
 }
 
 void askRestore(ScreenToken screen, PlayerBackup b) {
@@ -80,11 +92,8 @@ void removeStaleBackupCopies() {
 void backupPlayer() {
   SettingsScene* scene = settingsScene();
   if (!scene) return;
-  std::string fileName = heldFileName();
-  if (fileName.empty()) {
-    scene->notice(frame::tr("To backup data, enter a name and a password in Settings."));
-    return;
-  }
+  std::string fileName = heldFileName(*scene, frame::tr("To backup data, enter a name and a password in Settings."));
+  if (fileName.empty()) return;
   auto& a = frame::app();
   frame::Table b = makeBackup(a.mySettings, a.myShips, a.myMissions, storedCatalogue());
   if (!frame::saveTable2(b, BACKUP_UPLOAD_FILE)) return;
@@ -111,11 +120,9 @@ void backupPlayer() {
 void restorePlayer() {
   SettingsScene* scene = settingsScene();
   if (!scene) return;
-  std::string fileName = heldFileName();
-  if (fileName.empty()) {
-    scene->notice(frame::tr("To restore your data, enter the name and password used to save your data."));
-    return;
-  }
+  std::string fileName =
+      heldFileName(*scene, frame::tr("To restore your data, enter the name and password used to save your data."));
+  if (fileName.empty()) return;
   // Each press downloads into a file of its own, so two replies never share one.
   auto& slot = eng::rt().service("meta.restoreDownloads");
   if (!slot) slot = std::make_shared<int>(0);

@@ -72,6 +72,13 @@ std::string backupFileName(const std::string& name, const std::string& password)
   return name + "~" + password + ".json";
 }
 
+CredentialFault credentialFault(const std::string& storedName, const std::string& storedPassword) {
+  if (storedName.empty() || storedPassword.empty()) return CredentialFault::missing;
+  if (usableName(storedName).empty()) return CredentialFault::name;
+  if (usablePassword(storedPassword).empty()) return CredentialFault::password;
+  return CredentialFault::none;
+}
+
 Table makeBackup(const Table& settings, const Table& ships, const Table& missions,
                  const std::optional<Table>& upgrades) {
   Table b = Table::object();
@@ -111,7 +118,7 @@ std::optional<PlayerBackup> checkBackup(const Table& t) {
     std::optional<Table>* into;
   };
   for (Part p : {Part{"ships", size_t(frame::FLEET_COUNT), &b.ships},
-                 Part{"missions", size_t(frame::MISSION_COUNT), &b.missions}, Part{"upgrades", 200, &b.upgrades}}) {
+                 Part{"missions", size_t(frame::MISSION_COUNT), &b.missions}, Part{"upgrades", size_t(MOST_CATALOGUE_ROWS), &b.upgrades}}) {
     auto it = t.find(p.key);
     if (it == t.end()) continue;
     if (!isRowList(&*it, 1, p.most)) return std::nullopt;
@@ -162,6 +169,11 @@ RestoredRecords migrateBackup(const PlayerBackup& b) {
 
   out.ships = b.ships ? *b.ships : restoreDefaultFleet();
   int level = frame::checkedInt(s, "upgradelevel", 0);
+  // The hub load's row count steps first (repair to 13 rows, top-up to 15),
+  // so the restore's own step brings any short fleet to 20 and the next
+  // hub load finds nothing left to add.
+  frame::repairFleetRows(out.ships);
+  frame::topUpFleet(out.ships);
   renameRestoredFleet(out.ships, level);
 
   if (b.upgrades) {

@@ -17,6 +17,13 @@ using frame::Table;
 // "<name>~<password>.json"; "" when either is empty or breaks the name rule.
 std::string backupFileName(const std::string& name, const std::string& password);
 
+// Why the record's name and password cannot name a backup: one is empty, or
+// holds a character the rule leaves out (a server file name cannot carry
+// "/", "%" or "&"). A name or password longer than its limit is not a fault:
+// it is cut to the limit, as the settings screen cuts it.
+enum class CredentialFault { none, missing, name, password };
+CredentialFault credentialFault(const std::string& storedName, const std::string& storedPassword);
+
 // The PlayerBackup record: version 1 and copies of the records; upgrades
 // left out when no catalogue is held.
 Table makeBackup(const Table& settings, const Table& ships, const Table& missions,
@@ -36,7 +43,8 @@ struct PlayerBackup {
 };
 // Checks the whole record before anything is replaced: version 1, the
 // settings a keyed table, and ships (1 to 20 rows), missions (1 to 76) and
-// upgrades (1 to 200), where present, lists of rows. Nothing when it fails.
+// upgrades (1 to the most rows the catalogue's growth makes), where
+// present, lists of rows. Nothing when it fails.
 std::optional<PlayerBackup> checkBackup(const Table& t);
 
 // The restore's own fleet for a backup without ships (15 rows).
@@ -49,7 +57,9 @@ struct RestoredRecords {
   std::optional<Table> upgrades;  // none: ug.json stays as it is
 };
 // Brings a checked backup up to date: the version-2 keys, the default fleet,
-// the fleet's renames and five new ships, the catalogue's growth, the
+// the hub load's row repair and top-up of a short fleet (once, here, so the
+// next hub load adds no row), the fleet's renames and five new ships, the
+// catalogue's growth, the
 // mission list's growth, the faction step below level 7. A name or password
 // that breaks the name rule is emptied, so it never names a file or goes out
 // in a request.

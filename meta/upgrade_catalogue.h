@@ -16,6 +16,10 @@ using frame::Table;
 constexpr int UPGRADE_KINDS = 10;
 constexpr int CATALOGUE_ROWS = 200;  // 20 ships; rows beyond are kept, never used
 constexpr int DEFAULT_CATALOGUE_ROWS = 80;
+// The most rows growth makes: a catalogue of 199 rows takes the last step's
+// 50. Stored catalogues grown from old ones hold more than 200 rows (140,
+// 150 or 170 grow to 210 to 220), so 200 is no bound on a real catalogue.
+constexpr int MOST_CATALOGUE_ROWS = 249;
 
 // Positional fields of an UpgradeRow, numbered from 1.
 namespace upgrade {

@@ -9,6 +9,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
+#include "frame/play_entry.h"
 #include "frame/play_mode.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
@@ -276,6 +277,16 @@ class StartupScene : public eng::Scene {
 public:
   // The load step: runs on every entry, since leaving removes the scene.
   StartupScene() {
+    frame::guardPlayEntry("startup", [] { load(); });
+  }
+
+  // Each step of the entry reads the player's files or the game's, any of
+  // which a loader may refuse: an error sends the player back to the hub.
+  void create() override {
+    frame::guardPlayEntry("startup", [this] { build(); });
+  }
+
+  static void load() {
     auto r = std::make_shared<SectorRes>();
     startValues(*r->state, frame::app());
     currentSlot() = r;
@@ -292,7 +303,7 @@ public:
     frame::PlayerRecords(a).reload(frame::Record::missions);
   }
 
-  void create() override {
+  void build() {
     SectorRes& r = *currentRes();
     auto& a = frame::app();
     r.mode = frame::SettingsView(a.mySettings).controlMode();

@@ -1,6 +1,7 @@
 #include "engine/tilemap/tilemap.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/input.h"
@@ -252,16 +253,38 @@ TileMap::Placed* TileMap::placedOf(const DisplayObject& obj) const {
 void TileMap::forget(const DisplayObject* key) {
   auto it = placed_.find(key);
   if (it == placed_.end()) return;
-  if (!it->second->name.empty()) names_.erase(it->second->name);
+  if (!it->second->name.empty()) freeName(it->second->name);
   placed_.erase(it);
 }
 
+// A freed name is a hole in every counter it could be a number of: "ray12"
+// is number 12 of "ray", number 2 of "ray1" and number 0 of "ray12".
+void TileMap::freeName(const std::string& name) {
+  names_.erase(name);
+  auto hole = [&](const std::string& base, int number) {
+    auto c = counters_.find(base);
+    if (c != counters_.end() && number < c->second.next) c->second.holes.insert(number);
+  };
+  hole(name, 0);
+  // Numbers carry no leading zero and stay far below the int range.
+  for (size_t k = name.size(); k > 1 && name.size() - k < 9 && std::isdigit((unsigned char)name[k - 1]); --k)
+    if (name[k - 1] != '0') hole(name.substr(0, k - 1), std::stoi(name.substr(k - 1)));
+}
+
+// The first of base, base1, base2 ... not in use. Every number below the
+// counter's `next` is in use unless it is one of its holes, so a hole (still
+// free) or else the first free number from `next` on is that first name,
+// and placing n objects of one name costs n look-ups rather than n squared.
 std::string TileMap::uniqueName(const std::string& base) {
-  if (!names_.count(base)) return base;
-  for (int i = 1;; ++i) {
-    std::string n = base + std::to_string(i);
-    if (!names_.count(n)) return n;
+  auto nameOf = [&](int number) { return number == 0 ? base : base + std::to_string(number); };
+  NameCounter& c = counters_[base];
+  while (!c.holes.empty()) {
+    int number = *c.holes.begin();
+    c.holes.erase(c.holes.begin());
+    if (!names_.count(nameOf(number))) return nameOf(number);
   }
+  while (names_.count(nameOf(c.next))) ++c.next;
+  return nameOf(c.next++);
 }
 
 bool TileMap::placeOnMap(const DisplayPtr& obj, int layer, float x, float y, float w, float h, const PlaceOptions& opt) {
@@ -555,6 +578,7 @@ void TileMap::closeMap() {
   }
   placed_.clear();
   names_.clear();
+  counters_.clear();
   pins_.clear();
   group_->removeSelf();
   layers_.clear();

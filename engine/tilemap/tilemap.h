@@ -160,6 +160,7 @@ private:
   Placed* placedOf(const DisplayObject& obj) const;
   void forget(const DisplayObject* key);
   std::string uniqueName(const std::string& base);
+  void freeName(const std::string& name);
   void applyView();
   bool onTouch(const struct TouchEvent& e);
   bool onWheel(const struct WheelEvent& e);
@@ -175,6 +176,11 @@ private:
   std::map<size_t, std::string> pictures_;                 // swapped tile-set pictures
   std::map<const DisplayObject*, std::shared_ptr<Placed>> placed_;
   std::set<std::string> names_;
+  struct NameCounter {
+    int next = 0;           // numbers below are in use but for the holes
+    std::set<int> holes;
+  };
+  std::map<std::string, NameCounter> counters_;
   float scale_ = 1;
   Vec2 centre_{0, 0};
   int cullMargin_ = 0;

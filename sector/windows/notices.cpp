@@ -10,6 +10,7 @@
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
+#include "frame/play_entry.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
@@ -159,8 +160,11 @@ void showNewResponse(const std::string& fileName) {
   o.onButton = [session, fileName](int button) {
     if (!stillPlaying(session)) return;
     sectorState().pausemap = false;
-    if (button == 1) continueSavedGame(fileName);
-    else startNewGame();
+    // Restoring reads the saved game again: a loader's error ends the entry.
+    frame::guardPlayEntry("startup", [&] {
+      if (button == 1) continueSavedGame(fileName);
+      else startNewGame();
+    });
   };
   gui::newConfirmBox("WIN_RESPONSE2", o);
 }

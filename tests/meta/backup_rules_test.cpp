@@ -157,3 +157,49 @@ TEST(UnitMetaBackupRules, ARestoredNameOrPasswordOutsideTheRuleIsEmptied) {
   auto v = migrateBackup(*checkBackup(makeBackup(noVersion, fleetOf(20), missionsOf(76), std::nullopt)));
   EXPECT_TRUE(frame::hasKey(v.settings, "version")) << "the version-2 keys are added";
 }
+
+// Old catalogues grow past 200 rows (140 or 150 rows to 210, 170 to 220):
+// every catalogue the growth makes from a shorter one passes the restore's
+// check and is restored as it is.
+TEST(UnitMetaBackupRules, EveryCatalogueTheGrowthMakesPassesTheCheck) {
+  struct Grown {
+    int from, to;
+  } known[] = {{140, 210}, {150, 210}, {170, 220}, {80, 200}, {199, MOST_CATALOGUE_ROWS}};
+  for (auto k : known) {
+    Table rows = catalogueOf(k.from);
+    growCatalogue(rows);
+    EXPECT_EQ(int(rows.size()), k.to) << k.from;
+  }
+  // Each load of the shop grows a catalogue until it holds 200 rows or more.
+  size_t most = 0;
+  for (int n = 1; n < CATALOGUE_ROWS; ++n) {
+    Table rows = catalogueOf(n);
+    while (growCatalogue(rows) > 0) {
+      most = std::max(most, rows.size());
+      ASSERT_TRUE(checkBackup(makeBackup(settingsAt(12), fleetOf(20), missionsOf(76), rows)))
+          << n << " rows, grown to " << rows.size();
+    }
+    auto restored = migrateBackup(*checkBackup(makeBackup(settingsAt(12), fleetOf(20), missionsOf(76), rows))).upgrades;
+    ASSERT_TRUE(restored && *restored == rows) << n << " rows, grown to " << rows.size() << ", restored as it is";
+  }
+  EXPECT_EQ(most, size_t(MOST_CATALOGUE_ROWS)) << "the bound is the growth's own largest";
+  EXPECT_FALSE(checkBackup(makeBackup(settingsAt(12), fleetOf(20), missionsOf(76), catalogueOf(MOST_CATALOGUE_ROWS + 1))))
+      << "more than any catalogue the game makes";
+}
+
+// A short fleet gets the hub load's row steps at the restore, so the hub's
+// steps find nothing more to do after it; the lengths versions wrote (13, 15
+// and 20 rows; shorter ones are repaired to 13) come out at 20.
+TEST(UnitMetaBackupRules, ARestoredFleetLeavesTheHubsRowStepsNothingToDo) {
+  for (int n : {1, 12, 13, 14, 15, 20}) {
+    auto r = migrateBackup(*checkBackup(makeBackup(settingsAt(12), fleetOf(n), missionsOf(76), std::nullopt)));
+    if (n != 14) {
+      EXPECT_EQ(r.ships.size(), size_t(frame::FLEET_COUNT)) << n << " rows";
+    }
+    Table again = r.ships;
+    EXPECT_EQ(frame::repairFleetRows(again), 0) << n << " rows";
+    EXPECT_FALSE(frame::topUpFleet(again)) << n << " rows";
+    EXPECT_FALSE(frame::migrateFleetTo20(again)) << n << " rows";
+    EXPECT_EQ(again, r.ships) << n << " rows";
+  }
+}

@@ -6,8 +6,11 @@
 #include "engine/log.h"
 #include "engine/net/http.h"
 #include "engine/storage.h"
+#include "frame/migrations.h"
+#include "frame/player_records.h"
 #include "frame/translations.h"
 #include "meta/backup.h"
+#include "meta/settings_rules.h"
 #include "meta/settings_fixture.h"
 #include "meta/upgrade_catalogue.h"
 
@@ -134,6 +137,66 @@ TEST_F(ScenarioMetaBackup, WithoutANameOrPasswordNothingIsSent) {
             "To restore your data, enter the name and password used to save your data.");
   h->advance(200);
   EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A name or password the server's file names cannot carry is refused with
+// the rule it breaks, by backup and restore alike, and nothing goes out; one
+// only longer than its limit is cut, as the settings screen cuts it.
+TEST_F(ScenarioMetaBackup, ANameOrPasswordBreakingTheRuleIsNamedAndNothingIsSent) {
+  const std::string nameRule = "A player name may hold only the letters A to Z, the digits 0 to 9, spaces and hyphens.";
+  const std::string passwordRule = "A password may hold only the letters A to Z, the digits 0 to 9, spaces and hyphens.";
+  struct Case {
+    std::string name, password, notice;
+  } cases[] = {
+      {"../up", "pw 1", nameRule},          {"Jo%20Ann", "pw 1", nameRule},  {"Jo&x=1", "pw 1", nameRule},
+      {"Jo Ann", "../pw", passwordRule},    {"Jo Ann", "p%41", passwordRule}, {"Jo Ann", "a&b", passwordRule},
+      {"J\xc3\xb6rg", "pw 1", nameRule},    {"Jo/Ann", "p&w", nameRule},
+  };
+  for (auto& c : cases) {
+    startAs(c.name, c.password);
+    openSettings();
+    tapBackup();
+    EXPECT_EQ(noticeText(), c.notice) << c.name << " / " << c.password;
+    tapWidget("WIN_MESSAGE:1");
+    tapRestore();
+    EXPECT_EQ(noticeText(), c.notice) << c.name << " / " << c.password << ", restore";
+    h->advance(200);
+    EXPECT_EQ(server.requestCount(), 0u) << c.name << " / " << c.password;
+    h.reset();
+  }
+  std::string longName(meta::NAME_LIMIT + 5, 'a');
+  startAs(longName, "pw 1");
+  openSettings();
+  tapBackup();
+  EXPECT_EQ(noticeText(), "Backup Complete.");
+  EXPECT_EQ(server.backupNames(), std::vector<std::string>{std::string(meta::NAME_LIMIT, 'a') + "~pw 1.json"});
+}
+
+// A backup of a 13-row fleet: the restore grows it once, to 20 rows, and
+// the hub loads after it leave it as it is.
+TEST_F(ScenarioMetaBackup, AShortFleetIsGrownOnceAndTheHubLoadsAfterTheRestoreAddNothing) {
+  startAs("Jo Ann", "pw 1");
+  auto& a = frame::app();
+  Table fleet = Table::array();
+  for (int k = 1; k <= frame::FLEET_OLDEST; ++k) fleet.push_back(frame::defaultFleetRow(k));
+  ASSERT_TRUE(frame::saveTable2(meta::makeBackup(a.mySettings, fleet, a.myMissions, std::nullopt), "b.json"));
+  server.putBackup("Jo Ann~pw 1.json", *eng::readFile(eng::documentPath("b.json")));
+  frame::deleteSave("b.json");
+  openSettings();
+  tapRestore();
+  ASSERT_TRUE(netUntil([] { return gui::exists("WIN_RESTORE"); }, "the restore question"));
+  tapWidget("WIN_RESTORE:1");
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Data files restored!");
+  Table restored = stored("sh.json");
+  EXPECT_EQ(restored.size(), size_t(frame::FLEET_COUNT));
+  tapWidget("WIN_MESSAGE:1");
+  for (int visit = 1; visit <= 2; ++visit) {
+    tapCell("SBAR1", 1);
+    settle("shipselect");
+    EXPECT_EQ(stored("sh.json"), restored) << "hub load " << visit;
+    EXPECT_EQ(a.myShips, restored) << "hub load " << visit;
+    openSettings();
+  }
 }
 
 TEST_F(ScenarioMetaBackup, AReplyAfterTheScreenHasGoneChangesNothing) {

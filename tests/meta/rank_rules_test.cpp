@@ -2,6 +2,9 @@
 // its replies.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "meta/rank_rules.h"
 
 using namespace meta;
@@ -55,4 +58,26 @@ TEST(UnitMetaRankRules, ListEntriesReadTextsAndNumbersAndToleratePartsMissing) {
   EXPECT_TRUE(parseLeaderboard("[]") && parseLeaderboard("[]")->empty());
   for (const char* bad : {"", "<html>500</html>", "{\"name\":\"x\"}", "\"text\"", "[1,"})
     EXPECT_FALSE(parseLeaderboard(bad)) << bad;
+}
+
+// The flag sheet holds frames 1 to 225, a country c drawing frame c + 1: a
+// country flies a flag only when it is a whole number from 0 to 224, given
+// as a number or as a text.
+TEST(UnitMetaRankRules, AnEntrysCountryHasAFlagOnlyAsAWholeNumberFrom0To224) {
+  struct Case {
+    const char* country;  // as the reply writes it
+    std::optional<int> read;
+  } cases[] = {
+      {"-1", std::nullopt}, {"0", 0},          {"224", 224},        {"225", std::nullopt},
+      {"5.5", std::nullopt}, {"223.999", std::nullopt}, {"224.0", 224}, {"-0.5", std::nullopt},
+      {"1e300", std::nullopt}, {"\"-1\"", std::nullopt}, {"\"0\"", 0}, {"\"224\"", 224},
+      {"\"225\"", std::nullopt}, {"\"5.5\"", std::nullopt}, {"\" 7 \"", 7}, {"null", std::nullopt},
+      {"true", std::nullopt},
+  };
+  for (auto& c : cases) {
+    auto rows = parseLeaderboard(std::string(R"([{"name":"Ada","country":)") + c.country + R"(,"prestige":1}])");
+    ASSERT_TRUE(rows && rows->size() == 1) << c.country;
+    EXPECT_EQ((*rows)[0].country, c.read) << c.country;
+    EXPECT_EQ((*rows)[0].name, "Ada") << c.country;
+  }
 }

@@ -2,7 +2,11 @@
 // catalogue can have, and levels bought staying with their ships.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "frame/file.h"
 #include "frame/app_state.h"
@@ -117,6 +121,74 @@ TEST(UnitMetaUpgradeCatalogue, RowsOfferTheirLevelsAndKeepUnofferedPairs) {
   }
   EXPECT_EQ(catalogueRow(rows, 21, 1), nullptr);
   EXPECT_EQ(catalogueRow(rows, 1, 11), nullptr);
+}
+
+// Every row of a grown catalogue against the price table, one line per
+// group of ships: the prices of every stored level in thousands, the offered
+// ones first and the unoffered ones in brackets, whose count outside the
+// brackets is the row's number of levels.
+TEST(UnitMetaUpgradeCatalogue, EveryRowHoldsThePriceTablesPricesAndLevels) {
+  struct Line {
+    const char* ships;
+    std::array<const char*, UPGRADE_KINDS> cells;
+  };
+  // clang-format off
+  const Line table[] = {
+      {"1", {"5/7/9/11/13", "5/7/9/11 [13]", "5/7", "5/7/9 [11/13]", "5/7/9/11 [13]", "5/7/9/11 [13]", "5/7/9/11 [13]", "5/7/9/11", "5", "5"}},
+      {"2", {"5/7/9/11/14", "5/7/9/11/14", "5/7", "5/7/9/11 [14]", "5/7/9/11 [14]", "5/7/9/11 [14]", "5/7/9/11 [14]", "5/7/9/14", "5", "5"}},
+      {"3", {"5/7/9/11/15", "5/7/9/11/15", "5/7", "5/7/9/11/15", "5/7/9/11/15", "5/7/9/11/15", "5/7/9/11/15", "5/7/9/11", "5", "5/7"}},
+      {"4", {"5/7/9/11/19", "5/7/9/11/19", "5/7", "5/7/9/11/19", "5/7/9/11/19", "5/7/9/11/19", "5/7/9/11/19", "5/7/9/11", "6", "5/7"}},
+      {"5", {"5/7/9/11/19", "5/7/9/11/19", "5/7", "5/7/9/11/19", "5/7/9/11/19", "5/7/9/11/19", "5/7/9/11/19", "5/7/9/11", "7", "5/7"}},
+      {"7", {"6/9/11/14/19", "6/9/11/14/19", "6/9", "6/9/11/14/19", "6/9/11/14/19", "6/9/11/14/19", "6/11/14/11/19", "6/9/14/15", "9/12", "6/11/14"}},
+      {"9", {"7/11/14/16/19", "7/11/14/16/19", "7/11", "7/11/9/11/19", "7/11/9/11/19", "7/11/9/11/19", "11/7/9/11/19", "7/11/9/11", "11/15", "7/11/12"}},
+      {"10", {"10/14/18/22/26", "10/14/18/22/26", "10/7", "10/14/18/22/26", "10/14/18/22/26", "10/14/18/22/26", "10/7/9/11/13", "10/14/18/22", "10/20/30", "10/7/24"}},
+      {"11", {"10/14/18/22/26", "10/14/18/22/26", "10/7", "10/14/18/22/26", "10/14/18/22/26", "10/14/18/22/26", "15/10/12/15/20", "10/14/18/22", "15/25/30.5", "10/15/24"}},
+      {"12, 13, 14", {"12/16/20/24/28", "12/16/20/24/28", "16/18", "12/16/20/24/30", "12/16/20/24/30", "12/16/20/24/30", "19/22/26/36/46", "20/34/36/38", "24/35/39", "10/15/24"}},
+      {"6, 8, 15 to 20", {"15/16/20/24/28", "15/16/20/24/28", "16/18", "15/16/20/24/30", "15/16/20/24/30", "15/17/20/24/30", "19/22/26/36/46", "20/34/36/38", "24/35/39", "10/15/24"}},
+  };
+  // clang-format on
+  auto shipsOf = [](const std::string& text) {
+    std::vector<int> out;
+    if (text == "12, 13, 14") return std::vector<int>{12, 13, 14};
+    if (text == "6, 8, 15 to 20") {
+      out = {6, 8};
+      for (int s = 15; s <= 20; ++s) out.push_back(s);
+      return out;
+    }
+    return std::vector<int>{std::stoi(text)};
+  };
+  Table rows = defaultCatalogue();
+  growCatalogue(rows);
+  ASSERT_EQ(rows.size(), size_t(CATALOGUE_ROWS));
+  std::set<int> covered;
+  for (const Line& line : table)
+    for (int ship : shipsOf(line.ships)) {
+      covered.insert(ship);
+      for (int kind = 1; kind <= UPGRADE_KINDS; ++kind) {
+        std::string cell = line.cells[size_t(kind - 1)];
+        std::vector<double> want;
+        int offered = 0;
+        bool bracket = false;
+        std::string number;
+        for (char ch : cell + " ") {
+          if (std::isdigit((unsigned char)ch) || ch == '.') {
+            number += ch;
+            continue;
+          }
+          if (!number.empty()) {
+            want.push_back(std::stod(number) * 1000);
+            offered += !bracket;
+            number.clear();
+          }
+          if (ch == '[') bracket = true;
+        }
+        const Table* row = catalogueRow(rows, ship, kind);
+        ASSERT_NE(row, nullptr) << ship << "/" << kind;
+        EXPECT_EQ(prices(*row), want) << "ship " << ship << ", kind " << kind << ": " << cell;
+        EXPECT_EQ(upgradeState(*row).levels, offered) << "ship " << ship << ", kind " << kind << ": " << cell;
+      }
+    }
+  EXPECT_EQ(covered.size(), 20u) << "the table names every ship once";
 }
 
 TEST(UnitMetaUpgradeCatalogue, DamagedRowReadsWithinItsPairs) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/format.h"
+#include "frame/player_records.h"
+#include "frame/records.h"
 #include "frame/translations.h"
 #include "meta/shop_fixture.h"
 #include "meta/upgrade_catalogue.h"
@@ -77,6 +79,56 @@ TEST_F(ScenarioUpgradeShop, PurchaseChargesStoredCreditsAndStoresTheLevelsTotalB
     EXPECT_EQ(gui::isEnabled("btnUpgradeName"), c.buyEnabled);
     EXPECT_EQ(gui::icon("icon" + std::to_string(c.kind)), 49 + c.levelAfter);
     EXPECT_EQ(gui::caption("lblCredits2"), eng::formatNumber(c.creditsAfter));
+    h.reset();
+  }
+}
+
+// A purchase on a ship past the first charges that ship's price, raises
+// that ship's row of the catalogue and writes the bonus into that ship's
+// fleet row; every other row, ship 1's among them, stays as it was.
+TEST_F(ScenarioUpgradeShop, PurchasesOnOtherShipsChargeAndDeliverOnThatShipsOwnRows) {
+  struct Case {
+    const char* what;
+    int ship, kind, boughtBefore;
+    double price, bonus;
+  } cases[] = {
+      {"ship 2's lances: 100 a level, not ship 1's 50 + 50", 2, 5, 1, 7000, 200},
+      {"ship 6, the block the growth inserts", 6, 1, 0, 15000, 250},
+      {"ship 7, the default catalogue's sixth block moved on", 7, 1, 0, 6000, 250},
+      {"ship 10's second warp level, cheaper than its first", 10, 3, 1, 7000, 2},
+      {"ship 11's third range level, a fraction of a thousand", 11, 9, 2, 30500, 150},
+      {"ship 20, the last block", 20, 10, 0, 10000, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot();
+    Table st = frame::freshSettings();
+    st["credits"] = c.price + 123;
+    ASSERT_TRUE(frame::saveTable2(st, frame::files::SETTINGS));
+    Table rows = defaultCatalogue();
+    growCatalogue(rows);
+    const int at = catalogueIndex(c.ship, c.kind);
+    rows[size_t(at - 1)][upgrade::BOUGHT - 1] = c.boughtBefore;
+    ASSERT_TRUE(saveCatalogue(rows));
+    toHub();
+    frame::app().lang = "en";
+    auto& a = frame::app();
+    frame::setField(a.myShips[size_t(c.ship - 1)], frame::ship::OWNED, "yes");
+    ASSERT_TRUE(frame::PlayerRecords(a).save(frame::Record::fleet));
+    a.shipselect = c.ship;
+    Table fleetBefore = fleet();
+    enter(1, "upgrade");
+    if (c.kind != 1) select(c.kind);
+    EXPECT_EQ(gui::caption("lblUpgradeCost"), "$" + eng::formatNumber(c.price));
+    tapWidget("btnUpgradeName");
+    EXPECT_EQ(message(), "Upgrade purchased!");
+    EXPECT_EQ(credits(), 123);
+    Table expectRows = rows;
+    expectRows[size_t(at - 1)][upgrade::BOUGHT - 1] = c.boughtBefore + 1;
+    EXPECT_EQ(stored(frame::files::UPGRADES), expectRows) << "only row " << at << " changes";
+    Table expectFleet = fleetBefore;
+    frame::setField(expectFleet[size_t(c.ship - 1)], frame::ship::bonusField(c.kind), c.bonus);
+    EXPECT_EQ(fleet(), expectFleet) << "only ship " << c.ship << "'s bonus field changes";
     h.reset();
   }
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/physics/world.h"
 #include "engine/tilemap/tilemap.h"
@@ -81,6 +84,47 @@ TEST_F(UnitTileMap, PlacingScalesNamesUniquelyAndClearsVelocity) {
   EXPECT_FLOAT_EQ(edge->y, 16384);
   EXPECT_FLOAT_EQ(kept->x, 64);
   EXPECT_FLOAT_EQ(kept->y, 16384 - 64);
+}
+
+// Names stay the first free of base, base1, base2 ... through any mix of
+// placements and removals, with bases that are themselves another's numbered
+// names ("ray1" is ray's number 1) and numbers past ten, checked against
+// that rule written out plainly.
+TEST_F(UnitTileMap, NamesAreTheFirstFreeThroughRemovalsAndOverlappingBases) {
+  std::set<std::string> inUse;
+  auto firstFree = [&](const std::string& base) {
+    if (!inUse.count(base)) return base;
+    for (int i = 1;; ++i)
+      if (!inUse.count(base + std::to_string(i))) return base + std::to_string(i);
+  };
+  std::vector<DisplayPtr> placed;
+  const char* bases[] = {"ray", "ray1", "ray12", "ray1", "ray", "ray0"};
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
+  for (int step = 0; step < 3000; ++step) {
+    if (placed.size() > 5 && next() % 3 == 0) {
+      size_t k = next() % placed.size();
+      inUse.erase(placed[k]->name);
+      map.removeFromMap(placed[k], true);
+      placed.erase(placed.begin() + long(k));
+      continue;
+    }
+    std::string base = bases[next() % std::size(bases)];
+    std::string want = firstFree(base);
+    auto o = place(500, 500, base);
+    ASSERT_EQ(o->name, want) << "step " << step << ", base " << base;
+    inUse.insert(want);
+    placed.push_back(o);
+  }
+  // A name never comes out twice while in use.
+  std::set<std::string> seen;
+  for (auto& o : map.listMapSprites()) EXPECT_TRUE(seen.insert(o->name).second) << o->name;
+  // Closing the map starts every counter again.
+  map.closeMap();
+  map.openMap("stars.tmx");
+  level1 = map.spriteLayerOfLevel(1);
+  EXPECT_EQ(place(500, 500, "ray")->name, "ray");
+  EXPECT_EQ(place(500, 500, "ray")->name, "ray1");
 }
 
 TEST_F(UnitTileMap, CellsAreCeilOfPositionOverCellSize) {
