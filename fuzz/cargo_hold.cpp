@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   galactic::mergeLot(*hold, galactic::makeLot(3, "Ore", 12, 5));
   while (!hold->empty()) {
     size_t before = hold->size();
-    galactic::takeFromLot(*hold, 1, frame::numField((*hold)[0], 5) + 1);
+    // More than the lot holds as the trade window reads it: the whole lot.
+    galactic::takeFromLot(*hold, 1, galactic::lotQuantity((*hold)[0]) + 1);
     if (hold->size() != before - 1) fuzz::fail("a lot sold whole stays in the hold");
   }
   fuzz::endOfInput();

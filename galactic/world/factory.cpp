@@ -280,6 +280,24 @@ bool spawn(const SpawnRecord& r) {
   return true;
 }
 
+EnemyRecord enemyOfClass(const EnemyClassRow& c, double x, double y, double strengthFactor) {
+  EnemyRecord r;
+  r.itemx = x;
+  r.itemy = y;
+  r.strength = (c.hull + c.shields) * strengthFactor;
+  r.shields = c.shields;
+  r.firepower = c.firepower;
+  r.xp = c.xp;
+  r.reward = c.reward;
+  r.image = c.frame;
+  return r;
+}
+
+double byDifficulty(double easy, double normal, double hard) {
+  std::string d = difficulty();
+  return d == "easy" ? easy : d == "normal" ? normal : hard;
+}
+
 GalacticObject& spawnEnemy(const EnemyRecord& r) {
   auto& s = session();
   auto o = std::make_shared<GalacticObject>();

@@ -44,6 +44,13 @@ struct EnemyRecord {
   int destination = 0;  // slot in starbases, 0 none
 };
 
+// An enemy of content class `c` at (x, y): hull plus shields scaled by its
+// spawner's difficulty factor, and the class's shields, firepower,
+// experience, reward and picture. The caller sets attitude, home and the rest.
+EnemyRecord enemyOfClass(const EnemyClassRow& c, double x, double y, double strengthFactor);
+// The one of three values that the difficulty setting picks.
+double byDifficulty(double easy, double normal, double hard);
+
 // Builds one object; the caller finds it as the last entry of its list.
 bool spawn(const SpawnRecord& r);
 // Builds one enemy ship into `enemy` and counts it in totalenemy (except a

@@ -141,23 +141,14 @@ void populateFresh(GalacticSession& s, int sector) {
   }
   const SectorNameRow* row = s.content ? s.content->sectorName(sector) : nullptr;
   if (row && settings().perObject("unlockedSystems", sector) < 1) {
-    std::string d = difficulty();
-    double factor = d == "easy" ? 0.3 : d == "normal" ? 0.6 : 1;
+    double factor = byDifficulty(0.3, 0.6, 1);
     static const Agression AGG[3] = {Agression::chicken, Agression::normal, Agression::agressive};
     for (int k = 0; k < 6; ++k) {
       const EnemyClassRow* c = s.content->enemyClass(row->firstEnemyClass + k);
       if (!c) continue;
       for (int i = 0; i < row->enemyCounts[size_t(k)]; ++i) {
         auto p = generatemapcoords(Kind::enemy);
-        EnemyRecord r;
-        r.itemx = p.x;
-        r.itemy = p.y;
-        r.strength = (c->hull + c->shields) * factor;
-        r.shields = c->shields;
-        r.firepower = c->firepower;
-        r.xp = c->xp;
-        r.reward = c->reward;
-        r.image = c->frame;
+        EnemyRecord r = enemyOfClass(*c, p.x, p.y, factor);
         r.agression = AGG[size_t(rnd(1, 3)) - 1];
         spawnEnemy(r);
       }

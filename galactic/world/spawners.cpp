@@ -245,17 +245,9 @@ void spawnEnemyTraffic(int baseSlot) {
   int cls = int(std::min<int64_t>(39, rnd(sector, sector + 3)));
   const EnemyClassRow* c = classRow(cls);
   if (!c) return;
-  std::string d = difficulty();
-  double factor = d == "easy" ? 0.3 : d == "normal" ? 0.5 : 1;
-  EnemyRecord r;
-  r.itemx = start.x;
-  r.itemy = start.y;
-  r.strength = (c->hull + c->shields) * factor;
-  r.shields = c->shields;
-  r.firepower = c->firepower;
+  EnemyRecord r = enemyOfClass(*c, start.x, start.y, byDifficulty(0.3, 0.5, 1));
   r.xp = c->xp / 2;
   r.reward = c->reward / 2;
-  r.image = c->frame;
   r.agression = rnd(1, 2) == 1 ? Agression::agressive : Agression::normal;
   r.friendly = 1;
   r.destination = to;
@@ -335,8 +327,7 @@ void spawnPlatforms(double x, double y, int planetSlot, int attitude, int count)
   static const int PLATFORM[4] = {1, 3, 5, 7}, TURRET[4] = {1, 3, 10, 17};
   int platform = PLATFORM[size_t(rnd(1, 4)) - 1], turret = TURRET[size_t(rnd(1, 4)) - 1];
   int sector = currentSector();
-  std::string d = difficulty();
-  double strength = (1000 + 200.0 * sector) * (d == "easy" ? 0.75 : d == "hard" ? 1.4 : 1);
+  double strength = (1000 + 200.0 * sector) * byDifficulty(0.75, 1, 1.4);
   if (sector == 40) strength = 500;
   for (auto p : ring)
     for (Kind kind : {Kind::platform, Kind::turret}) {
@@ -384,16 +375,7 @@ void spawnPlanetaryDefenseShip(int planetSlot, double x, double y, int enemyClas
   if (!c) return;
   auto ring = makeCircle(x, y, 0, 360, 500, 12);
   auto dest = ring[size_t(rnd(1, 12) - 1)];
-  std::string d = difficulty();
-  EnemyRecord r;
-  r.itemx = x;
-  r.itemy = y;
-  r.strength = (c->hull + c->shields) * (d == "easy" ? 0.2 : d == "normal" ? 0.3 : 1);
-  r.shields = c->shields;
-  r.firepower = c->firepower;
-  r.xp = c->xp;
-  r.reward = c->reward;
-  r.image = c->frame;
+  EnemyRecord r = enemyOfClass(*c, x, y, byDifficulty(0.2, 0.3, 1));
   r.agression = Agression::agressive;
   r.planetID = planetSlot;
   r.missionStatus = std::nullopt;
