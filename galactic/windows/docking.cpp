@@ -215,15 +215,8 @@ void openDockingWindow(Dock kind) {
   }
 
   gui::ImageOptions img;
-  // A planet shows itself as it lies on the map: its frame of the planet sheet.
-  bool planet = selectedKind() == 'P';
-  if (planet) {
-    img.sheet = s.sector.planetSheet ? s.sector.planetSheet : eng::newImageSheet("sprites/planets.png", 192, 192, 64);
-    img.frame = row->frame >= 1 && row->frame <= 64 ? row->frame : 1;
-  } else {
-    img.sheet = eng::newImageSheet("sprites/bases.jpg", 256, 192, 80);
-    img.frame = row->picture >= 1 && row->picture <= 80 ? row->picture : 1;
-  }
+  img.sheet = eng::newImageSheet(selectedKind() == 'P' ? "sprites/skys.jpg" : "sprites/bases.jpg", 256, 192, 80);
+  img.frame = row->picture >= 1 && row->picture <= 80 ? row->picture : 1;
   img.x = "3%";
   img.y = "2%";
   // The picture keeps its shape and leaves the lower part to the buttons,
@@ -231,7 +224,7 @@ void openDockingWindow(Dock kind) {
   // kit's scale; the room is measured on the screen.
   float k = gui::GUIScale(), ph = 192 * k;
   if (auto wb = gui::bounds(win)) ph = std::min({ph, (wb->h - 54 * k) * 0.34f, (wb->w - 20 * k) * 0.33f * 0.75f});
-  img.width = (planet ? ph : ph * 4 / 3) / k;
+  img.width = ph * 4 / 3 / k;
   img.height = ph / k;
   gui::newImage(kind == Dock::planet ? "IMG_SKY" : "IMG_BASE", win, img);
 

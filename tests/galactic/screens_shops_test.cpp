@@ -1,6 +1,5 @@
-// Ship sales and the planet window at the four shapes: the ship sales lines
-// stand clear of the backdrop's picture strip, and a planet shows its own
-// picture.
+// Ship sales at the four shapes: its weapon lines stand clear of the
+// backdrop's picture strip.
 #include <gtest/gtest.h>
 
 #include "engine/widgets/widgets.h"
@@ -56,47 +55,6 @@ TEST_P(ScreensShipSales, WeaponLinesStandClearOfThePictureStrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensShipSales, ::testing::ValuesIn(SHAPES),
-                         [](const auto& i) { return shapeName(i.param); });
-
-// The planet window shows the planet docked at as the map shows it: its
-// frame of the planet sheet, for two planets of different frames.
-// The first sheet picture under a widget, which wraps it in groups.
-const eng::ImageRect* firstPicture(const eng::DisplayObject* o) {
-  if (!o) return nullptr;
-  if (auto* im = dynamic_cast<const eng::ImageRect*>(o); im && im->sheet) return im;
-  if (o->isGroup())
-    for (auto& c : static_cast<const eng::Group&>(*o).children())
-      if (auto* im = firstPicture(c.get())) return im;
-  return nullptr;
-}
-
-class ScreensPlanetPicture : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
-
-TEST_P(ScreensPlanetPicture, ShowsTheDockedPlanetsOwnFrame) {
-  Shape sh = GetParam();
-  playAs(sh);
-  int shown = 0;
-  for (const auto& r : gs().content->tables().sectors) {
-    if (r.kind != galactic::ObjectKind::planet || r.sector != galactic::currentSector()) continue;
-    gs().windows.objectSelect = "P~" + std::to_string(r.id);
-    galactic::showPlanetWindow();
-    h->step(2);
-    ASSERT_TRUE(gui::exists("WIN_PLANET"));
-    const eng::ImageRect* pic = firstPicture(h->find("IMG_SKY").get());
-    ASSERT_TRUE(pic && pic->sheet) << r.name;
-    EXPECT_EQ(pic->sheet->path, "sprites/planets.png") << r.name;
-    EXPECT_EQ(pic->frame, r.frame) << r.name;
-    auto b = gui::bounds("IMG_SKY");
-    ASSERT_TRUE(b);
-    EXPECT_NEAR(b->w, b->h, 1) << "a planet keeps its round shape";
-    if (!shown++) shot("planet_picture", sh);
-    galactic::closeWindowPlanet();
-    h->step(2);
-  }
-  EXPECT_GT(shown, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreensPlanetPicture, ::testing::ValuesIn(SHAPES),
                          [](const auto& i) { return shapeName(i.param); });
 
 }  // namespace
