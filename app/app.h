@@ -5,7 +5,7 @@
 namespace app {
 
 // Registers every scene of the game with the current runtime. A scene
-// already registered (a test's stand-in, for one) is left as it is.
+// already registered (a test's double, for one) is left as it is.
 void registerScenes();
 // Registers the scenes and runs the entry step, which ends at the splash.
 void startGame();

@@ -32,7 +32,7 @@ void addCrystalButton(eng::Group& parent, const std::string& suffix, float x, st
 
 // Removes the scene and goes to the next one with the 1 ms fade. Nothing
 // may touch the removed scene afterwards: its object is gone. A scene that
-// is not registered (not built yet) is not left for a blank screen.
+// is not registered is not left for a blank screen.
 void leaveScene(const std::string& from, const std::string& to);
 
 }  // namespace frame

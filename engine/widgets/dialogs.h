@@ -23,7 +23,7 @@ inline constexpr const char* DIALOG_BOX = "NATIVE_DIALOG";
 // open one, which is answered 0.
 void showAlert(const std::string& title, const std::string& text, std::vector<std::string> buttons,
                std::function<void(int)> onDone = {});
-// The desktop's stand-in for the stores' rating prompt: a box with five
+// The stores' rating prompt as the desktop shows it: a box with five
 // stars and "Not now". The stores are recorded as the device call
 // "ratingPrompt:<stores joined by ,>".
 void showRatingPrompt(const std::vector<std::string>& stores);

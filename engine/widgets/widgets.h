@@ -179,7 +179,7 @@ struct ButtonOptions {
   std::optional<Border> border;
   std::string toggleGroup;  // one button of a group shows pressed
   bool selected = false;
-  bool captionEdge = false;  // a dark edge round the caption, for one standing on a picture
+  bool captionEdge = false;  // a dark edge round the caption, so it reads over a picture
   Handler onPress, onRelease;
 };
 
