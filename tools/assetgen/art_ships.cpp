@@ -5,7 +5,30 @@
 namespace assetgen {
 
 // Terran yards build long, angular naval hulls in pale steel with blue trim and blue drives.
+// Each class has its own plan, so a captain knows a hull by its outline alone.
+enum class Wing { swept, delta, forward, straight, booms, none };
+enum class Nose { needle, hammer, fork };
+struct TerranPlan {
+  Wing wing;
+  Nose nose;
+  int pods;  // nacelle pairs
+  bool canards, fins;
+};
+static const TerranPlan kTerranPlans[20] = {
+    {Wing::swept, Nose::needle, 1, false, false},   {Wing::delta, Nose::needle, 0, false, true},
+    {Wing::forward, Nose::hammer, 1, true, false},  {Wing::straight, Nose::fork, 1, false, true},
+    {Wing::none, Nose::needle, 2, false, true},     {Wing::booms, Nose::hammer, 0, true, true},
+    {Wing::swept, Nose::fork, 2, true, false},      {Wing::delta, Nose::hammer, 1, false, false},
+    {Wing::forward, Nose::needle, 2, false, true},  {Wing::booms, Nose::fork, 1, false, false},
+    {Wing::straight, Nose::needle, 2, true, false}, {Wing::none, Nose::hammer, 2, true, false},
+    {Wing::delta, Nose::fork, 2, true, true},       {Wing::swept, Nose::hammer, 3, false, true},
+    {Wing::forward, Nose::fork, 3, true, true},     {Wing::straight, Nose::hammer, 3, false, false},
+    {Wing::booms, Nose::needle, 2, true, true},     {Wing::none, Nose::fork, 3, false, true},
+    {Wing::delta, Nose::needle, 3, true, false},    {Wing::straight, Nose::needle, 3, true, true},
+};
+
 static HullModel terranModel(int i) {
+  const TerranPlan& P = kTerranPlans[i - 1];
   Rng r(0x7E44A0 + i);
   float t = (i - 1) / 19.f;
   HullModel m;
@@ -13,46 +36,134 @@ static HullModel terranModel(int i) {
   RGBA dark = hex(0x4c5663);
   m.trim = mix(hex(0x2f6fe0), hex(0x20a0ff), r.uni());
   m.engineCol = hex(0x58b8ff);
-  float span = 0.18f + 0.22f * t + r.range(0, 0.06f);
-  float body = 0.09f + 0.05f * t;
-  float sweep = r.range(0.1f, 0.25f);
-  // wings
-  Poly wing{{0.08f, body * 0.8f}, {-0.18f - sweep * 0.5f, span}, {-0.34f, span}, {-0.3f, body * 0.7f}};
-  m.parts.push_back({uPair(uPoly(wing)), dark, 0.03f, 22});
-  if (i > 6) {  // forward canards
-    Poly can{{0.3f, body * 0.5f}, {0.16f, body + 0.08f + 0.05f * t}, {0.1f, body + 0.07f + 0.05f * t}, {0.14f, body * 0.5f}};
-    m.parts.push_back({uPair(uPoly(can)), dark, 0.02f, 20});
+  // Heavier classes are broader and carry finer plating, which reads as size once every
+  // hull is scaled to its cell.
+  float bw = (0.06f + 0.06f * t) * (P.wing == Wing::none ? 1.55f : 1.f);
+  float span = 0.25f + 0.14f * t;
+  float panel = 18 + 16 * t;
+  float nl = 0.09f + 0.04f * t, nw = (0.024f + 0.008f * t) * (P.pods > 2 ? 0.8f : 1.f);  // nacelle half length, width
+
+  // The wing's trailing edge x at root and tip: nacelles hang under it, so the wing's plan stays in view.
+  float rootTrail = -0.1f, tipTrail = -0.1f;
+  V2 tip{-0.3f, span};
+  switch (P.wing) {
+    case Wing::swept:
+      m.parts.push_back({uPair(uPoly({{0.06f, bw * 0.8f}, {-0.2f, span}, {-0.3f, span}, {-0.28f, bw * 0.7f}})), dark, 0.03f, panel});
+      rootTrail = -0.28f, tipTrail = -0.3f, tip = {-0.3f, span};
+      break;
+    case Wing::delta:
+      m.parts.push_back({uPair(uPoly({{0.28f, bw * 0.6f}, {-0.36f, span}, {-0.42f, span * 0.93f}, {-0.4f, bw * 0.5f}})), dark, 0.03f, panel});
+      rootTrail = -0.4f, tipTrail = -0.42f, tip = {-0.4f, span * 0.95f};
+      break;
+    case Wing::forward:
+      m.parts.push_back({uPair(uPoly({{-0.12f, bw * 0.8f}, {0.1f, span}, {0.02f, span}, {-0.34f, bw * 0.7f}})), dark, 0.03f, panel});
+      rootTrail = -0.34f, tipTrail = 0.02f, tip = {0.06f, span};
+      break;
+    case Wing::straight:
+      m.parts.push_back({uPair(uPoly({{0.04f, bw * 0.8f}, {0.02f, span}, {-0.12f, span}, {-0.14f, bw * 0.7f}})), dark, 0.03f, panel});
+      rootTrail = tipTrail = -0.13f, tip = {-0.05f, span};
+      break;
+    case Wing::booms: {
+      float by = span * 0.8f, bh = 0.026f + 0.01f * t;
+      m.parts.push_back({uPair(uPoly({{0.02f, bw * 0.7f}, {0.0f, by}, {-0.12f, by}, {-0.14f, bw * 0.7f}})), dark, 0.03f, panel});
+      m.parts.push_back({uBox({-0.39f, 0}, {0.025f, by}, 0.01f), dark, 0.02f, panel});
+      m.parts.push_back({uPair(uBox({-0.12f, by}, {0.31f, bh}, 0.02f)), steel, 0.03f, panel + 6});
+      m.engines.push_back({-0.44f, by});
+      m.engines.push_back({-0.44f, -by});
+      rootTrail = tipTrail = -0.13f, tip = {0.19f, by};
+      span = by * 0.8f;  // further nacelles hang between body and boom
+      break;
+    }
+    case Wing::none:
+      break;
   }
-  // nacelles on the wings
-  int nac = i > 12 ? 2 : 1;
-  for (int k = 0; k < nac; ++k) {
-    float ny = k == 0 ? span * 0.75f : span * 0.4f;
-    float nl = 0.2f + 0.1f * t;
-    m.parts.push_back({uPair(uBox({-0.26f + nl * 0.3f, ny}, {nl, 0.035f + 0.01f * t}, 0.03f)), steel, 0.03f, 26});
-    m.engines.push_back({-0.28f - nl * 0.7f, ny});
-    m.engines.push_back({-0.28f - nl * 0.7f, -ny});
+  // nacelles: on the wing's chord, or on pylons off a wingless hull's flanks
+  for (int k = 0; k < P.pods; ++k) {
+    float f = P.pods == 1 ? 0.72f : P.pods == 2 ? 0.45f + 0.4f * k : 0.32f + 0.28f * k;
+    float ny, nx;
+    if (P.wing == Wing::none) {
+      ny = bw + 0.07f + k * (nw * 2 + 0.035f);
+      nx = 0.02f - k * 0.09f;
+      m.parts.push_back({uPair(uBox({nx - nl * 0.3f, (bw + ny) / 2}, {0.03f, (ny - bw) / 2 + 0.01f}, 0.005f)), dark, 0.01f, 0});
+      tip = {nx - nl * 0.6f, ny};
+    } else {
+      ny = bw + (span - bw) * f;
+      nx = rootTrail + (tipTrail - rootTrail) * f + nl * 0.35f;
+    }
+    nx = std::clamp(nx, -0.45f + nl, 0.4f - nl);
+    m.parts.push_back({uPair(uBox({nx, ny}, {nl, nw}, 0.03f)), steel, 0.03f, panel + 8});
+    m.engines.push_back({nx - nl - 0.01f, ny});
+    m.engines.push_back({nx - nl - 0.01f, -ny});
   }
-  // main hull: arrowhead with a stepped tail
-  float nose = 0.47f;
-  Poly hull{{nose, 0}, {0.25f, body * 0.55f}, {0.05f, body}, {-0.25f, body * 1.05f}, {-0.4f, body * 0.8f},
-            {-0.44f, body * 0.45f}, {-0.44f, 0}};
-  Part main{uMirrored(hull), steel, 0.05f, 20};
+  if (P.canards) {
+    float cx = P.nose == Nose::hammer ? 0.2f : 0.27f;
+    m.parts.push_back({uPair(uPoly({{cx + 0.03f, bw * 0.5f}, {cx - 0.1f, bw + 0.09f}, {cx - 0.16f, bw + 0.08f}, {cx - 0.13f, bw * 0.5f}})), dark, 0.02f, panel});
+  }
+  if (P.fins)
+    m.parts.push_back({uPair(uPoly({{-0.28f, bw * 0.8f}, {-0.43f, bw + 0.12f}, {-0.47f, bw + 0.11f}, {-0.42f, bw * 0.6f}})), dark, 0.02f, panel});
+
+  // main hull, its bow one of three forms
+  Poly bow;
+  float noseX = 0.47f;
+  switch (P.nose) {
+    case Nose::needle: bow = {{0.48f, 0}, {0.26f, bw * 0.5f}, {0.05f, bw}}; break;
+    case Nose::hammer:
+      bow = {{0.44f, 0}, {0.44f, bw * 1.25f}, {0.38f, bw * 1.45f}, {0.31f, bw * 0.8f}, {0.05f, bw}};
+      noseX = 0.42f;
+      break;
+    case Nose::fork:
+      bow = {{0.22f, 0}, {0.3f, bw * 0.35f}, {0.47f, bw * 0.42f}, {0.45f, bw * 0.95f}, {0.24f, bw * 1.05f}, {0.05f, bw}};
+      noseX = 0.2f;
+      break;
+  }
+  for (V2 p : Poly{{-0.25f, bw * 1.05f}, {-0.4f, bw * 0.8f}, {-0.44f, bw * 0.45f}, {-0.44f, 0}}) bow.push_back(p);
+  Part main{uMirrored(bow), steel, 0.05f, panel};
   main.spine = true;
   m.parts.push_back(main);
   m.stripe = 0.012f + 0.006f * t;
-  // dorsal superstructure
-  m.parts.push_back({uSmooth({{0.12f, 0}, {0.02f, body * 0.5f}, {-0.2f, body * 0.55f}, {-0.3f, 0}}, 6), mix(steel, hex(0xffffff), 0.2f), 0.04f, 30});
+  // dorsal superstructure and bridge
+  m.parts.push_back({uSmooth({{0.12f, 0}, {0.02f, bw * 0.5f}, {-0.2f, bw * 0.55f}, {-0.3f, 0}}, 6), mix(steel, hex(0xffffff), 0.2f), 0.04f, panel + 12});
   m.parts.push_back({uEllipse({0.1f, 0}, {0.06f, 0.028f}), hex(0x1a3a66), 0.02f, 0, true});
+  // turrets on the heavier classes
+  const float turretX[] = {-0.06f, 0.24f, -0.2f};
+  for (int k = 0; k < (i >= 9 ? 1 + (i - 9) / 4 : 0) && k < 3; ++k) {
+    float x = turretX[k];
+    if (P.nose == Nose::fork && x > 0.2f) x = -0.34f;
+    m.parts.push_back({uBox({x + 0.035f, 0}, {0.03f, 0.006f}, 0.002f), dark, 0.004f, 0});
+    m.parts.push_back({uEllipse({x, 0}, {0.026f, 0.026f}), mix(steel, dark, 0.4f), 0.015f, 0});
+  }
   m.engines.push_back({-0.44f, 0});
-  m.engineR = 0.035f + 0.012f * t;
-  m.lights.push_back({{-0.3f, span}, hex(0xff3030), 0.02f, 0});
-  m.lights.push_back({{-0.3f, -span}, hex(0x30ff60), 0.02f, 2});
-  m.lights.push_back({{nose - 0.03f, 0}, hex(0xffffff), 0.012f, 1});
+  if (bw > 0.1f) {
+    m.engines.push_back({-0.44f, bw * 0.5f});
+    m.engines.push_back({-0.44f, -bw * 0.5f});
+  }
+  m.engineR = 0.032f + 0.01f * t;
+  m.lights.push_back({tip, hex(0xff3030), 0.02f, 0});
+  m.lights.push_back({{tip.x, -tip.y}, hex(0x30ff60), 0.02f, 2});
+  m.lights.push_back({{noseX - 0.03f, 0}, hex(0xffffff), 0.012f, 1});
   return m;
 }
 
-// Auroran shipwrights grow curved crescent hulls in bronze with teal light in their seams.
+// Auroran shipwrights grow curved crescent hulls in bronze with teal light in their seams;
+// each class has its own arrangement of crescents, fins and pods.
+enum class Arc { crescent, trailing, twin, ring, split, tandem, disc };  // twin: two crescents back to back
+struct AuroranPlan {
+  Arc arc;
+  bool fins;
+  int pods;  // pod pairs
+};
+// Within a form, classes differ in at least two of fins and pod pairs, so none
+// is a near copy of another.
+static const AuroranPlan kAuroranPlans[20] = {
+    {Arc::crescent, false, 0}, {Arc::trailing, false, 0}, {Arc::ring, false, 0},   {Arc::split, false, 0},
+    {Arc::tandem, false, 0},   {Arc::twin, false, 0},     {Arc::disc, false, 0},   {Arc::trailing, true, 1},
+    {Arc::split, true, 1},     {Arc::ring, true, 1},      {Arc::crescent, true, 1}, {Arc::tandem, true, 1},
+    {Arc::disc, true, 1},      {Arc::twin, true, 1},      {Arc::ring, false, 2},   {Arc::crescent, false, 2},
+    {Arc::split, false, 2},    {Arc::twin, false, 2},     {Arc::disc, false, 2},   {Arc::trailing, false, 2},
+};
+
 static HullModel auroranModel(int i) {
+  const AuroranPlan& P = kAuroranPlans[i - 1];
   Rng r(0xA0A0 + i);
   float t = (i - 1) / 19.f;
   HullModel m;
@@ -61,34 +172,102 @@ static HullModel auroranModel(int i) {
   RGBA teal = mix(hex(0x30f0d0), hex(0x50c0ff), r.uni() * 0.5f);
   m.engineCol = teal;
   m.trim = teal;
-  float R = 0.3f + 0.13f * t;
-  float off = R * r.range(0.55f, 0.8f);
-  UnitSdf crescent = uCut(uEllipse({-0.08f, 0}, {R * 0.85f, R}), uEllipse({-0.08f + off, 0}, {R * 0.9f, R * 0.88f}));
-  m.parts.push_back({crescent, deep, 0.06f, 0});
-  m.parts.push_back({uCut(uEllipse({-0.06f, 0}, {R * 0.78f, R * 0.92f}), uEllipse({-0.06f + off, 0}, {R * 0.92f, R * 0.92f})), bronze, 0.07f, 0});
-  // fins for larger hulls
-  if (i > 5) m.parts.push_back({uPair(uSmooth({{-0.2f, R * 0.6f}, {-0.36f, R * 0.85f}, {-0.46f, R * 0.8f}, {-0.3f, R * 0.5f}}, 5)), deep, 0.03f, 0});
-  // central body
-  float bl = 0.3f + 0.12f * t;
-  m.parts.push_back({uSmooth({{0.1f + bl, 0}, {0.2f, 0.06f}, {-0.05f, 0.085f + 0.02f * t}, {-0.3f, 0.06f}, {-0.36f, 0}}, 8), bronze, 0.06f, 0});
-  Part core{uEllipse({-0.05f, 0}, {0.06f, 0.05f}), teal, 0.03f, 0};
-  core.emissive = 0.85f;
-  m.parts.push_back(core);
-  m.parts.push_back({uEllipse({0.1f + bl * 0.55f, 0}, {0.05f, 0.022f}), hex(0x103a3a), 0.02f, 0, true});
+  float R = 0.28f + 0.08f * t;
+  float bodyW = 0.075f + 0.03f * t;
+  // A crescent: a dark rim under a bronze blade, opening forward (dir 1) or aft (dir -1).
+  struct Seam {  // where a blade's seam lights run
+    float cx, R;
+    int dir;
+    float dy = 0;
+  };
+  std::vector<Seam> seams;
+  auto crescent = [&](float cx, float rad, int dir) {
+    float off = rad * 0.65f * dir;
+    m.parts.push_back({uCut(uEllipse({cx, 0}, {rad * 0.85f, rad}), uEllipse({cx + off, 0}, {rad * 0.9f, rad * 0.88f})), deep, 0.06f, 0});
+    m.parts.push_back({uCut(uEllipse({cx + 0.02f * dir, 0}, {rad * 0.78f, rad * 0.92f}), uEllipse({cx + 0.02f * dir + off, 0}, {rad * 0.92f, rad * 0.92f})), bronze, 0.07f, 0});
+    seams.push_back({cx, rad, dir});
+  };
+  switch (P.arc) {
+    case Arc::crescent: crescent(-0.08f, R, 1); break;
+    case Arc::trailing: crescent(0.02f, R, -1); break;
+    case Arc::disc: {
+      V2 c{-0.08f, 0};
+      m.parts.push_back({uEllipse(c, {R * 0.72f, R * 0.92f}), deep, 0.06f, 0});
+      m.parts.push_back({uEllipse(c, {R * 0.64f, R * 0.84f}), bronze, 0.1f, 0});
+      Part seam{uCut(uEllipse(c, {R * 0.5f, R * 0.68f}), uEllipse(c, {R * 0.46f, R * 0.64f})), teal, 0.005f, 0};
+      seam.emissive = 0.6f;
+      m.parts.push_back(seam);
+      break;
+    }
+    case Arc::twin:  // back to back, horns fore and aft
+      crescent(-0.26f, R * 0.7f, -1);
+      crescent(0.16f, R * 0.7f, 1);
+      break;
+    case Arc::tandem:
+      crescent(-0.22f, R * 0.72f, 1);
+      crescent(0.14f, R * 0.56f, 1);
+      break;
+    case Arc::ring: {
+      V2 c{-0.06f, 0};
+      m.parts.push_back({uCut(uEllipse(c, {R * 0.8f, R}), uEllipse(c, {R * 0.58f, R * 0.76f})), deep, 0.06f, 0});
+      m.parts.push_back({uCut(uEllipse(c, {R * 0.74f, R * 0.93f}), uEllipse(c, {R * 0.63f, R * 0.81f})), bronze, 0.05f, 0});
+      for (int k = 0; k < 4; ++k) {
+        float a = kPi / 4 + k * kPi / 2;
+        m.lights.push_back({{c.x + std::cos(a) * R * 0.69f, std::sin(a) * R * 0.87f}, teal, 0.016f, k % 2 ? 2 : -1});
+      }
+      break;
+    }
+    case Arc::split: {
+      // the crescent split in two small blades standing off the keel on struts
+      float cx = -0.12f, b = R * 0.5f, d = b + 0.035f;
+      auto blade = [=](V2 q, float k) {
+        V2 s{q.x, std::fabs(q.y) - d};
+        return std::max(sdEllipse(s, {cx, 0}, {b * k * 0.85f, b * k}), -sdEllipse(s, {cx + b * 0.6f, 0}, {b * 0.9f, b * 0.88f}));
+      };
+      m.parts.push_back({[=](V2 q) { return blade(q, 1.f); }, deep, 0.05f, 0});
+      m.parts.push_back({[=](V2 q) { return blade(q, 0.92f); }, bronze, 0.06f, 0});
+      m.parts.push_back({uPair(uBox({cx - b * 0.7f, (bodyW + d) * 0.5f}, {0.022f, (d - bodyW) * 0.5f + 0.02f}, 0.01f)), deep, 0.01f, 0});
+      seams.push_back({cx, b, 1, d});
+      break;
+    }
+  }
+  // tail fins sweep back and out from the keel's stern, behind the blades
+  if (P.fins)
+    m.parts.push_back({uPair(uSmooth({{-0.22f, 0.05f}, {-0.38f, 0.18f + 0.05f * t}, {-0.48f, 0.26f + 0.05f * t}, {-0.45f, 0.12f}, {-0.36f, 0.03f}}, 5)), deep, 0.03f, 0});
+  // pods: first pair outboard of the blades, the next on outriggers by the prow
+  for (int k = 0; k < P.pods; ++k) {
+    V2 at = k == 0 ? V2{-0.12f, std::min(0.4f, R + 0.035f)} : V2{0.2f, bodyW + 0.11f};
+    V2 rad = k == 0 ? V2{0.11f, 0.03f} : V2{0.1f, 0.03f};
+    if (k == 1) m.parts.push_back({uPair(uBox({0.16f, bodyW + 0.05f}, {0.022f, 0.06f}, 0.005f)), deep, 0.01f, 0});
+    m.parts.push_back({uPair(uEllipse(at, rad)), bronze, 0.04f, 0});
+    Part glowSeam{uPair(uEllipse({at.x + rad.x * 0.35f, at.y}, {rad.x * 0.25f, rad.y * 0.35f})), teal, 0.01f, 0};
+    glowSeam.emissive = 0.7f;
+    m.parts.push_back(glowSeam);
+    m.engines.push_back({at.x - rad.x, at.y});
+    m.engines.push_back({at.x - rad.x, -at.y});
+  }
+  // keel
+  float bl = 0.26f + 0.1f * t;
+  m.parts.push_back({uSmooth({{0.1f + bl, 0}, {0.2f, bodyW * 0.7f}, {-0.05f, bodyW}, {-0.3f, bodyW * 0.7f}, {-0.36f, 0}}, 8), bronze, 0.06f, 0});
+  const float coreX[] = {-0.05f, -0.2f, 0.1f};
+  // heavier classes carry more lit cores along the keel
+  for (int k = 0; k < 1 + (i - 1) / 7; ++k) {
+    Part core{uEllipse({coreX[k], 0}, {0.05f - 0.008f * k, 0.04f - 0.006f * k}), teal, 0.03f, 0};
+    core.emissive = 0.85f;
+    m.parts.push_back(core);
+  }
+  m.parts.push_back({uEllipse({0.1f + bl * 0.6f, 0}, {0.05f, 0.022f}), hex(0x103a3a), 0.02f, 0, true});
   m.engines.push_back({-0.36f, 0});
-  if (i > 10) {
-    m.engines.push_back({-0.3f, R * 0.55f});
-    m.engines.push_back({-0.3f, -R * 0.55f});
-  }
-  m.engineR = 0.04f + 0.01f * t;
+  m.engineR = 0.036f + 0.01f * t;
   m.grime = 0.1f;
-  // seam lights along the crescent horns
-  for (int k = 0; k < 3; ++k) {
-    float a = 0.6f + k * 0.35f;
-    V2 p{-0.08f + std::cos(a) * R * 0.7f, std::sin(a) * R * 0.8f};
-    m.lights.push_back({p, teal, 0.014f, k % 2 ? 2 : -1});
-    m.lights.push_back({{p.x, -p.y}, teal, 0.014f, k % 2 ? 2 : -1});
-  }
+  // seam lights along each blade's back
+  for (const Seam& s : seams)
+    for (int k = 0; k < 3; ++k) {
+      float a = 1.95f + k * 0.45f;
+      V2 p{s.cx + s.dir * std::cos(a) * s.R * 0.78f, s.dy + std::sin(a) * s.R * 0.9f};
+      m.lights.push_back({p, teal, 0.014f, k % 2 ? 2 : -1});
+      m.lights.push_back({{p.x, -p.y}, teal, 0.014f, k % 2 ? 2 : -1});
+    }
   return m;
 }
 
