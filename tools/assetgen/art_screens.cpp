@@ -280,7 +280,7 @@ void addScreenPainters(Painters& p) {
     Image img = starfield(s.width, s.height, 0x5B1A, 1.6f, true, hex(0x3a2a9a), hex(0xc04a6a));
     drawPlanetInto(img, {s.width * 0.78f, s.height * 1.25f}, s.height * 0.62f, 1, 0xEA27, false);
     glow(img, {s.width * 0.55f, s.height * 0.72f}, 60, hex(0xffe0b0), 0.9f);
-    fitInto(img, splash::HERO_SHIP, 640, [](Image& c) { drawShipInto(c, true, 18, {320, 320}, 300, -25, 0, false); });
+    fitInto(img, splash::HERO_SHIP, 640, [](Image& c) { drawShipInto(c, true, 19, {320, 320}, 300, -25, 0, false); });
     fitInto(img, splash::RAIDER, 320, [](Image& c) { drawEnemyInto(c, 1, 2, {160, 160}, 140, 0, false); });
     return img;
   };
