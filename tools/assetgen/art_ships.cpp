@@ -14,6 +14,7 @@ struct TerranPlan {
   int pods;  // nacelle pairs
   bool canards, fins;
 };
+// Hulls one after another never share a wing plan, and no two share a whole plan.
 static const TerranPlan kTerranPlans[20] = {
     {Wing::swept, Nose::needle, 1, false, false},   {Wing::delta, Nose::needle, 0, false, true},
     {Wing::forward, Nose::hammer, 1, true, false},  {Wing::straight, Nose::fork, 1, false, true},
@@ -45,7 +46,7 @@ static HullModel terranModel(int i) {
 
   // The wing's trailing edge x at root and tip: nacelles hang under it, so the wing's plan stays in view.
   float rootTrail = -0.1f, tipTrail = -0.1f;
-  V2 tip{-0.3f, span};
+  V2 tip{-0.3f, span};  // the outermost point, where the running lights sit
   switch (P.wing) {
     case Wing::swept:
       m.parts.push_back({uPair(uPoly({{0.06f, bw * 0.8f}, {-0.2f, span}, {-0.3f, span}, {-0.28f, bw * 0.7f}})), dark, 0.03f, panel});
@@ -157,9 +158,9 @@ struct AuroranPlan {
 static const AuroranPlan kAuroranPlans[20] = {
     {Arc::crescent, false, 0}, {Arc::trailing, false, 0}, {Arc::ring, false, 0},   {Arc::split, false, 0},
     {Arc::tandem, false, 0},   {Arc::twin, false, 0},     {Arc::disc, false, 0},   {Arc::trailing, true, 1},
-    {Arc::split, true, 1},     {Arc::ring, true, 1},      {Arc::crescent, true, 1}, {Arc::tandem, true, 1},
-    {Arc::disc, true, 1},      {Arc::twin, true, 1},      {Arc::ring, false, 2},   {Arc::crescent, false, 2},
-    {Arc::split, false, 2},    {Arc::twin, false, 2},     {Arc::disc, false, 2},   {Arc::trailing, false, 2},
+    {Arc::ring, true, 1},      {Arc::split, true, 1},     {Arc::tandem, true, 1},  {Arc::crescent, true, 1},
+    {Arc::twin, true, 1},      {Arc::disc, true, 1},      {Arc::split, false, 2},   {Arc::ring, false, 2},
+    {Arc::twin, false, 2},     {Arc::crescent, false, 2}, {Arc::disc, false, 2},   {Arc::trailing, false, 2},
 };
 
 static HullModel auroranModel(int i) {
@@ -238,7 +239,9 @@ static HullModel auroranModel(int i) {
   for (int k = 0; k < P.pods; ++k) {
     V2 at = k == 0 ? V2{-0.12f, std::min(0.4f, R + 0.035f)} : V2{0.2f, bodyW + 0.11f};
     V2 rad = k == 0 ? V2{0.11f, 0.03f} : V2{0.1f, 0.03f};
-    if (k == 1) m.parts.push_back({uPair(uBox({0.16f, bodyW + 0.05f}, {0.022f, 0.06f}, 0.005f)), deep, 0.01f, 0});
+    // outriggers, under the blades, carry the pods wherever no blade reaches them
+    float strutX = k == 0 ? at.x + 0.02f : 0.16f;
+    m.parts.insert(m.parts.begin(), {uPair(uBox({strutX, (bodyW + at.y) / 2}, {0.02f, (at.y - bodyW) / 2}, 0.005f)), deep, 0.01f, 0});
     m.parts.push_back({uPair(uEllipse(at, rad)), bronze, 0.04f, 0});
     Part glowSeam{uPair(uEllipse({at.x + rad.x * 0.35f, at.y}, {rad.x * 0.25f, rad.y * 0.35f})), teal, 0.01f, 0};
     glowSeam.emissive = 0.7f;
