@@ -13,7 +13,18 @@ using namespace screenstest;
 
 namespace {
 
-class ScreensShipSales : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
+struct Case {
+  Shape shape;
+  std::string lang;
+};
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const char* l : {"en", "ja"})
+    for (auto& s : SHAPES) out.push_back({s, l});
+  return out;
+}
+
+class ScreensShipSales : public ScreensFixture, public ::testing::WithParamInterface<Case> {};
 
 // The backdrop stretches over the whole window; its picture strip (the dark
 // starry pane the hull glides into) is a fixed share of it.
@@ -22,8 +33,9 @@ eng::RectF pictureStrip(const eng::RectF& art) {
 }
 
 TEST_P(ScreensShipSales, TextsStandClearOfThePictureStrip) {
-  Shape sh = GetParam();
-  playAs(sh);
+  Shape sh = GetParam().shape;
+  const std::string& lang = GetParam().lang;
+  playAs(sh, lang);
   for (const auto& r : gs().content->tables().sectors)
     if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::shipyard)
       gs().windows.objectSelect = "S~" + std::to_string(r.id);
@@ -69,11 +81,14 @@ TEST_P(ScreensShipSales, TextsStandClearOfThePictureStrip) {
       for (auto& p : drawnTexts(h->find("lblPrice")))
         EXPECT_TRUE(apart(t.box, p.box)) << "hull " << row << " description on the price line";
     }
-    if (row == 2) shot("shipsales", sh);
+    if (row == 2) {
+      h->advance(1000);
+      shot("shipsales", sh, lang);
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreensShipSales, ::testing::ValuesIn(SHAPES),
-                         [](const auto& i) { return shapeName(i.param); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensShipSales, ::testing::ValuesIn(cases()),
+                         [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
 
 }  // namespace
