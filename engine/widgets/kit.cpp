@@ -262,6 +262,14 @@ std::vector<std::string> names() {
   return out;
 }
 
+std::vector<std::string> windows() {
+  prune();
+  std::vector<std::string> out;
+  for (auto& [n, w] : kit().widgets)
+    if (n[0] != '#' && w->kind == "window") out.push_back(n);
+  return out;
+}
+
 std::string kind(const std::string& name) {
   auto w = lookup(name);
   return w ? w->kind : "";

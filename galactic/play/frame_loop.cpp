@@ -35,6 +35,19 @@ int threatIcon(const GalacticSession& s) {
   return threats == 0 ? 65 : threats == 1 ? 66 : 67;
 }
 
+// The flight display steps back while a window takes the screen: its
+// labels, radar and console would otherwise show half cut around the
+// window's frame. No window that large lives inside the display itself.
+void hudUnderWindows(GalacticSession& s) {
+  if (!s.sector.GuiGroup) return;
+  const auto& c = eng::rt().content();
+  bool covered = false;
+  for (const auto& w : gui::windows())
+    if (auto b = gui::bounds(w); b && b->w >= 0.75f * c.width && b->h >= 0.75f * c.height) covered = true;
+  s.sector.GuiGroup->isVisible = !covered;
+  if (s.sector.radarGroup) s.sector.radarGroup->isVisible = !covered;
+}
+
 void halfRate(GalacticSession& s) {
   if (!frame::app().galacticDeathRayStart) frame::app().galacticDeathRayStart = s.play.eventTime;
   if (eng::rt().systemTimeSeconds() - *frame::app().galacticDeathRayStart > 140) {
@@ -189,6 +202,7 @@ std::string speedText(double speed) { return std::to_string(int(std::floor(speed
 
 void galacticFrame() {
   auto& s = session();
+  hudUnderWindows(s);
   if (s.play.pausemap) {
     s.play.eventTime = eng::rt().systemTimeSeconds();
     return;

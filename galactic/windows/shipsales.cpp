@@ -118,10 +118,11 @@ void showWindowShipSales() {
   cr.caption = n(credits());
   gui::newLabel("lblCreditsShip", "WIN_SHIP_SALES", cr);
   gui::TextBoxOptions d;
+  // Between the price line and the backdrop's bay, which starts at 22 %.
   d.x = "3%";
-  d.y = "9%";
-  d.width = "45%";
-  d.height = "32%";
+  d.y = "8%";
+  d.width = "62%";
+  d.height = "13%";
   d.fontSize = 13;
   gui::newTextBox("lblDesc2", "WIN_SHIP_SALES", d);
   // The fitted weapons sit under the figures, right of the menu bar, so no

@@ -40,6 +40,7 @@ TEST_F(ScenarioGalacticConsoleRules, EveryLowerBarCellClicksAndTheCargoGaugeOpen
     for (const char* w : {"WIN_CARGO", "WIN_COMMANDS", "WIN_STATS"})
       if (gui::exists(w)) gui::destroy(w);
     galactic::session().play.pausemap = false;
+    h->step();  // the console shows again once the window is gone
   }
   auto b = gui::bounds("CARGO");
   ASSERT_TRUE(b);

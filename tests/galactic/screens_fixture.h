@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -66,6 +67,25 @@ inline std::string str(const eng::RectF& r) {
          std::to_string(int(r.h)) + ")";
 }
 
+// The shown parts of a display group that a window's frame cuts: partly
+// under the window and partly beside it, as a player would see them peek out.
+inline void cutByWindow(const eng::DisplayObject& o, const eng::RectF& win, std::vector<std::string>& out) {
+  if (!o.isVisible || o.alpha <= 0) return;
+  if (o.isGroup()) {
+    for (auto& c : static_cast<const eng::Group&>(o).children()) cutByWindow(*c, win, out);
+    return;
+  }
+  if (auto b = o.contentBounds(); b && b->w > 0 && b->h > 0 && !apart(*b, win) && !inside(*b, win)) {
+    auto* t = dynamic_cast<const eng::Text*>(&o);
+    out.push_back((t ? "\"" + t->text + "\" " : o.name + " ") + str(*b));
+  }
+}
+inline std::vector<std::string> cutByWindow(const eng::GroupPtr& g, const eng::RectF& win) {
+  std::vector<std::string> out;
+  if (g) cutByWindow(*g, win, out);
+  return out;
+}
+
 // A screenshot's pixels, read back for measuring.
 class Shot {
 public:
@@ -90,6 +110,14 @@ public:
     uint32_t v = static_cast<uint32_t*>(s_->pixels)[size_t(py) * size_t(s_->pitch / 4) + size_t(px)];
     float r = float((v >> 16) & 255), g = float((v >> 8) & 255), b = float(v & 255);
     return (0.2126f * r + 0.7152f * g + 0.0722f * b) / 255.f;
+  }
+  // Red, green and blue 0 to 1 of the pixel under a content point.
+  std::array<float, 3> rgb(float cx, float cy) const {
+    auto& c = eng::rt().content();
+    int px = std::clamp(int(cx * c.scale + c.offsetX), 0, s_->w - 1);
+    int py = std::clamp(int(cy * c.scale + c.offsetY), 0, s_->h - 1);
+    uint32_t v = static_cast<uint32_t*>(s_->pixels)[size_t(py) * size_t(s_->pitch / 4) + size_t(px)];
+    return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f};
   }
   // Luminances of every pixel of a content box, sorted.
   std::vector<float> lums(const eng::RectF& box) const {

@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreensCargo, ::testing::ValuesIn(SHAPES),
 namespace {
 
 // The planet window's picture shows whole, clear of the service buttons
-// below it and of the description beside it.
+// below it and of the description beside it; the flight display behind does
+// not show around its frame.
 class ScreensPlanetWindow : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(ScreensPlanetWindow, PictureStandsClearOfTheButtons) {
@@ -149,7 +150,86 @@ TEST_P(ScreensPlanetWindow, PictureStandsClearOfTheButtons) {
     ASSERT_TRUE(bb) << b;
     EXPECT_TRUE(apart(*pic, *bb)) << "the picture " << str(*pic) << " under " << b << " " << str(*bb);
   }
+  // Nothing of the flight display peeks out around the window's frame.
+  for (const auto* g : {&gs().sector.GuiGroup, &gs().sector.radarGroup})
+    for (const auto& cut : cutByWindow(*g, *win)) ADD_FAILURE() << cut << " cut by the window " << str(*win);
   shot("planet_window", sh);
+}
+
+// The mean colour, as shares of red, green and blue, of what is lit: the
+// pixels bright enough to be a planet's day side rather than space.
+struct Hue {
+  double r = 0, g = 0, b = 0;
+  int n = 0;
+  void add(float pr, float pg, float pb) {
+    float sum = pr + pg + pb;
+    if (0.2126f * pr + 0.7152f * pg + 0.0722f * pb < 0.15f || sum <= 0) return;
+    r += pr / sum, g += pg / sum, b += pb / sum, ++n;
+  }
+  double distance(const Hue& o) const {
+    return std::hypot(r / n - o.r / o.n, g / n - o.g / o.n, b / n - o.b / o.n);
+  }
+};
+
+// The map's planet: its frame of the planet sheet, where it is opaque.
+Hue mapPlanetHue(int frame) {
+  Hue h;
+  SDL_Surface* raw = IMG_Load(QUORVANE_BINARY_DIR "/assets/sprites/planets.png");
+  if (!raw) return h;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  int x0 = (frame - 1) % 8 * 192, y0 = (frame - 1) / 8 * 192;
+  for (int y = y0; y < y0 + 192; ++y)
+    for (int x = x0; x < x0 + 192; ++x) {
+      uint32_t v = static_cast<uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)];
+      if ((v >> 24) < 200) continue;
+      h.add(float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f);
+    }
+  SDL_FreeSurface(s);
+  return h;
+}
+
+// The window's picture shows the planet docked at as the map shows it: its
+// colours come nearer that planet's than any other planet's of the sector.
+class ScreensPlanetPicture : public ScreensFixture {};
+
+TEST_F(ScreensPlanetPicture, ShowsThePlanetDockedAt) {
+  Shape sh{1138, 640};
+  playAs(sh);
+  std::vector<std::pair<int, int>> planets;  // id, map frame
+  for (const auto& r : gs().content->tables().sectors)
+    if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::planet)
+      planets.push_back({r.id, r.frame});
+  ASSERT_GE(planets.size(), 2u);
+  std::vector<Hue> onMap;
+  for (auto& p : planets) onMap.push_back(mapPlanetHue(p.second));
+  for (size_t i = 0; i < planets.size(); ++i) {
+    ASSERT_GT(onMap[i].n, 100) << "planet frame " << planets[i].second;
+    gs().windows.objectSelect = "P~" + std::to_string(planets[i].first);
+    galactic::showPlanetWindow();
+    h->step(2);
+    auto pic = gui::bounds("IMG_SKY");
+    ASSERT_TRUE(pic);
+    Shot pixels(shot("planet_picture_" + std::to_string(planets[i].first), sh));
+    ASSERT_TRUE(pixels.ok());
+    Hue seen;
+    float step = 1 / eng::rt().content().scale;
+    for (float y = pic->y + 1; y < pic->bottom() - 1; y += step)
+      for (float x = pic->x + 1; x < pic->right() - 1; x += step) {
+        auto c = pixels.rgb(x, y);
+        seen.add(c[0], c[1], c[2]);
+      }
+    ASSERT_GT(seen.n, 100) << "nothing lit in the picture of planet " << planets[i].first;
+    double own = seen.distance(onMap[i]);
+    for (size_t j = 0; j < planets.size(); ++j) {
+      if (j == i || onMap[j].distance(onMap[i]) < 0.03) continue;
+      EXPECT_LT(own, seen.distance(onMap[j])) << "planet " << planets[i].first << " looks like planet "
+                                               << planets[j].first;
+    }
+    EXPECT_LT(own, 0.08) << "planet " << planets[i].first;
+    galactic::closeWindowPlanet();
+    h->step(2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensPlanetWindow, ::testing::ValuesIn(SHAPES),

@@ -20,6 +20,10 @@ inline uint64_t seedOf(const std::string& path, int key = 0) { return hashName(p
 // Shared pieces used by more than one module.
 Image starfield(int w, int h, uint64_t seed, float density, bool nebula, RGBA tintA, RGBA tintB);
 void drawPlanetInto(Image& img, V2 c, float r, int type, uint64_t seed, bool rings);
+// The galactic map's planet of a frame of "sprites/planets.png", at any size, so
+// a docking window's sky can show the very planet the map shows.
+void drawMapPlanet(Image& img, V2 c, float r, int frame);
+bool mapPlanetHasRings(int frame);
 void drawShipInto(Image& img, bool terran, int index, V2 c, float size, float rotDeg, int frame, bool damaged);
 void drawEnemyInto(Image& img, int faction, int kind, V2 c, float size, int frame, bool damaged);
 void drawBossInto(Image& img, int variant, V2 c, float size);

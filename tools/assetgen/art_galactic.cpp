@@ -451,9 +451,17 @@ Image skyFrame(int f, uint64_t seed) {
   Image img = starfield(256, 192, seed, 2.2f, f % 3 == 0, hex(0x3a2a8a), hex(0x1a5a8a));
   Rng r(seed);
   int type = (f * 3) % 7;
-  float R = r.range(150, 260);
-  drawPlanetInto(img, {r.range(60, 196), 192 + R * r.range(0.55f, 0.8f)}, R, type, seed ^ 0x5C, false);
-  if (f % 4 == 1) drawPlanetInto(img, {r.range(30, 226), r.range(20, 60)}, r.range(8, 16), (type + 3) % 7, seed ^ 0x11, false);
+  if (f < 64) {
+    // A planet's row names the sky of its own map frame: the window shows the
+    // world docked at, near, with most of its face in view.
+    bool rings = mapPlanetHasRings(f);
+    float R = rings ? r.range(44, 52) : r.range(88, 104);
+    drawMapPlanet(img, {r.range(108, 148), rings ? r.range(104, 116) : r.range(138, 150)}, R, f);
+  } else {
+    float R = r.range(150, 260);
+    drawPlanetInto(img, {r.range(60, 196), 192 + R * r.range(0.55f, 0.8f)}, R, type, seed ^ 0x5C, false);
+  }
+  if (f % 4 == 1) drawPlanetInto(img, {r.range(18, 60), r.range(16, 44)}, r.range(8, 14), (type + 3) % 7, seed ^ 0x11, false);
   if (f % 5 == 2) glow(img, {r.range(20, 236), r.range(10, 50)}, 5, hex(0xfff0c0), 1.2f);
   return img;
 }

@@ -19,11 +19,13 @@ void ringStroke(Image& img, V2 c, float r, float w, RGBA col) {
 }
 
 // A hangar hall in perspective: plated walls, a floor with guide lines, a bay window on space.
-Image hangar(int w, int h, uint64_t seed, RGBA tint, bool withShip) {
+Image hangar(int w, int h, uint64_t seed, RGBA tint, bool withShip, float bayTop = 0.13f, float bayBottom = 0.53f) {
   float W = float(w), H = float(h);
   Image img = metalPlate(w, h, seed, tint, 180);
   Image space = starfield(w, h, seed ^ 0x57A2, 1.4f, true, hex(0x2a3a8a), hex(0x6a2a6a));
-  Sdf bay = [&](V2 p) { return sdBox(p, {W / 2, H * 0.33f}, {W * 0.36f, H * 0.2f}, 30); };
+  Sdf bay = [&](V2 p) {
+    return sdBox(p, {W / 2, H * (bayTop + bayBottom) / 2}, {W * 0.36f, H * (bayBottom - bayTop) / 2}, 30);
+  };
   img.forEach([&](int x, int y, RGBA& px) {
     V2 p{x + 0.5f, y + 0.5f};
     float d = bay(p);
@@ -171,7 +173,10 @@ Image shipPack(const AssetSpec& s, int pack) {
 }  // namespace
 
 void addShopPainters(Painters& p) {
-  p["images/sdback.jpg"] = [](const AssetSpec& s) { return hangar(s.width, s.height, 0x5DBA, hex(0x4a525c), false); };
+  // The sales floor's bay starts lower, leaving the ship's description room under the price line.
+  p["images/sdback.jpg"] = [](const AssetSpec& s) {
+    return hangar(s.width, s.height, 0x5DBA, hex(0x4a525c), false, 0.22f, 0.535f);
+  };
   p["images/hangarempty.jpg"] = [](const AssetSpec& s) { return hangar(s.width, s.height, 0x4AE7, hex(0x3e464e), false); };
   p["images/carrier.jpg"] = [](const AssetSpec& s) {
     // the carrier's repair deck: docking clamps either side of a hazard-striped pad

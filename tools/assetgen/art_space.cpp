@@ -178,6 +178,14 @@ void drawPlanetInto(Image& img, V2 c, float r, int type, uint64_t seed, bool rin
     }
 }
 
+static int mapPlanetType(int frame) { return (frame * 5) % 7; }
+
+bool mapPlanetHasRings(int frame) { return frame % 8 == 3 || (mapPlanetType(frame) == 2 && frame % 3 == 0); }
+
+void drawMapPlanet(Image& img, V2 c, float r, int frame) {
+  drawPlanetInto(img, c, r, mapPlanetType(frame), seedOf("sprites/planets.png", frame), mapPlanetHasRings(frame));
+}
+
 void drawSun(Image& img, V2 c, float r, RGBA core, RGBA edge, RGBA corona, uint64_t seed, float coronaScale) {
   Noise nz(seed);
   for (int y = 0; y < img.h(); ++y)
@@ -537,10 +545,8 @@ void addSpacePainters(Painters& p) {
         glow(cell, c, W * 0.05f, hex(0xffffff), 1.5f);
         return;
       }
-      int type = (f * 5) % 7;
-      bool rings = (f % 8 == 3) || (type == 2 && f % 3 == 0);
-      float r = rings ? cell.w() * 0.2f : cell.w() * 0.4f;
-      drawPlanetInto(cell, {cell.w() / 2.f, cell.h() / 2.f}, r, type, seedOf(s.path, f), rings);
+      float r = mapPlanetHasRings(f) ? cell.w() * 0.2f : cell.w() * 0.4f;
+      drawMapPlanet(cell, {cell.w() / 2.f, cell.h() / 2.f}, r, f);
     });
   };
 
