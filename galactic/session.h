@@ -134,6 +134,7 @@ struct WindowsPart {
   bool panelExpanded = false;       // console top edge at 65% (else 83%)
   std::string objectSelect = "0";  // the tapped object, "<letter>~<id>"
   bool parityOdd = true;           // the frame loop's half-rate switch: the first frame runs them
+  std::vector<std::string> steppedBack;  // windows hidden beneath a screen-filling one
   struct {
     TradeWork trade;
     int cargoNum = 0;

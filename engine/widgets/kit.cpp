@@ -262,11 +262,28 @@ std::vector<std::string> names() {
   return out;
 }
 
+namespace {
+// The child places from the stage down to an object: the order of two such
+// paths is the order in which the objects are drawn.
+std::vector<size_t> drawPath(const eng::DisplayObject* o) {
+  std::vector<size_t> path;
+  for (const eng::Group* p = o->parent(); p; o = p, p = p->parent()) {
+    const auto& ch = p->children();
+    path.push_back(size_t(std::find_if(ch.begin(), ch.end(), [&](const auto& c) { return c.get() == o; }) - ch.begin()));
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+}  // namespace
+
 std::vector<std::string> windows() {
   prune();
-  std::vector<std::string> out;
+  std::vector<std::pair<std::vector<size_t>, std::string>> found;
   for (auto& [n, w] : kit().widgets)
-    if (n[0] != '#' && w->kind == "window") out.push_back(n);
+    if (n[0] != '#' && w->kind == "window") found.push_back({drawPath(w->root.get()), n});
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  for (auto& f : found) out.push_back(f.second);
   return out;
 }
 

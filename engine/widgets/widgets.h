@@ -331,7 +331,7 @@ bool exists(const std::string& name);
 Widget* find(const std::string& name);
 void destroy(const std::string& name);
 std::vector<std::string> names();  // every live name, sorted
-std::vector<std::string> windows();  // the live windows' names, sorted
+std::vector<std::string> windows();  // the live windows' names, drawn first to drawn last
 
 // ---- common properties by name ----
 std::string kind(const std::string& name);  // "window", "label", ...; "" when absent

@@ -35,17 +35,26 @@ int threatIcon(const GalacticSession& s) {
   return threats == 0 ? 65 : threats == 1 ? 66 : 67;
 }
 
-// The flight display steps back while a window takes the screen: its
-// labels, radar and console would otherwise show half cut around the
-// window's frame. No window that large lives inside the display itself.
-void hudUnderWindows(GalacticSession& s) {
+// One screen-filling window shows at a time: the flight display and the
+// windows beneath it step back, since they would otherwise show half cut
+// around its frame (a title bar or a label above its own). No window that
+// large lives inside the flight display.
+void backdropUnderWindows(GalacticSession& s) {
   if (!s.sector.GuiGroup) return;
   const auto& c = eng::rt().content();
-  bool covered = false;
-  for (const auto& w : gui::windows())
-    if (auto b = gui::bounds(w); b && b->w >= 0.75f * c.width && b->h >= 0.75f * c.height) covered = true;
+  auto wins = gui::windows();
+  size_t top = wins.size();
+  for (size_t i = 0; i < wins.size(); ++i)
+    if (auto b = gui::bounds(wins[i]); b && b->w >= 0.75f * c.width && b->h >= 0.75f * c.height) top = i;
+  bool covered = top < wins.size();
   s.sector.GuiGroup->isVisible = !covered;
   if (s.sector.radarGroup) s.sector.radarGroup->isVisible = !covered;
+  auto& back = s.windows.steppedBack;
+  std::vector<std::string> beneath(wins.begin(), wins.begin() + std::ptrdiff_t(covered ? top : 0));
+  for (const auto& w : back)
+    if (std::find(beneath.begin(), beneath.end(), w) == beneath.end()) gui::setVisible(w, true);
+  for (const auto& w : beneath) gui::setVisible(w, false);
+  back = std::move(beneath);
 }
 
 void halfRate(GalacticSession& s) {
@@ -202,7 +211,7 @@ std::string speedText(double speed) { return std::to_string(int(std::floor(speed
 
 void galacticFrame() {
   auto& s = session();
-  hudUnderWindows(s);
+  backdropUnderWindows(s);
   if (s.play.pausemap) {
     s.play.eventTime = eng::rt().systemTimeSeconds();
     return;

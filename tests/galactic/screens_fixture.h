@@ -80,7 +80,7 @@ inline void cutByWindow(const eng::DisplayObject& o, const eng::RectF& win, std:
     out.push_back((t ? "\"" + t->text + "\" " : o.name + " ") + str(*b));
   }
 }
-inline std::vector<std::string> cutByWindow(const eng::GroupPtr& g, const eng::RectF& win) {
+inline std::vector<std::string> cutByWindow(const eng::DisplayPtr& g, const eng::RectF& win) {
   std::vector<std::string> out;
   if (g) cutByWindow(*g, win, out);
   return out;

@@ -1,0 +1,87 @@
+// A window opened from a docking window fills the screen by itself: neither
+// the flight display nor the window beneath shows half cut around its frame
+// (a title bar or a credits label above its own), and both come back when it
+// closes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/widgets/widgets.h"
+#include "galactic/content/content_rows.h"
+#include "galactic/session.h"
+#include "galactic/windows/diplomacy.h"
+#include "galactic/windows/docking.h"
+#include "galactic/windows/shipsales.h"
+#include "galactic/windows/trade.h"
+#include "galactic/windows/upgrades.h"
+#include "galactic/windows/weapons.h"
+#include "screens_fixture.h"
+
+using namespace screenstest;
+
+namespace {
+
+struct Stack {
+  const char* name;
+  galactic::ObjectKind dockKind;
+  char prefix;
+  const char* dock;
+  void (*openDock)();
+  const char* upper;
+  void (*openUpper)();
+};
+
+const Stack STACKS[] = {
+    {"trade", galactic::ObjectKind::planet, 'P', "WIN_PLANET", galactic::showPlanetWindow, "WIN_TRADE",
+     galactic::showWindowTrade},
+    {"diplomacy", galactic::ObjectKind::planet, 'P', "WIN_PLANET", galactic::showPlanetWindow, "WIN_DIPLOMACY",
+     galactic::showWindowDiplomacy},
+    {"shipsales", galactic::ObjectKind::shipyard, 'S', "WIN_SHIPYARD", galactic::showWindowShipyard,
+     "WIN_SHIP_SALES", galactic::showWindowShipSales},
+    {"upgrades", galactic::ObjectKind::shipyard, 'S', "WIN_SHIPYARD", galactic::showWindowShipyard,
+     "WIN_SHIP_UPGRADES", galactic::showWindowShipUpgrades},
+    {"weapons", galactic::ObjectKind::shipyard, 'S', "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_SHIP",
+     galactic::showWindowShipWeapons},
+    {"repair", galactic::ObjectKind::shipyard, 'S', "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_REPAIR",
+     galactic::showWindowRepair},
+};
+
+class ScreensStacks : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ScreensStacks, TheUpperWindowShowsAloneAndTheOthersComeBack) {
+  Shape sh = GetParam();
+  playAs(sh);
+  for (const Stack& st : STACKS) {
+    SCOPED_TRACE(st.name);
+    for (const auto& r : gs().content->tables().sectors)
+      if (r.sector == galactic::currentSector() && r.kind == st.dockKind)
+        gs().windows.objectSelect = std::string(1, st.prefix) + "~" + std::to_string(r.id);
+    st.openDock();
+    h->step(2);
+    ASSERT_TRUE(gui::exists(st.dock));
+    st.openUpper();
+    h->advance(600);
+    ASSERT_TRUE(gui::exists(st.upper));
+    auto top = gui::bounds(st.upper);
+    ASSERT_TRUE(top);
+    for (const auto& part : {gs().sector.GuiGroup, gs().sector.radarGroup})
+      for (const auto& cut : cutByWindow(part, *top)) ADD_FAILURE() << cut << " of the flight display peeks out";
+    for (const auto& cut : cutByWindow(h->find(st.dock), *top)) ADD_FAILURE() << cut << " of " << st.dock << " peeks out";
+    shot(std::string("stack_") + st.name, sh);
+
+    gui::destroy(st.upper);
+    h->step(2);
+    EXPECT_TRUE(gui::isVisible(st.dock)) << st.dock << " shows again once " << st.upper << " closes";
+    EXPECT_FALSE(gs().sector.GuiGroup->isVisible) << "the docking window still fills the screen";
+    gui::destroy(st.dock);
+    h->step(2);
+    EXPECT_TRUE(gs().sector.GuiGroup->isVisible) << "the flight display shows again once the docking window closes";
+    EXPECT_TRUE(gui::isVisible("lblCredit"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensStacks, ::testing::ValuesIn(SHAPES),
+                         [](const auto& i) { return shapeName(i.param); });
+
+}  // namespace
