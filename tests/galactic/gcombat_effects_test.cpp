@@ -23,25 +23,12 @@ enum class Bang { any, kexplode, none };
 
 class ScenarioGalacticEffects : public CombatFixture {
 protected:
-  eng::Vec2 away(float dx, float dy = 0) {
-    auto p = ship();
-    return {p.x + dx, p.y + dy};
-  }
   void setShip(double shields, double hull, int status) {
     auto& s = gs();
     s.ship.shields = shields;
     s.ship.maxshields = 2000;
     s.ship.shiphull = s.ship.maxhull = hull;
     s.ship.shieldStatus = status;
-  }
-  Obj& addOf(const std::string& type, eng::Vec2 at, galactic::ListId list) {
-    galactic::SpawnRecord r;
-    r.type = galactic::namedKindOf(type);
-    r.itemx = at.x;
-    r.itemy = at.y;
-    r.objTable = list;
-    galactic::spawn(r);
-    return *gs().list(list).back();
   }
   struct Seen {
     std::vector<std::shared_ptr<eng::Sprite>> fx;

@@ -21,6 +21,21 @@ protected:
   }
 
   eng::Vec2 ship() { return *gs().ship.player->position(); }
+  eng::Vec2 away(float dx, float dy = 0) {
+    auto p = ship();
+    return {p.x + dx, p.y + dy};
+  }
+
+  // A world object of a kind, spawned into a list as a sector load places it.
+  Obj& addOf(const std::string& type, eng::Vec2 at, galactic::ListId list) {
+    galactic::SpawnRecord r;
+    r.type = galactic::namedKindOf(type);
+    r.itemx = at.x;
+    r.itemy = at.y;
+    r.objTable = list;
+    galactic::spawn(r);
+    return *gs().list(list).back();
+  }
 
   Obj& addShip(eng::Vec2 at, double strength = 300, int planetID = 0) {
     galactic::EnemyRecord r;

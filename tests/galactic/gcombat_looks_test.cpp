@@ -16,19 +16,6 @@ using gplaytest::CombatFixture;
 class ScenarioGalacticLooks : public CombatFixture {
 protected:
   void SetUp() override { boot({}); }
-  eng::Vec2 away(float dx, float dy = 0) {
-    auto p = ship();
-    return {p.x + dx, p.y + dy};
-  }
-  Obj& addOf(const std::string& type, eng::Vec2 at, galactic::ListId list) {
-    galactic::SpawnRecord r;
-    r.type = galactic::namedKindOf(type);
-    r.itemx = at.x;
-    r.itemy = at.y;
-    r.objTable = list;
-    galactic::spawn(r);
-    return *gs().list(list).back();
-  }
   std::string shotPath(const std::string& name) {
     const char* dir = std::getenv("QUORVANE_SHOTS");
     return dir ? std::string(dir) + "/" + name : name;

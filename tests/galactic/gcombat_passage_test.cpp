@@ -22,10 +22,6 @@ protected:
     galactic::closeCharacterWindow();
     h->step(2);
   }
-  eng::Vec2 away(float dx, float dy = 0) {
-    auto p = ship();
-    return {p.x + dx, p.y + dy};
-  }
   int playerShots() {
     int n = 0;
     for (auto& p : gs().sector.torpedotable) n += p.id == galactic::Kind::torpedo;

@@ -11,10 +11,6 @@ using gplaytest::CombatFixture;
 
 class ScenarioGalacticCombat : public CombatFixture {
 protected:
-  eng::Vec2 away(float dx, float dy = 0) {
-    auto p = ship();
-    return {p.x + dx, p.y + dy};
-  }
   // Removes the sector's own enemies, so only a test's objects compete.
   void emptyEnemies() {
     for (auto& o : gs().sector.enemy)

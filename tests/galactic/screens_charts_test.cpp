@@ -24,18 +24,6 @@ using namespace screenstest;
 
 namespace {
 
-struct Case {
-  Shape shape;
-  std::string lang;
-};
-std::vector<Case> cases() {
-  std::vector<Case> out;
-  for (const char* l : {"en", "ja"})
-    for (auto& s : SHAPES) out.push_back({s, l});
-  return out;
-}
-std::string caseName(const ::testing::TestParamInfo<Case>& i) { return shapeName(i.param.shape) + "_" + i.param.lang; }
-
 // The picture of the chart or map: the largest picture in the view.
 std::optional<eng::RectF> pictureBox(const eng::DisplayPtr& view) {
   std::optional<eng::RectF> best;

@@ -26,6 +26,21 @@ struct Shape {
 inline const Shape SHAPES[] = {{960, 540}, {1138, 640}, {1024, 768}, {1920, 1080}};
 inline std::string shapeName(const Shape& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
+// Every shape in English, then every shape in Japanese.
+struct Case {
+  Shape shape;
+  std::string lang;
+};
+inline std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const char* l : {"en", "ja"})
+    for (auto& s : SHAPES) out.push_back({s, l});
+  return out;
+}
+inline std::string caseName(const ::testing::TestParamInfo<Case>& i) {
+  return shapeName(i.param.shape) + "_" + i.param.lang;
+}
+
 struct DrawnText {
   std::string text;
   eng::RectF box;   // content units
@@ -101,16 +116,6 @@ public:
   Shot(const Shot&) = delete;
   Shot& operator=(const Shot&) = delete;
   bool ok() const { return s_ != nullptr; }
-  // Luminance 0 to 1 of the pixel under a content point.
-  float lum(float cx, float cy) const {
-    auto& c = eng::rt().content();
-    int px = int(cx * c.scale + c.offsetX), py = int(cy * c.scale + c.offsetY);
-    px = std::clamp(px, 0, s_->w - 1);
-    py = std::clamp(py, 0, s_->h - 1);
-    uint32_t v = static_cast<uint32_t*>(s_->pixels)[size_t(py) * size_t(s_->pitch / 4) + size_t(px)];
-    float r = float((v >> 16) & 255), g = float((v >> 8) & 255), b = float(v & 255);
-    return (0.2126f * r + 0.7152f * g + 0.0722f * b) / 255.f;
-  }
   // Red, green and blue 0 to 1 of the pixel under a content point.
   std::array<float, 3> rgb(float cx, float cy) const {
     auto& c = eng::rt().content();
@@ -118,6 +123,11 @@ public:
     int py = std::clamp(int(cy * c.scale + c.offsetY), 0, s_->h - 1);
     uint32_t v = static_cast<uint32_t*>(s_->pixels)[size_t(py) * size_t(s_->pitch / 4) + size_t(px)];
     return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f};
+  }
+  // Luminance 0 to 1 of the pixel under a content point.
+  float lum(float cx, float cy) const {
+    auto c = rgb(cx, cy);
+    return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2];
   }
   // Luminances of every pixel of a content box, sorted.
   std::vector<float> lums(const eng::RectF& box) const {

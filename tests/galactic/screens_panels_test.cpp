@@ -17,10 +17,6 @@ using namespace screenstest;
 
 namespace {
 
-struct Case {
-  Shape shape;
-  std::string lang;
-};
 
 class ScreensMessagePanel : public ScreensFixture, public ::testing::WithParamInterface<Case> {};
 
@@ -49,11 +45,7 @@ TEST_P(ScreensMessagePanel, TextStaysInsideTheBorder) {
   shot("message", sh, lang);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreensMessagePanel,
-                         ::testing::Values(Case{SHAPES[0], "en"}, Case{SHAPES[1], "en"}, Case{SHAPES[2], "en"},
-                                           Case{SHAPES[3], "en"}, Case{SHAPES[0], "ja"}, Case{SHAPES[1], "ja"},
-                                           Case{SHAPES[2], "ja"}, Case{SHAPES[3], "ja"}),
-                         [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensMessagePanel, ::testing::ValuesIn(cases()), caseName);
 
 }  // namespace
 
@@ -85,11 +77,7 @@ TEST_P(ScreensOrders, ButtonsSitInTheDesksStrip) {
   shot("orders", sh, lang);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreensOrders,
-                         ::testing::Values(Case{SHAPES[0], "en"}, Case{SHAPES[1], "en"}, Case{SHAPES[2], "en"},
-                                           Case{SHAPES[3], "en"}, Case{SHAPES[0], "ja"}, Case{SHAPES[1], "ja"},
-                                           Case{SHAPES[2], "ja"}, Case{SHAPES[3], "ja"}),
-                         [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensOrders, ::testing::ValuesIn(cases()), caseName);
 
 }  // namespace
 

@@ -16,16 +16,6 @@ using namespace screenstest;
 
 namespace {
 
-struct Case {
-  Shape shape;
-  std::string lang;
-};
-std::vector<Case> cases() {
-  std::vector<Case> out;
-  for (const char* l : {"en", "ja"})
-    for (auto& s : SHAPES) out.push_back({s, l});
-  return out;
-}
 
 class SalesFixture : public ScreensFixture {
 protected:
@@ -78,18 +68,17 @@ TEST_P(ScreensShipSales, TextsStandClearOfThePictureStrip) {
         for (auto& t : texts) EXPECT_TRUE(apart(t.box, o.box)) << n << " on " << other;
   }
   // Every hull's description stays between the price line and the bay.
-  auto price = drawnTexts(h->find("lblPrice"));
-  ASSERT_FALSE(price.empty());
   for (int row = 1; row <= 20; ++row) {
     galactic::loadNewShip(row, 0);
     h->step(1);
-    auto desc = drawnTexts(h->find("lblDesc2"));
+    auto desc = drawnTexts(h->find("lblDesc2")), price = drawnTexts(h->find("lblPrice"));
     ASSERT_FALSE(desc.empty()) << "hull " << row;
+    ASSERT_FALSE(price.empty()) << "hull " << row;
     for (auto& t : desc) {
       EXPECT_TRUE(apart(t.box, strip)) << "hull " << row << " \"" << t.text << "\" " << str(t.box)
                                        << " on the picture strip " << str(strip);
       EXPECT_TRUE(inside(t.box, *art)) << "hull " << row << " " << str(t.box);
-      for (auto& p : drawnTexts(h->find("lblPrice")))
+      for (auto& p : price)
         EXPECT_TRUE(apart(t.box, p.box)) << "hull " << row << " description on the price line";
     }
     if (row == 2) {
@@ -99,8 +88,7 @@ TEST_P(ScreensShipSales, TextsStandClearOfThePictureStrip) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreensShipSales, ::testing::ValuesIn(cases()),
-                         [](const auto& i) { return shapeName(i.param.shape) + "_" + i.param.lang; });
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensShipSales, ::testing::ValuesIn(cases()), caseName);
 
 // The hull the window shows: the sprite in its content.
 const eng::Sprite* shownHull() {
