@@ -216,13 +216,13 @@ void theendding() {
     victory();
     return;
   }
-  std::vector<int> standing;
+  std::vector<int> liveBases;
   for (auto& b : s.starbases)
-    if (b && b->kind == Kind::Starbase && b->alive()) standing.push_back(b->index);
-  if (!standing.empty()) {
+    if (b && b->kind == Kind::Starbase && b->alive()) liveBases.push_back(b->index);
+  if (!liveBases.empty()) {
     playNamed("tones");
     showCharacterWindow(1, "You have been turned into cosmic dust!||Attempting teleportation to starbase.", 3000);
-    int pick = standing[size_t(eng::rt().random().range(1, int(standing.size())) - 1)];
+    int pick = liveBases[size_t(eng::rt().random().range(1, int(liveBases.size())) - 1)];
     after(2500, [pick] { relocatePlayerDeath(pick); });
   } else {
     updateStatus("No Starbase resonds to your call for help.");
