@@ -7,6 +7,7 @@
 #include "frame/player_records.h"
 #include "galactic/flight/listeners.h"
 #include "galactic/services/console.h"
+#include "galactic/windows/panels.h"
 #include "gcombat_fixture.h"
 
 using gplaytest::CombatFixture;
@@ -134,6 +135,26 @@ TEST_F(ScenarioGalacticDamage, DyingInAMissionCountsOnlyTheMissionShipsStillFlyi
   EXPECT_TRUE(salvage.alive());
   EXPECT_EQ(setting("reputation"), 1);
   EXPECT_EQ(s.mission.missionID, 0);
+}
+
+TEST_F(ScenarioGalacticDamage, DyingInAMissionLetsGoOfAMissionShipInFocusSoTheNextTargetIsTaken) {
+  auto& s = gs();
+  galactic::closeCharacterWindow();
+  auto& raider = addShip(away(900));
+  auto& local = addShip(away(-1500));
+  raider.inMission = 4;
+  s.mission.missionID = 4;
+  s.sector.enemywithfocus = raider.index;
+  setShip(0, 0, 10, 2);
+  galactic::addDamage(1000);
+  h->advance(1600);  // the end of this life
+  ASSERT_EQ(s.mission.missionID, 0) << "the mission failed";
+  ASSERT_TRUE(raider.isdead);
+  EXPECT_NE(s.sector.enemywithfocus, raider.index) << "no focus on a ship that is gone";
+  h->advance(300);
+  auto* focus = galactic::at(s.sector.enemy, s.sector.enemywithfocus);
+  ASSERT_TRUE(focus) << "the refocus takes a target";
+  EXPECT_TRUE(!focus->isdead && focus->alive()) << "one still flying, such as slot " << local.index;
 }
 
 TEST_F(ScenarioGalacticDamage, ShotsMinesAndAsteroidsGoThroughTheDispatch) {
