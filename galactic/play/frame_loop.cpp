@@ -49,6 +49,7 @@ void backdropUnderWindows(GalacticSession& s) {
   bool covered = top < wins.size();
   s.sector.GuiGroup->isVisible = !covered;
   if (s.sector.radarGroup) s.sector.radarGroup->isVisible = !covered;
+  holdPanels(covered);
   auto& back = s.windows.steppedBack;
   std::vector<std::string> beneath(wins.begin(), wins.begin() + std::ptrdiff_t(covered ? top : 0));
   for (const auto& w : back)
