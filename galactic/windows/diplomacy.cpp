@@ -135,7 +135,7 @@ void DiplomacyPayOff(double cost) {
   k.setPerObject("missionComplete", p, jobsAfterFavour(s));
   k.setCredits(credits() - cost);
   k.setPerObject("hostilityLevel", p, 1);
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}})) {
     showMessage(purchaseNotSaved());
     return;
   }
