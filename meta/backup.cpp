@@ -11,6 +11,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/saving.h"
 #include "frame/translations.h"
 #include "meta/upgrade_catalogue.h"
 #include "meta/settings.h"
@@ -155,20 +156,17 @@ void restorePlayerData(const PlayerBackup& b) {
   auto& a = frame::app();
   bool belowSeven = frame::checkedInt(b.settings, "upgradelevel", 0) < 7;
   RestoredRecords r = migrateBackup(b);
-  frame::PlayerRecords rec(a);
-  a.mySettings = std::move(r.settings);
-  rec.save(frame::Record::settings);
-  a.myShips = std::move(r.ships);
-  rec.save(frame::Record::fleet);
-  if (r.upgrades) saveCatalogue(*r.upgrades);
-  if (r.missions) {
-    a.myMissions = std::move(*r.missions);
-    rec.save(frame::Record::missions);
-  }
-  if (belowSeven) a.shipselect = 1;
+  // Every record or none: a restore half written would mix two players' progress.
+  std::vector<frame::RecordChange> changes = {{frame::Record::settings, std::move(r.settings)},
+                                              {frame::Record::fleet, std::move(r.ships)}};
+  if (r.upgrades) changes.push_back({frame::files::UPGRADES, std::move(*r.upgrades)});
+  if (r.missions) changes.push_back({frame::Record::missions, std::move(*r.missions)});
+  bool saved = frame::saveAllOrNothing(changes);
+  if (saved && belowSeven) a.shipselect = 1;
   if (SettingsScene* s = settingsScene()) {
-    s->showRecord();
-    s->notice(frame::tr("Data files restored!"));
+    if (saved) s->showRecord();
+    s->notice(saved ? frame::tr("Data files restored!")
+                    : frame::tr("The restore could not be saved. Nothing was changed."));
   }
 }
 

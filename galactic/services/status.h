@@ -12,6 +12,8 @@ namespace galactic {
 // Shows a text on the status line `cmd` (nothing while energy is below 1);
 // 7500 ms later the enemy summary returns. An empty text shows the summary.
 void updateStatus(const std::string& text);
+// The status line of a save that failed; the files keep the last saved game.
+inline constexpr char SAVING_FAILED[] = "Saving failed: your last saved game is kept.";
 void updateEnemies();
 // Reloads the hold from its file and sets the gauge `CARGO`.
 void updateCargo();

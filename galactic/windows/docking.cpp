@@ -44,7 +44,7 @@ std::string counter(double count, double limit) { return "(" + num(count) + "\\"
 
 // A purchase's settings record, saved before anything else changes.
 bool savePurchase(frame::Table changed) {
-  if (saveAllOrNothing({{frame::Record::settings, std::move(changed)}})) return true;
+  if (frame::saveAllOrNothing({{frame::Record::settings, std::move(changed)}})) return true;
   notice(purchaseNotSaved());
   return false;
 }

@@ -260,7 +260,7 @@ void buyShip() {
   keys.setCurrentShip(work().shipcounter);
   frame::Table ships = fleet();
   frame::setField(ships[size_t(work().shipcounter - 1)], frame::gship::OWNED, "yes");
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
     showShipMessage(purchaseNotSaved().c_str());
     return;
   }
@@ -282,7 +282,7 @@ void sellShip() {
   frame::setField(ships[size_t(work().shipcounter - 1)], frame::gship::OWNED, "no");
   int flown = flownAfterSale(ships, currentShipIndex());
   keys.setCurrentShip(flown);
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
     showShipMessage(SALE_NOT_SAVED);
     return;
   }

@@ -50,7 +50,7 @@ bool saveTrade(const frame::Table& newHold, double creditsAfter) {
   frame::Table settings = frame::app().mySettings;
   settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
   frame::SettingsKeys(settings).setCredits(creditsAfter);
-  return saveAllOrNothing({{frame::Record::cargo, newHold}, {frame::Record::settings, std::move(settings)}});
+  return frame::saveAllOrNothing({{frame::Record::cargo, newHold}, {frame::Record::settings, std::move(settings)}});
 }
 
 double placePrice(int k) { return work().trade.prices && k >= 1 && k <= 38 ? std::fabs(work().trade.prices->price(k)) : 0; }
@@ -385,7 +385,7 @@ void jettisonItem() {
   if (!gui::exists("WIN_CARGO") || work().cargoNum < 1 || size_t(work().cargoNum) > hold().size()) return;
   frame::Table after = hold();
   after.erase(after.begin() + (work().cargoNum - 1));
-  if (!saveAllOrNothing({{frame::Record::cargo, std::move(after)}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::cargo, std::move(after)}})) {
     showMessage("Your cargo could not be saved. Nothing was thrown away.");
     return;
   }

@@ -9,7 +9,8 @@
 
 namespace galactic {
 
-int tariffRate(double jobsCompleted, int sector) { return jobsCompleted >= std::min(1 + sector, 10) ? 0 : 10; }
+int tariffFreeJobs(int sector) { return std::min(1 + sector, 10); }
+int tariffRate(double jobsCompleted, int sector) { return jobsCompleted >= tariffFreeJobs(sector) ? 0 : 10; }
 
 TradeSum tradeSum(double price, double quantity, int ratePercent, bool selling) {
   TradeSum s;

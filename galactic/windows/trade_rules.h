@@ -10,7 +10,9 @@
 
 namespace galactic {
 
-// 0 once the place's completed jobs reach min(1 + sector, 10), else 10.
+// The completed jobs after which a place charges no tariff: min(1 + sector, 10).
+int tariffFreeJobs(int sector);
+// 0 once the place's completed jobs reach tariffFreeJobs, else 10.
 int tariffRate(double jobsCompleted, int sector);
 
 struct TradeSum {

@@ -208,7 +208,7 @@ void buyWeapon() {
   frame::Table ships = frame::app().myGShips;
   size_t row = size_t(currentShipIndex() - 1);
   if (ships.is_array() && row < ships.size()) frame::setField(ships[row], slotField(kind), work().itemNum);
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
     showMessage(purchaseNotSaved());
     return;
   }

@@ -531,7 +531,7 @@ bool saveGameData(std::optional<int> jumpTo) {
   ok = frame::saveTable2(toTable(save), sectorFileName(currentSector())) && ok;
   if (!ok) {
     eng::logLine("galactic: the sector or the settings could not be saved");
-    updateStatus("Saving failed: your last saved game is kept.");
+    updateStatus(SAVING_FAILED);
   }
   if (jumpTo) {
     int to = *jumpTo;

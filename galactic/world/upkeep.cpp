@@ -73,7 +73,7 @@ void liberationStep() {
   keys.setPerObject("unlockedSystems", sector, 1);
   // The attitude list is keyed by map-object id, not by sector: freeing a
   // sector changes no object's attitude.
-  frame::saveTable2(settingsT(), "st2.json");
+  bool saved = frame::records().save(frame::Record::settings);
   closeCharacterWindow();
   countUp("sectorsUnlocked");
   victoryFanfare();
@@ -94,6 +94,8 @@ void liberationStep() {
     reward = 39 * 1500.0 + rnd(2500, 5000);
   }
   showCharacterWindow(1, text, "", 8000);
+  // After the panel, whose own line would cover it.
+  if (!saved) updateStatus(SAVING_FAILED);
   double rep = frame::checkedNumber(settingsT(), "reputation", 1, -1e9, 1e9);
   settingsT()["reputation"] = std::min(100.0, rep + 1);
   awardScore(std::round(reward / 5), reward);
