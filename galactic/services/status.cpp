@@ -27,6 +27,27 @@ void updateEnemies() {
   gui::setCaption("cmd", line);
 }
 
+namespace {
+
+// Every shown text has its own revert; an earlier one may end a later text.
+// The sun's burn goes on until the ship leaves it, and so does its line, so
+// that a player without sound still sees why the hull drains.
+void armRevert() {
+  session().play.updatetimer = after(7500, [] {
+    if (!hasSession()) return;
+    auto& s = session();
+    s.play.updatetimer = 0;
+    if (s.play.sunCollision) {
+      if (gui::caption("cmd") != RADIATION_LINE) gui::setCaption("cmd", RADIATION_LINE);
+      armRevert();
+      return;
+    }
+    updateEnemies();
+  });
+}
+
+}  // namespace
+
 void updateStatus(const std::string& text) {
   auto& s = session();
   if (s.ship.energy < 1) return;
@@ -38,12 +59,7 @@ void updateStatus(const std::string& text) {
   gui::setCaption("cmd", text);
   gui::setOpacity("cmd", 0.95f);
   playNamed("typingsound");
-  // Every shown text has its own revert; an earlier one may end a later text.
-  s.play.updatetimer = after(7500, [] {
-    if (!hasSession()) return;
-    session().play.updatetimer = 0;
-    updateEnemies();
-  });
+  armRevert();
 }
 
 void updateCargo() {
