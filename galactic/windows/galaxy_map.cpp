@@ -26,8 +26,8 @@ auto& work() { return session().windows.galaxyMap; }
 
 std::string labelName(int i) { return "s" + std::to_string(i); }
 
-double freed(int sector) {
-  return frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", sector);
+bool freed(int sector) {
+  return frame::SettingsView(frame::app().mySettings).perObjectFlag("unlockedSystems", sector);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void showGalacticMap() {
       continue;
     }
     if (i == here) hereRow = row;
-    bool reachable = freed(i) > 0 || (i > 1 && freed(i - 1) > 0);
+    bool reachable = freed(i) || (i > 1 && freed(i - 1));
     gui::ButtonOptions b;
     b.x = gui::Len(float((row->mapX - 65) / 2.03));
     b.y = gui::Len(float((row->mapY - 50) / 2.05));
@@ -103,7 +103,7 @@ void showGalacticMap() {
     b.captionEdge = true;
     // Sectors not yet freed are dimmed, not so far that their names fade
     // into the galaxy's bright core.
-    b.opacity = i == here || freed(i) >= 1 ? 1.f : 0.75f;
+    b.opacity = i == here || freed(i) ? 1.f : 0.75f;
     b.onPress = [i](const gui::Event&) {
       if (hasSession()) sectorLabelPressed(i);
     };
