@@ -49,7 +49,8 @@ void updateStatus(const std::string& text) {
 void updateCargo() {
   auto& s = session();
   auto& a = frame::app();
-  if (auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo)) a.myCargo = *fresh;
+  // A hold that reads as nothing is empty; an unreadable file is kept aside.
+  frame::records().reloadOrReset(frame::Record::cargo, [] { return frame::Table::array(); });
   double sum = cargoInUse(a.myCargo);
   gui::setValue("CARGO", sum == 0 || s.ship.maxcargo <= 0 ? 0 : sum / s.ship.maxcargo);
 }

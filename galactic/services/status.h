@@ -15,7 +15,8 @@ void updateStatus(const std::string& text);
 // The status line of a save that failed; the files keep the last saved game.
 inline constexpr char SAVING_FAILED[] = "Saving failed: your last saved game is kept.";
 void updateEnemies();
-// Reloads the hold from its file and sets the gauge `CARGO`.
+// Reloads the hold from its file (empty when the file gives nothing, an
+// unreadable one kept as "cg.json.bad") and sets the gauge `CARGO`.
 void updateCargo();
 bool updateRadar();
 

@@ -297,9 +297,8 @@ void loadShipSettings() {
       s.content ? s.content->missile(int(frame::numField(row, frame::gship::MISSILE, 1))) : nullptr;
   ShipFigures f = shipFigures(row, ship, beam, missile, difficulty(), rank());
   takeShipFigures(s.ship, f, FigureSet::all);
-  if (auto hold = frame::PlayerRecords::fresh(frame::Record::cargo)) a.myCargo = *hold;
-  s.ship.usedcargospace = cargoInUse(a.myCargo);
   updateCargo();
+  s.ship.usedcargospace = cargoInUse(a.myCargo);
 }
 
 void loadSector() {
