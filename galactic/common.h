@@ -56,6 +56,7 @@ inline std::weak_ptr<GalacticObject> weakOf(const GalacticObject& o) {
 inline void cancelFire(GalacticObject& o) {
   if (o.timer) eng::cancelTimer(o.timer);
   o.timer = 0;
+  o.fireTarget.reset();
 }
 
 // A picture leaves the map: no more collision events, off the tile map (or

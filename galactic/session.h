@@ -197,6 +197,8 @@ struct PlayPart {
   int holeSound = 0;
   int minesound = 0;
   int accelSound = 0;
+  int super = 0;  // channel of the supercruise sound's last play
+
   bool deathRayEnabled = false;
   eng::LinePtr miningBeam;
   eng::SpritePtr miningRecticle;

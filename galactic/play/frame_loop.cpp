@@ -49,6 +49,7 @@ void backdropUnderWindows(GalacticSession& s) {
   bool covered = top < wins.size();
   s.sector.GuiGroup->isVisible = !covered;
   if (s.sector.radarGroup) s.sector.radarGroup->isVisible = !covered;
+  holdPanels(covered);
   auto& back = s.windows.steppedBack;
   std::vector<std::string> beneath(wins.begin(), wins.begin() + std::ptrdiff_t(covered ? top : 0));
   for (const auto& w : back)
@@ -64,7 +65,9 @@ void halfRate(GalacticSession& s) {
     gui::setCell("RBAR", 5, {181, "Special", true});
     s.play.deathRayEnabled = true;
   }
-  if (!at(s.sector.enemy, s.sector.enemywithfocus) && s.mission.missionID == 0) setNewEnemyFocus();
+  // A focus on a ship that is gone is no focus.
+  GalacticObject* focus = at(s.sector.enemy, s.sector.enemywithfocus);
+  if ((!focus || focus->isdead) && s.mission.missionID == 0) setNewEnemyFocus();
   trainingClockStep();
   liberationStep();
   hullCriticalStep();
@@ -133,7 +136,9 @@ bool flight(GalacticSession& s) {
       if (s.ship.energy > 400) {
         s.ship.useTurbo = true;
         updateStatus("Max Impulse Engaged!");
-        playNamed("supercruisesound");
+        // One cruise sound at a time: an arming while it still plays adds none.
+        auto& cruise = s.sector.sounds["supercruisesound"];
+        if (!cruise || eng::rt().audio().soundOn(s.play.super) != cruise) s.play.super = playNamed("supercruisesound");
         s.ship.playerMaxSpeed = s.ship.turboMaxSpeed;
       } else {
         s.ship.playerMaxSpeed = s.ship.shipMaxSpeed;

@@ -186,6 +186,7 @@ void theendding() {
       // Only the mission's ships still flying leave the count; the dead ones left it already.
       if (o->inMission.value_or(0) > 0 && !o->isdead) {
         o->isdead = true;
+        if (s.sector.enemywithfocus == o->index) s.sector.enemywithfocus = 0;
         --s.sector.totalenemy;
         removeObject(*o);
       }
@@ -297,13 +298,8 @@ void deathRayDead() {
   for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
     GalacticObject* o = at(s.sector.enemy, i);
     if (!o || !o->alive() || o->isdead || dist(*o->pos(), *me) > 1200) continue;
-    if (s.sector.enemywithfocus == i) s.sector.enemywithfocus = 0;
-    removeEnemyContact(i);
     Victim v = o->type == Kind::enemy ? Victim::ship : o->type == Kind::turret ? Victim::turret : Victim::other;
-    applyKillTally(*o, tallyKill(v, KillWay::deathRay, o->inMission.value_or(0), o->planetID));
-    o->isdead = true;
-    explosion(o->pos()->x, o->pos()->y);
-    removeObject(*o);
+    enemyDies(*o, tallyKill(v, KillWay::deathRay, o->inMission.value_or(0), o->planetID));
   }
 }
 

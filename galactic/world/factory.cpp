@@ -149,8 +149,9 @@ int levelLayer(int level) {
 
 void removeObject(GalacticObject& o) {
   auto& s = session();
-  if (o.timer) eng::cancelTimer(o.timer);
-  o.timer = 0;
+  cancelFire(o);
+  if (o.releaseTimer) eng::cancelTimer(o.releaseTimer);
+  o.releaseTimer = 0;
   for (eng::DisplayPtr d : {eng::DisplayPtr(o.healthBar1), eng::DisplayPtr(o.shield), eng::DisplayPtr(o.sprite)}) {
     if (!d || !d->position()) continue;
     if (s.sector.world) s.sector.world->setCollisionListener(d, {});
