@@ -17,7 +17,8 @@ void updateStatus(const std::string& text);
 inline constexpr char SAVING_FAILED[] = "Saving failed: your last saved game is kept.";
 inline constexpr const char* RADIATION_LINE = "INTENSE RADIATION READINGS..";
 void updateEnemies();
-// Reloads the hold from its file and sets the gauge `CARGO`.
+// Reloads the hold from its file (empty when the file gives nothing, an
+// unreadable one kept as "cg.json.bad") and sets the gauge `CARGO`.
 void updateCargo();
 bool updateRadar();
 

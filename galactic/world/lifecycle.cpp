@@ -20,7 +20,6 @@
 #include "galactic/world/spawners.h"
 #include "galactic/services/status.h"
 #include "galactic/windows/rating.h"
-#include "galactic/windows/trade.h"
 
 namespace galactic {
 
@@ -298,9 +297,8 @@ void loadShipSettings() {
       s.content ? s.content->missile(int(frame::numField(row, frame::gship::MISSILE, 1))) : nullptr;
   ShipFigures f = shipFigures(row, ship, beam, missile, difficulty(), rank());
   takeShipFigures(s.ship, f, FigureSet::all);
-  loadHold();
-  s.ship.usedcargospace = cargoInUse(a.myCargo);
   updateCargo();
+  s.ship.usedcargospace = cargoInUse(a.myCargo);
 }
 
 void loadSector() {
