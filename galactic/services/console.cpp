@@ -106,7 +106,7 @@ void dockingRequest() {
     updateStatus("Docking denied under enemy threat.");
     return;
   }
-  frame::saveTable2(settingsT(), "st2.json");
+  if (!frame::records().save(frame::Record::settings)) updateStatus(SAVING_FAILED);
   GalacticObject* o = selectedObject();
   if (!o) return;
   if (o->friendly > 2) {

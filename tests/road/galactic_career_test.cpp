@@ -199,6 +199,14 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   // ---- a job from the board of a freed sector: the liner's pods, flown home for the reward ----
   dockAt(*genael, "WIN_PLANET");
   ASSERT_FALSE(HasFatalFailure());
+  // The turrets fight to the end, so the ship comes in damaged: the
+  // repair offer stands over the planet's window until it is answered.
+  if (gui::exists("WIN_REPAIR")) {
+    harness::tapWidget(*h, "CMD_REPAIRS");
+    h->step();
+    harness::tapWidget(*h, "WIN_MESSAGE:1");
+    h->step();
+  }
   harness::tapWidget(*h, "CMD_MISSIONS");
   h->step();
   ASSERT_TRUE(gui::exists("WIN_JOBS")) << "a freed sector offers jobs";
