@@ -8,7 +8,7 @@
 #include "galactic/content/content_loader.h"
 #include "galactic/content/content_rules.h"
 #include "galactic/combat/fire.h"
-#include "galactic/world/rules.h"
+#include "galactic/combat/collisions.h"
 #include "galactic/session.h"
 #include "galactic/world/spawners.h"
 

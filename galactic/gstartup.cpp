@@ -15,10 +15,14 @@
 #include "frame/play_entry.h"
 #include "frame/translations.h"
 #include "galactic/content/content_loader.h"
+#include "galactic/common.h"
 #include "galactic/content/content_rules.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/flight/listeners.h"
+#include "galactic/windows/panels.h"
+#include "galactic/windows/rating.h"
+#include "galactic/flight/radar.h"
 #include "galactic/session.h"
 #include "galactic/windows/galaxy_map.h"
 #include "galactic/services/status.h"
@@ -30,6 +34,57 @@
 namespace galactic {
 
 namespace {
+
+std::string nameOfSector(int sector) {
+  auto& s = session();
+  if (s.content)
+    if (auto* row = s.content->sectorName(sector)) return row->name;
+  return "Sector " + std::to_string(sector);
+}
+
+// The start of play after the universe's set-up: the rating prompt, the
+// radar, the listeners 2 s later, the welcome panels and the sector's music.
+void startgame() {
+  auto& s = session();
+  rateThis();
+  s.play.death = s.play.exploded = s.play.theygotme = false;
+  updateRadar();
+  after(2000, [] {
+    startListeners();
+    session().play.pausemap = false;
+  });
+  int sector = currentSector();
+  if (sector != 40) {
+    auto& settingsTable = frame::app().mySettings;
+    bool welcomed = settingsTable.is_object() && settingsTable.value("welcome", frame::Table(false)).is_boolean() &&
+                    settingsTable["welcome"].get<bool>();
+    std::string name = nameOfSector(sector);
+    if (!welcomed) {
+      s.play.welcome = "sounds/welcome.mp3";
+      showCharacterWindow(1,
+                          "Welcome to " + name +
+                              " sector.||Destroy the enemy ships and defeat the planets and bases.  This will open "
+                              "up trading and missions and will unlock a jumpgate to the next sector.",
+                          s.play.welcome, 14000);
+      after(15000, [] {
+        showCharacterWindow(1,
+                            "Try pressing the radar circle to show the Map and dock at Spacers Rest to access the "
+                            "Training Sector",
+                            "", 10000);
+      });
+      if (settingsTable.is_object()) settingsTable["welcome"] = true;
+    } else {
+      s.play.welcome = "sounds/welcomereturn.mp3";
+      showCharacterWindow(1, "Welcome back to " + name + " sector. || It's time to get back to saving the galaxy!",
+                          s.play.welcome, 14000);
+    }
+  }
+  after(14000, [] {
+    auto& ss = session();
+    loopMusic(musicOn() ? ss.sector.space : ss.sector.sounds["commandSound"]);
+  });
+}
+
 
 const std::pair<const char*, const char*> SOUNDS[] = {
     {"buySound", "buy"},           {"lanceSound", "lanceshort"},      {"engineSound", "engine"},
@@ -513,6 +568,7 @@ private:
     for (auto& [handle, file] : SOUNDS) s.sector.sounds[handle] = eng::loadSound(std::string("sounds/") + file + ".mp3");
     gui::destroy("WIN_MESSAGE");
     setupgame();
+    startgame();
   }
 };
 

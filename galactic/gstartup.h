@@ -10,7 +10,7 @@ namespace galactic {
 void swapPanel();
 void swapAmmo();
 void swapShields();
-// The handlers of the console's icon bars, in their first forms.
+// The handlers of the console's icon bars: the repair bar's cells and the action bar's.
 void repairMenuPress(int code);
 void actionMenuPress(int cell);
 void garbageCollection();

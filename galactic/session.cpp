@@ -9,18 +9,6 @@
 
 namespace galactic {
 
-const char* listName(ListId l) {
-  switch (l) {
-    case ListId::starbases: return "starbases";
-    case ListId::enemy: return "enemy";
-    case ListId::asteroids: return "asteroids";
-    case ListId::mines: return "mines";
-    case ListId::cargoes: return "cargoes";
-    case ListId::traffic: return "traffic";
-  }
-  return "";
-}
-
 std::optional<eng::Vec2> GalacticObject::pos() const {
   if (!sprite) return std::nullopt;
   return sprite->position();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio.h"
@@ -88,6 +89,15 @@ struct SectorPart {
 
   ObjList starbases, enemy, asteroids, mines, cargoes, traffic;
   std::vector<ProjectileEntry> torpedotable;
+  // Picture to tag (world/objects.h). The weak pointer keeps an entry
+  // honest: a destroyed picture's entry reads as untagged, and its address
+  // cannot be taken by a new picture while the entry lives.
+  struct PictureEntry {
+    std::weak_ptr<const eng::DisplayObject> who;
+    PictureTag tag;
+  };
+  std::unordered_map<const eng::DisplayObject*, PictureEntry> pictures;
+  size_t picturesSwept = 0;  // entries after the last sweep of gone pictures
   std::vector<ContactRow> contacts;
   std::vector<eng::DisplayPtr> eTable;
   std::string planetName;
@@ -198,6 +208,8 @@ struct PlayPart {
   int minesound = 0;
   int accelSound = 0;
   int super = 0;  // channel of the supercruise sound's last play
+  // The controls whose touch listener is attached (flight/listeners.cpp).
+  std::vector<std::weak_ptr<const eng::DisplayObject>> touchListened;
 
   bool deathRayEnabled = false;
   eng::LinePtr miningBeam;

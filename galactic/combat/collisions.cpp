@@ -1,5 +1,5 @@
-// The collision rules of the player's ship, enemy ships, turrets, planets and
-// bases, the contact list and the focus.
+#include "galactic/combat/collisions.h"
+
 #include <cmath>
 
 #include "engine/input.h"
@@ -17,7 +17,6 @@
 #include "galactic/world/factory.h"
 #include "galactic/missions/running.h"
 #include "galactic/pickups/pickups.h"
-#include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/world/spawners.h"
 #include "galactic/services/status.h"
@@ -162,7 +161,6 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
   if (s.play.pausemap || s.ship.docked || !e.other) return;
   playerPickups(e);  // selection, triggers and pick-ups; their kinds meet nothing below
   const Kind kind = kindOf(e.other);
-  Kind shot = projectileKind(*e.other);
   GalacticObject* o = objectOf(e.other);
   auto me = shipPos();
   if (e.phase != "began") {
@@ -197,7 +195,7 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
       showEnemyMessage();
       o->spoke = true;
     }
-  } else if (shot == Kind::ktorpedo || shot == Kind::ttorpedo || shot == Kind::utorpedo) {
+  } else if (kind == Kind::ktorpedo || kind == Kind::ttorpedo || kind == Kind::utorpedo) {
     spendProjectile(e.other, false);
     addDamage(60 + 15.0 * shipselect + 5.0 * rank());
   } else if (kind == Kind::turret) {
@@ -260,7 +258,6 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     if (kind == Kind::turret && e.otherElement == 2 && o) turretLetsGo(*o, self.index);
     return;
   }
-  Kind shot = projectileKind(*e.other);
   if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly == 3) return;
     s.sector.contacts.push_back({o->index, double(self.index), 0, 0, Kind::turret, Side::friendly});
@@ -270,7 +267,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     return;
   }
   bool mine = kind == Kind::mine;
-  bool hit = shot == Kind::torpedo || shot == Kind::ttorpedo || shot == Kind::torpedo2 || shot == Kind::turrettorpedo;
+  bool hit = kind == Kind::torpedo || kind == Kind::ttorpedo || kind == Kind::torpedo2 || kind == Kind::turrettorpedo;
   if (!mine && !hit) return;
   if (mine) {
     if (auto at = self.pos()) tinyexplosion(at->x, at->y);
@@ -284,7 +281,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     enemyDies(self, tallyKill(Victim::ship, KillWay::mine, self.inMission.value_or(0), self.planetID));
     return;
   }
-  if (shot != Kind::ttorpedo) {
+  if (kind != Kind::ttorpedo) {
     self.accelerate = false;
     addEnemyContact(self.index);
     if (!self.timer && !self.isdead) {
@@ -294,7 +291,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
     if (s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
   }
   if (self.strength > 0 && s.sector.enemywithfocus == 0) s.sector.enemywithfocus = self.index;
-  auto hitRule = enemyHit(self.strength, self.originalstrength, hitDamage(Kind::enemy, shot),
+  auto hitRule = enemyHit(self.strength, self.originalstrength, hitDamage(Kind::enemy, kind),
                           self.agression == Agression::chicken);
   if (hitRule.shieldFlash) {
     playNamed("shieldhit");
@@ -306,7 +303,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
       });
     }
   }
-  if (shot == Kind::torpedo2) countUp("missilesHit");
+  if (kind == Kind::torpedo2) countUp("missilesHit");
   countUp("shotsHit");
   if (auto at = e.other->position()) tinyexplosion(at->x, at->y);
   self.strength = hitRule.strength;
@@ -337,7 +334,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (s.play.pausemap || e.phase != "began" || !e.other || e.selfElement != 1 || kindOf(e.other) == Kind::enemy) return;
-  Kind shot = projectileKind(*e.other);
+  Kind shot = kindOf(e.other);
   double dmg = hitDamage(Kind::turret, shot);
   if (dmg < 0 || self.isdead) return;
   auto where = self.pos();
@@ -378,7 +375,6 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
       countUp("EnemiesMade");
     } else {
       panel(rank() + 5, "Destroying your support facility won't help your reputation any..");
-      frame::SettingsKeys k(settingsT());
       double rep = frame::checkedNumber(settingsT(), "reputation", 1, -1e9, 1e9);
       settingsT()["reputation"] = std::max(1.0, rep - 1);
     }
@@ -411,9 +407,9 @@ void dockTraffic(GalacticObject& self, GalacticObject& t, double delay) {
   afterInSector(delay, [wt, c](const eng::TimerEvent&) {
     auto tr = wt.lock();
     auto& ss = session();
-    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.play.pausemap || tr->sprite->num.count("exiting")) return;
+    if (!tr || !tr->alive() || tr->CvelX == 0 || ss.play.pausemap || tr->exiting) return;
     // It flies into the port, growing smaller as it goes; its cruise is over.
-    tr->sprite->num["exiting"] = 1;
+    tr->exiting = true;
     eng::TransitionParams in;
     in.x = c->x;
     in.y = c->y;
@@ -451,7 +447,7 @@ void onStarbaseCollision(GalacticObject& self, const eng::physics::CollisionEven
     return;
   }
   if (!at(s.sector.starbases, self.index) || !self.alive()) return;
-  Kind shot = projectileKind(*e.other);
+  Kind shot = kindOf(e.other);
   double dmg = hitDamage(Kind::pirate, shot);
   if (self.type == Kind::pirate && dmg >= 0) {
     if (e.selfElement == 2) return;

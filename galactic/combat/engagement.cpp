@@ -12,14 +12,13 @@
 #include "galactic/effects/effects.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
-#include "galactic/world/rules.h"
 #include "galactic/missions/score.h"
 #include "galactic/session.h"
 #include "galactic/world/spawners.h"
+#include "galactic/services/console.h"
 #include "galactic/services/status.h"
 
 namespace galactic {
-void theendding();
 
 namespace {
 
@@ -38,11 +37,6 @@ void flashShield(const eng::DisplayPtr& shield) {
 
 
 }  // namespace
-
-Kind kindOf(const eng::DisplayPtr& d) {
-  GalacticObject* o = objectOf(d);
-  return o ? o->type.kind : Kind::unknown;
-}
 
 void countUp(const std::string& key, double by) {
   settingsT()[key] = frame::checkedNumber(settingsT(), key, 0, -1e15, 1e15) + by;
@@ -86,7 +80,7 @@ ProjectileEntry& launchProjectile(Kind kind, eng::Vec2 at, double rotation, doub
     s.sector.world->addBody(sp, def);
   }
   e.obj = sp;
-  e.id = e.type = kind;
+  setShotKind(e, kind);
   e.ttl = 40 + 2 * rank();
   e.CvelX = vx;
   e.CvelY = vy;
@@ -95,16 +89,15 @@ ProjectileEntry& launchProjectile(Kind kind, eng::Vec2 at, double rotation, doub
   return s.sector.torpedotable.back();
 }
 
-Kind projectileKind(const eng::DisplayObject& d) {
-  for (auto& p : session().sector.torpedotable)
-    if (p.obj.get() == &d) return p.id;
-  return Kind::unknown;
+void setShotKind(ProjectileEntry& p, Kind kind) {
+  p.id = kind;
+  tagPicture(p.obj, kind);
 }
 
 void spendProjectile(const eng::DisplayPtr& d, bool removeNow) {
   for (auto& p : session().sector.torpedotable)
     if (p.obj == d) {
-      p.id = Kind::done;
+      setShotKind(p, Kind::done);
       if (removeNow && d) d->isVisible = false;
     }
 }
@@ -112,7 +105,7 @@ void spendProjectile(const eng::DisplayPtr& d, bool removeNow) {
 void clearProjectiles() {
   auto& s = session();
   for (auto& p : s.sector.torpedotable) {
-    p.id = Kind::done;
+    setShotKind(p, Kind::done);
     takeOffMap(p.obj);
   }
   s.sector.torpedotable.clear();
@@ -267,7 +260,7 @@ void addDamage(double amount) {
     after(300, [] {
       auto& ss = session();
       if (!ss.ship.player) return;
-      explodePlayer();
+      shipExplodes();
       if (ss.sector.world) ss.sector.world->removeBody(*ss.ship.player);
     });
     after(1500, [] { theendding(); });

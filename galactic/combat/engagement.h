@@ -23,8 +23,8 @@ void shootAtTarget(int enemySlot, int escortedSlot);
 // One shot of an enemy, a turret or the point defence.
 ProjectileEntry& launchProjectile(Kind kind, eng::Vec2 at, double rotation, double vx, double vy,
                                   float size, float radius);
-// The kind of the shot a display object is, Kind::unknown when it is none.
-Kind projectileKind(const eng::DisplayObject& d);
+// A shot's kind in its entry and on its picture (world/objects.h's kindOf).
+void setShotKind(ProjectileEntry& p, Kind kind);
 void spendProjectile(const eng::DisplayPtr& d, bool removeNow);
 void clearProjectiles();
 
@@ -33,9 +33,6 @@ void addDamage(double amount);
 
 // ---- kills and surrenders ----
 void victoryFanfare();
-// The kind of the object a collision's other display object stands for,
-// Kind::unknown for anything that is not a world object.
-Kind kindOf(const eng::DisplayPtr& d);
 // Adds to a counter of the settings record.
 void countUp(const std::string& key, double by = 1);
 // Prestige and credits of a kill, through the score rules.

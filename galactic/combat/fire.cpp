@@ -17,7 +17,6 @@
 #include "galactic/world/factory.h"
 #include "galactic/gstartup.h"
 #include "galactic/missions/running.h"
-#include "galactic/world/rules.h"
 #include "galactic/missions/score.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
@@ -60,15 +59,13 @@ void launch(Kind kind, double aim, const std::string& sequence) {
   sp->setSequence(sequence);
   sp->play();
   sp->rotation = float(aim - 90);
-  sp->str["type"] = wordOf(kind);
-  sp->num["kind"] = double(kind);
   eng::physics::BodyDef def;
   def.fixtures = {eng::physics::FixtureDef::circle(18, 0, 0, 0, true)};
   def.bullet = true;
   if (s.sector.world) s.sector.world->addBody(sp, def);
   ProjectileEntry p;
   p.obj = sp;
-  p.id = kind;
+  setShotKind(p, kind);
   p.ttl = 88 + 3 * rank();
   p.CvelX = s.ship.playerVelX + 1;
   p.CvelY = s.ship.playerVelY + 1;
@@ -152,13 +149,6 @@ void steerHoming(ProjectileEntry& p) {
 }
 
 }  // namespace
-
-Kind kindOf(const eng::DisplayObject* d) {
-  if (!d) return Kind::unknown;
-  if (auto it = d->num.find("kind"); it != d->num.end()) return Kind(int(it->second));
-  GalacticObject* o = objectOf(d);
-  return o ? o->type.kind : Kind::unknown;
-}
 
 ShotRefusal shotRefusal(bool docked, bool destroyed, int weapons, double torpedoes, double energy, double maxenergy) {
   if (docked || destroyed) return ShotRefusal::inactive;
@@ -271,15 +261,15 @@ void stepProjectiles() {
     if (p.id == Kind::unknown) continue;
     anyLive = true;
     if (!p.obj || !p.obj->position()) {
-      p.id = Kind::done;
+      setShotKind(p, Kind::done);
     } else {
       double d = distanceBetween(px, py, p.obj->x, p.obj->y);
       bool outBox = p.obj->x < 500 || p.obj->x > 65100 || p.obj->y < 500 || p.obj->y > 65100;
       if (p.id == Kind::torpedo && (d > s.ship.playerRange || outBox)) {
         if (outBox) p.obj->isVisible = false;
-        p.id = Kind::done;
+        setShotKind(p, Kind::done);
       } else if ((p.id == Kind::torpedo2 || p.id == Kind::ttorpedo) && d > s.ship.playerRange + 350) {
-        p.id = Kind::done;
+        setShotKind(p, Kind::done);
       }
     }
     if (p.id == Kind::done) {
@@ -294,7 +284,7 @@ void stepProjectiles() {
     p.ttl -= 1;
     if (p.ttl < 1 || s.ship.energy <= 0) {
       Kind kind = p.id;
-      p.id = Kind::done;
+      setShotKind(p, Kind::done);
       // Only the player's own shots count as misses.
       if (kind == Kind::torpedo || kind == Kind::torpedo2) countUp("shotsMissed", 1);
       continue;

@@ -20,9 +20,6 @@ struct RayResult {
 RayResult shoot_ray(float x1, float y1, float x2, float y2);
 double distanceBetween(double x1, double y1, double x2, double y2);
 
-// The kind of a map object: a projectile's own, else its world object's.
-Kind kindOf(const eng::DisplayObject* d);
-
 void shootPrimary(std::optional<float> tx = std::nullopt, std::optional<float> ty = std::nullopt);
 // Fires the fitted missile when the hold has any; false when it fired nothing.
 bool shootMissile();

@@ -5,8 +5,6 @@
 #include "engine/widgets/widgets.h"
 #include "galactic/world/factory.h"
 #include "galactic/session.h"
-#include "galactic/windows/chart.h"
-#include "galactic/windows/orders.h"
 
 namespace galactic {
 
@@ -70,8 +68,6 @@ void explodeBig(float x, float y) {
 
 void explodePlayer() {
   auto& s = session();
-  if (gui::exists("WIN_CHART")) closeWindowChart();
-  if (gui::exists("WIN_COMMANDS")) closeWindowCommand();
   if (!s.ship.player || !s.ship.player->position()) return;
   playNamed("kexplode");
   run(true, s.ship.player->x, s.ship.player->y, 128, "boom");

@@ -1,5 +1,7 @@
 #pragma once
-// Short animated effects on the map; each removes itself when its run ends.
+// Short animated effects on the map, each with its sound; each removes itself
+// when its run ends. explodePlayer also hides the ship (it stays on the map);
+// the windows the ship's end closes are the death road's (services/console.h).
 #include <string>
 
 #include "engine/display.h"

@@ -10,7 +10,6 @@
 #include "galactic/combat/fire.h"
 #include "galactic/common.h"
 #include "galactic/world/lifecycle.h"
-#include "galactic/world/rules.h"
 #include "galactic/session.h"
 
 namespace galactic {

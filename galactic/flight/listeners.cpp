@@ -12,8 +12,11 @@ namespace {
 // Attached once a visit; each handler answers only while `listening` is set,
 // which is what detaching them means here.
 void attachOnce(const eng::DisplayPtr& d, bool (*fn)(const eng::TouchEvent&)) {
-  if (!d || d->num.count("listening")) return;
-  d->num["listening"] = 1;
+  if (!d) return;
+  auto& held = session().play.touchListened;
+  for (auto& w : held)
+    if (w.lock() == d) return;
+  held.push_back(d);
   d->addTouchListener([fn](const eng::TouchEvent& e) { return hasSession() && fn(e); });
 }
 

@@ -7,6 +7,5 @@ namespace galactic {
 
 void startListeners();
 void stopListeners();
-inline void frameLoop() { galacticFrame(); }
 
 }  // namespace galactic

@@ -9,6 +9,7 @@
 #include "frame/translations.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/common.h"
+#include "galactic/flight/radar.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/missions/score.h"

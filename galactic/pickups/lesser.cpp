@@ -39,8 +39,7 @@ const ProjectileEntry* projectileOf(const eng::DisplayPtr& d) {
 Kind touchKind(const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (e.other == s.ship.player) return Kind::player;
-  Kind shot = projectileKind(*e.other);
-  return shot == Kind::unknown ? kindOf(e.other) : shot;
+  return kindOf(e.other);
 }
 
 GalacticObject* escorted() {
@@ -155,7 +154,7 @@ void enemyNearCivilian(GalacticObject& civ, GalacticObject& ship, int shipFixtur
 void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
   if (s.play.pausemap || e.phase != "began" || !e.other) return;
-  Kind shot = projectileKind(*e.other);
+  Kind shot = kindOf(e.other);
   if ((shot != Kind::torpedo && shot != Kind::torpedo2) || !at(s.sector.starbases, self.index) || self.isdead) return;
   playNamed("shieldhit");
   bangAt(e.other);
@@ -187,7 +186,7 @@ void onWreckCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 
 void onTrafficCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   if (e.phase != "began" || !e.other) return;
-  Kind shot = projectileKind(*e.other);
+  Kind shot = kindOf(e.other);
   if (shot == Kind::torpedo || shot == Kind::torpedo2) {
     bangAt(e.other);
     self.strength -= rank() * 20 + 100;
@@ -250,7 +249,7 @@ void onAsteroidCollision(GalacticObject& self, const eng::physics::CollisionEven
 
 void oncargoCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
   auto& s = session();
-  if (e.phase != "began" || !e.other || projectileKind(*e.other) != Kind::torpedo) return;
+  if (e.phase != "began" || !e.other || kindOf(e.other) != Kind::torpedo) return;
   bangAt(self);
   if (self.type == Kind::missionCargo) {
     eng::playSound(eng::loadSound("sounds/death3.mp3"), {}, eng::Owners(s.visit));
@@ -265,7 +264,7 @@ void oncargoCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
 }
 
 void onmineCollision(GalacticObject& self, const eng::physics::CollisionEvent& e) {
-  if (e.phase != "began" || !e.other || projectileKind(*e.other) != Kind::torpedo || self.isdead) return;
+  if (e.phase != "began" || !e.other || kindOf(e.other) != Kind::torpedo || self.isdead) return;
   bangAt(self);
   spendProjectile(e.other, true);
   takeOffMapLater(self);

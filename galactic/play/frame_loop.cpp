@@ -11,7 +11,6 @@
 #include "galactic/combat/contacts.h"
 #include "galactic/combat/fire.h"
 #include "galactic/flight/radar.h"
-#include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
 #include "galactic/world/upkeep.h"

@@ -1,6 +1,12 @@
 #pragma once
+// The frame of galactic play, run by the play scene's frame handler while the
+// listeners are on (flight/listeners.h): the pause, the half-rate steps, the
+// upkeep, the projectiles and the ship's flight, in a fixed order. Nothing
+// runs while the world is paused but the encounter clock's restart.
 #include <string>
+
 namespace galactic {
+
 // One frame of galactic play, in its fixed order.
 void galacticFrame();
 // Width of a console bar for a value and its maximum.

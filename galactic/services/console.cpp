@@ -17,9 +17,10 @@
 #include "galactic/gstartup.h"
 #include "galactic/missions/running.h"
 #include "galactic/flight/listeners.h"
-#include "galactic/world/rules.h"
 #include "galactic/session.h"
+#include "galactic/windows/chart.h"
 #include "galactic/windows/docking.h"
+#include "galactic/windows/orders.h"
 #include "galactic/windows/notice.h"
 #include "galactic/services/status.h"
 
@@ -148,6 +149,12 @@ void dockPlayer() {
     playMusicLoop("sounds/casino.mp3");
     showWindowFunyard();
   }
+}
+
+void shipExplodes() {
+  if (gui::exists("WIN_CHART")) closeWindowChart();
+  if (gui::exists("WIN_COMMANDS")) closeWindowCommand();
+  explodePlayer();
 }
 
 void theendding() {

@@ -10,6 +10,9 @@ namespace galactic {
 void consoleAction(int code);
 void dockingRequest();
 void dockPlayer();
+// The ship explodes 300 ms after the fatal hit: an open chart and orders
+// window close, then the explosion, and the ship is hidden.
+void shipExplodes();
 void theendding();
 void relocatePlayer();
 void deathRay();

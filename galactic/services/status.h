@@ -1,8 +1,7 @@
 #pragma once
-// The console's status line, cargo gauge, radar and incoming-message panel
-// in their first forms: they show what the sector's set-up and start need
-// (the entry line, the enemy summary, the hold, the welcome panel); the
-// score counters, effects, blips and the full panel come with their own work.
+// The console's status line (a text for 7.5 s, then the enemy summary) and
+// the cargo gauge. The status texts are the system's own; the radar is
+// flight/radar.h's, the incoming-message panel windows/panels.h's.
 #include <string>
 
 #include "galactic/windows/panels.h"
@@ -20,6 +19,5 @@ void updateEnemies();
 // Reloads the hold from its file (empty when the file gives nothing, an
 // unreadable one kept as "cg.json.bad") and sets the gauge `CARGO`.
 void updateCargo();
-bool updateRadar();
 
 }  // namespace galactic

@@ -16,7 +16,7 @@
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/flight/listeners.h"
-#include "galactic/world/rules.h"
+#include "galactic/combat/collisions.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
 #include "galactic/windows/docking.h"
@@ -173,8 +173,8 @@ void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEven
   GalacticObject* t = objectOf(e.other);
   if (!t || t->type != Kind::traffic || t->CvelX == 0 || t->leaving || !t->alive()) return;
   // The traffic step leaves a ship marked as exiting alone, so the glide below is the only motion.
-  if (t->sprite->num.count("exiting")) return;
-  t->sprite->num["exiting"] = 1;
+  if (t->exiting) return;
+  t->exiting = true;
   bool dark = gate.sprite->alpha < 0.5f;
   eng::Owners owners = eng::Owners(s.visit).add(s.sector.sectorOwner);
   if (dark) {

@@ -1,14 +1,23 @@
 #pragma once
-// The warp drive (a hop within the sector or a warp to another sector) and
-// the jumpgate tap. Every change of sector goes through warpToNewSector
-// (declared with the lifecycle).
+// The warp drive (a hop within the sector or a warp to another sector), the
+// one change of sector, and the jumpgate's rule and tap.
 #include <optional>
 
 #include "engine/input.h"
+#include "engine/physics/world.h"
 
 namespace galactic {
 
 struct GalacticObject;
+
+// The one change of sector: pause, stop listeners, clear, load, restart.
+// Sector 40 loads 50 ms later; a number outside 1 to 40 is refused. A job
+// under way fails first.
+void warpToNewSector(int sector);
+// A transport meeting a gate flies in and leaves the sector.
+void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEvent& e);
+// A tap on a jumpgate: the jump to the sector it leads to, when it is open.
+bool onTapWormhole(GalacticObject& gate, const eng::TouchEvent& e);
 
 // Glide time in ms of ship 1 upward; ships past the table glide as the last.
 double warpTravelMs(int ship);

@@ -12,7 +12,6 @@
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
-#include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/services/status.h"
 #include "galactic/windows/saving.h"

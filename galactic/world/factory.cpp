@@ -6,6 +6,9 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "galactic/common.h"
+#include "galactic/combat/collisions.h"
+#include "galactic/pickups/lesser.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/rules.h"
 
 namespace galactic {
@@ -127,19 +130,46 @@ eng::RectPtr healthBar(GalacticSession& s, double x, double y, float width, floa
 
 }  // namespace
 
-void linkPicture(eng::DisplayObject& picture, ListId list, int slot) {
-  picture.num["list"] = double(list);
-  picture.num["slot"] = slot;
+namespace {
+
+void tag(const eng::DisplayPtr& picture, const PictureTag& t) {
+  if (!picture) return;
+  auto& s = session().sector;
+  // Shots come and go all visit long: the gone ones are dropped now and then.
+  if (s.pictures.size() > 2 * s.picturesSwept + 256) {
+    std::erase_if(s.pictures, [](const auto& e) { return e.second.who.expired(); });
+    s.picturesSwept = s.pictures.size();
+  }
+  s.pictures[picture.get()] = {picture, t};
+}
+
+}  // namespace
+
+void linkPicture(const eng::DisplayPtr& picture, ListId list, int slot) { tag(picture, {Kind::unknown, list, slot}); }
+
+void tagPicture(const eng::DisplayPtr& picture, Kind kind) { tag(picture, {kind, std::nullopt, 0}); }
+
+PictureTag tagOf(const eng::DisplayObject* picture) {
+  if (!picture || !hasSession()) return {};
+  auto& pictures = session().sector.pictures;
+  auto it = pictures.find(picture);
+  if (it == pictures.end() || it->second.who.expired()) return {};
+  return it->second.tag;
 }
 
 GalacticObject* objectOf(const eng::DisplayObject* picture) {
-  if (!picture || !hasSession()) return nullptr;
-  auto l = picture->num.find("list"), n = picture->num.find("slot");
-  if (l == picture->num.end() || n == picture->num.end()) return nullptr;
-  if (l->second < 0 || l->second > double(ListId::traffic)) return nullptr;
-  GalacticObject* o = at(session().list(ListId(int(l->second))), int(n->second));
+  PictureTag t = tagOf(picture);
+  if (!t.list) return nullptr;
+  GalacticObject* o = at(session().list(*t.list), t.slot);
   // A slot taken over by a new object no longer stands for this picture.
   return o && o->sprite.get() == picture ? o : nullptr;
+}
+
+Kind kindOf(const eng::DisplayObject* picture) {
+  PictureTag t = tagOf(picture);
+  if (!t.list) return t.kind;
+  GalacticObject* o = objectOf(picture);
+  return o ? o->type.kind : Kind::unknown;
 }
 
 int levelLayer(int level) {
@@ -168,7 +198,7 @@ bool spawn(const SpawnRecord& r) {
   auto o = std::make_shared<GalacticObject>();
   o->objTable = listId;
   o->index = int(list.size()) + 1;
-  o->type = o->enemytype = r.type;
+  o->type = r.type;
   o->realname = r.name;
   o->id = r.index;
   o->strength = o->originalstrength = r.strength;
@@ -193,7 +223,7 @@ bool spawn(const SpawnRecord& r) {
   o->sprite = makeSprite(s, s.sector.*(k->sheet), s.sector.*(k->seqs));
   auto& sp = *o->sprite;
   sp.name = wordOf(r.type);
-  linkPicture(sp, listId, o->index);
+  linkPicture(o->sprite, listId, o->index);
   float w = k->size, h = k->size;
   std::string sequence = k->sequence;
   int frame = r.image;
@@ -305,7 +335,7 @@ GalacticObject& spawnEnemy(const EnemyRecord& r) {
   o->objTable = ListId::enemy;
   o->index = int(s.sector.enemy.size()) + 1;
   s.sector.enemy.push_back(o);
-  o->type = o->enemytype = Kind::enemy;
+  o->type = Kind::enemy;
   o->strength = o->originalstrength = r.strength;
   o->shields = r.shields;
   o->firepower = r.firepower;
@@ -320,7 +350,7 @@ GalacticObject& spawnEnemy(const EnemyRecord& r) {
   o->sprite = makeSprite(s, s.sector.spriteSheet, s.sector.sequenceData);
   auto& sp = *o->sprite;
   sp.name = "enemy";
-  linkPicture(sp, ListId::enemy, o->index);
+  linkPicture(o->sprite, ListId::enemy, o->index);
   sp.rotation = float(r.rotation);
   eng::PlaceOptions opt;
   opt.name = "enemy";

@@ -66,8 +66,6 @@ struct NamedKind {
 NamedKind namedKindOf(std::string_view word);
 std::string wordOf(const NamedKind& k);
 
-// The player's shots, which the sector's objects take damage from.
-inline bool isPlayerShot(Kind k) { return k == Kind::torpedo || k == Kind::torpedo2 || k == Kind::utorpedo; }
 // Planets and bases, which own defenders, platforms and turrets.
 inline bool isPlaceKind(Kind k) {
   return k == Kind::planet || k == Kind::base || k == Kind::shipyard || k == Kind::pirate || k == Kind::funbase;

@@ -10,16 +10,15 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "galactic/combat/contacts.h"
+#include "galactic/combat/collisions.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
-#include "galactic/flight/listeners.h"
-#include "galactic/world/rules.h"
 #include "galactic/save/sector_save.h"
 #include "galactic/session.h"
 #include "galactic/world/ship_figures.h"
 #include "galactic/world/spawners.h"
+#include "galactic/travel/warp.h"
 #include "galactic/services/status.h"
-#include "galactic/windows/rating.h"
 
 namespace galactic {
 
@@ -224,8 +223,7 @@ eng::Vec2 startPosition(const StartChoices& c, const std::function<eng::Vec2()>&
 
 void bringPlayerAboard() {
   auto& s = session();
-  s.ship.player->str["type"] = "player";
-  s.ship.player->num["kind"] = double(Kind::player);
+  tagPicture(s.ship.player, Kind::player);
   s.ship.playerVelX = s.ship.playerVelY = 0;
   if (s.sector.world) {
     eng::physics::BodyDef def;
@@ -263,7 +261,6 @@ void setupgame() {
   s.play.theend = false;
   loadShipSettings();
   loadSector();
-  startgame();
 }
 
 void makeShipPicture(eng::Vec2 at) {
@@ -414,47 +411,6 @@ void loadSector() {
   s.sector.enemywithfocus = 0;
   s.play.critical = 0;
   if (sector == 40) trainingWelcome(s);
-}
-
-void startgame() {
-  auto& s = session();
-  rateThis();
-  s.play.death = s.play.exploded = s.play.theygotme = false;
-  updateRadar();
-  after(2000, [] {
-    startListeners();
-    session().play.pausemap = false;
-  });
-  int sector = currentSector();
-  if (sector != 40) {
-    auto& settingsTable = frame::app().mySettings;
-    bool welcomed = settingsTable.is_object() && settingsTable.value("welcome", Table(false)).is_boolean() &&
-                    settingsTable["welcome"].get<bool>();
-    std::string name = sectorName(sector);
-    if (!welcomed) {
-      s.play.welcome = "sounds/welcome.mp3";
-      showCharacterWindow(1,
-                          "Welcome to " + name +
-                              " sector.||Destroy the enemy ships and defeat the planets and bases.  This will open "
-                              "up trading and missions and will unlock a jumpgate to the next sector.",
-                          s.play.welcome, 14000);
-      after(15000, [] {
-        showCharacterWindow(1,
-                            "Try pressing the radar circle to show the Map and dock at Spacers Rest to access the "
-                            "Training Sector",
-                            "", 10000);
-      });
-      if (settingsTable.is_object()) settingsTable["welcome"] = true;
-    } else {
-      s.play.welcome = "sounds/welcomereturn.mp3";
-      showCharacterWindow(1, "Welcome back to " + name + " sector. || It's time to get back to saving the galaxy!",
-                          s.play.welcome, 14000);
-    }
-  }
-  after(14000, [] {
-    auto& ss = session();
-    loopMusic(musicOn() ? ss.sector.space : ss.sector.sounds["commandSound"]);
-  });
 }
 
 void clearSector() {

@@ -1,8 +1,8 @@
 #pragma once
 // The sector's lifecycle: the set-up at the scene's create step, the ship's
 // figures, the sector load (fresh from the content tables or restored from
-// its saved record), the start of play, clearing, saving and the map touch
-// of control mode 2.
+// its saved record), clearing, saving and the map touch of control mode 2.
+// The start of play that follows the set-up is the scene's (gstartup.cpp).
 #include <functional>
 #include <optional>
 
@@ -21,15 +21,11 @@ void makeShipPicture(eng::Vec2 at);
 // body with the collision listener, shown and followed by the view.
 void bringPlayerAboard();
 void loadSector();
-void startgame();
 void clearSector();
 // Saves the settings record and then the current sector. False (with a
 // status line, and the old files kept) when either write fails. With a
 // destination, 100 ms later the ship warps there.
 bool saveGameData(std::optional<int> jumpTo = std::nullopt);
-// The one change of sector: pause, stop listeners, clear, load, restart.
-// Sector 40 loads 50 ms later; a number outside 1 to 40 is refused.
-void warpToNewSector(int sector);
 bool checkScreen(const eng::TouchEvent& e);
 
 // Where the ship starts, in order: the training sector's centre, beside the

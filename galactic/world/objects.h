@@ -17,13 +17,12 @@
 namespace galactic {
 
 enum class ListId { starbases, enemy, asteroids, mines, cargoes, traffic };
-const char* listName(ListId l);
 
 struct GalacticObject {
   eng::SpritePtr sprite;  // the picture on the map; linked back through linkPicture
   ListId objTable = ListId::starbases;
   int index = 0;  // slot in objTable, from 1
-  NamedKind type, enemytype;
+  NamedKind type;
   std::string realname;
   int id = 0;  // map-object id of content rows; 0 none
   double strength = 0, originalstrength = 0, shields = 0, firepower = 0;
@@ -44,6 +43,8 @@ struct GalacticObject {
   Agression agression = Agression::none;
   bool run = false, rotateOnce = false, spoke = false;
   bool accelerate = false, leaving = false;
+  bool exiting = false;       // flying into a port or a gate: no rule sends it again
+  bool turnedAtEdge = false;  // turned back from the map's edge, for 2000 ms
   int planetID = 0;     // slot in starbases of the home planet or base, 0 none
   int destination = 0;  // slot in starbases flown to, 0 none
   // The mission it belongs to; 0 none; unset for a planet's defenders, which
@@ -75,11 +76,28 @@ struct GalacticObject {
 using ObjPtr = std::shared_ptr<GalacticObject>;
 using ObjList = std::vector<ObjPtr>;
 
+// What a picture of the map stands for: a world object by its list and
+// slot, or a shot or the player's ship by its kind. Kept by the session,
+// keyed by the picture, so no picture carries fields of its own; a picture
+// that is gone reads as untagged.
+struct PictureTag {
+  Kind kind = Kind::unknown;        // a shot's or the ship's kind; unknown for a world object
+  std::optional<ListId> list;       // a world object's list
+  int slot = 0;
+};
 // Links a map picture to the object it stands for, by its list and slot.
-void linkPicture(eng::DisplayObject& picture, ListId list, int slot);
+void linkPicture(const eng::DisplayPtr& picture, ListId list, int slot);
+// Tags a shot's or the ship's picture with its kind; a shot is tagged again
+// when it is spent (Kind::done) and when it is retired (Kind::unknown).
+void tagPicture(const eng::DisplayPtr& picture, Kind kind);
+PictureTag tagOf(const eng::DisplayObject* picture);
 // The object a picture stands for through its link, or null.
 GalacticObject* objectOf(const eng::DisplayObject* picture);
 inline GalacticObject* objectOf(const eng::DisplayPtr& picture) { return objectOf(picture.get()); }
+// What a picture stands for: a shot's kind (done once spent), the player's
+// ship, a world object's type; Kind::unknown for anything else.
+Kind kindOf(const eng::DisplayObject* picture);
+inline Kind kindOf(const eng::DisplayPtr& picture) { return kindOf(picture.get()); }
 
 // The object at a 1-based slot, or null.
 inline GalacticObject* at(const ObjList& l, int slot) {
@@ -101,7 +119,6 @@ struct ProjectileEntry {
   int ttl = 0;
   double CvelX = 0, CvelY = 0;
   // ---- enemy and turret shots ----
-  Kind type = Kind::unknown;  // the kind again; the player's own torpedo leaves it unknown
   int index = 0;     // position in torpedotable at launch
   int targetid = 0;  // "ktorpedo": the escorted ship's slot it was fired at
 };

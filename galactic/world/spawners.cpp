@@ -10,7 +10,6 @@
 #include "galactic/combat/contacts.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
-#include "galactic/world/rules.h"
 #include "galactic/services/status.h"
 
 namespace galactic {

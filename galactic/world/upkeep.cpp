@@ -13,7 +13,6 @@
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
 #include "galactic/world/lifecycle.h"
-#include "galactic/world/rules.h"
 #include "galactic/session.h"
 #include "galactic/world/spawners.h"
 #include "galactic/services/status.h"
@@ -287,16 +286,16 @@ void pursue(GalacticObject& e) {
   double drag = t == 0 ? 0.95 : 0.96;
   e.velX *= drag;
   e.velY *= drag;
-  if ((ep.x < 600 || ep.x > 64800 || ep.y < 600 || ep.y > 64800) && !e.sprite->num.count("rotated")) {
+  if ((ep.x < 600 || ep.x > 64800 || ep.y < 600 || ep.y > 64800) && !e.turnedAtEdge) {
     e.sprite->rotation += 170;
-    e.sprite->num["rotated"] = 1;
+    e.turnedAtEdge = true;
     double a = e.sprite->rotation * DEG;
     e.velX = 15 * std::cos(a);
     e.velY = 15 * std::sin(a);
-    std::weak_ptr<eng::Sprite> w = e.sprite;
+    auto w = weakOf(e);
     after(2000, [w] {
-      auto sp = w.lock();
-      if (sp && hasSession() && !session().play.pausemap && sp->position()) sp->num.erase("rotated");
+      auto o = w.lock();
+      if (o && hasSession() && !session().play.pausemap && o->alive()) o->turnedAtEdge = false;
     });
   }
 }
@@ -377,10 +376,10 @@ void trafficStep() {
   auto& s = session();
   if (!s.sector.tileMap) return;
   for (auto& t : s.sector.traffic) {
-    if (!t || !t->alive() || t->sprite->num.count("exiting")) continue;
+    if (!t || !t->alive() || t->exiting) continue;
     auto p = *t->pos();
     if (p.x < 500 || p.x > 65000 || p.y < 500 || p.y > 65000) {
-      t->sprite->num["exiting"] = 1;
+      t->exiting = true;
       std::weak_ptr<GalacticObject> w = t;
       shrinkAway(t->sprite, 1500, [w] {
         if (auto o = w.lock()) {
@@ -398,11 +397,11 @@ void travellingPiratesStep() {
   auto& s = session();
   if (!s.sector.tileMap) return;
   for (auto& e : s.sector.enemy) {
-    if (!e || e->isdead || !e->accelerate || !e->alive() || e->sprite->num.count("exiting")) continue;
+    if (!e || e->isdead || !e->accelerate || !e->alive() || e->exiting) continue;
     auto p = *e->pos();
     if (p.x < 500 || p.x > 65000 || p.y < 500 || p.y > 65000) {
       if (s.sector.enemywithfocus == e->index) s.sector.enemywithfocus = 0;
-      e->sprite->num["exiting"] = 1;
+      e->exiting = true;
       std::weak_ptr<GalacticObject> w = e;
       shrinkAway(e->sprite, 500, [w] {
         if (auto o = w.lock()) {

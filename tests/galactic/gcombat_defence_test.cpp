@@ -8,6 +8,7 @@
 #include "frame/player_records.h"
 #include "galactic/combat/fire.h"
 #include "galactic/combat/kills.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/upkeep.h"
 #include "galactic/windows/panels.h"

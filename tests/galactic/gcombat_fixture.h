@@ -5,7 +5,9 @@
 #include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/world/factory.h"
-#include "galactic/world/rules.h"
+#include "galactic/combat/collisions.h"
+#include "galactic/pickups/lesser.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/spawners.h"
 #include "gplay_fixture.h"
 

@@ -60,9 +60,10 @@ TEST_F(ScenarioGalacticCombat, EnemyFireDelaysFollowTheSector) {
   auto& s = gs();
   emptyEnemies();
   auto& a = addShip(away(1500));
+  // Counted by the shot's sound: a shot that has hit is spent and no longer an enemy's shot.
   auto shots = [&] {
     int n = 0;
-    for (auto& p : s.sector.torpedotable) n += p.type == galactic::Kind::utorpedo;
+    for (auto& p : h->sounds()) n += p.path == "sounds/laser2.mp3";
     return n;
   };
   // Sector 1: d = 138, later shots 138..1104 ms apart; the second follows the base delay.
@@ -93,7 +94,7 @@ TEST_F(ScenarioGalacticCombat, PointDefenceHoldsFireWhilePaused) {
   galactic::repeatTurretFire(a.index);
   for (int i = 0; i < 5; ++i) h->step(7);
   EXPECT_EQ(setting("countermeasures"), 5);
-  EXPECT_TRUE(s.sector.torpedotable.empty() || s.sector.torpedotable.back().type != galactic::Kind::turrettorpedo);
+  EXPECT_FALSE(h->soundPlayed("sounds/pdturret.mp3"));
   s.play.pausemap = false;
   h->advance(250);
   EXPECT_LT(setting("countermeasures"), 5);

@@ -9,6 +9,7 @@
 #include "frame/file.h"
 #include "frame/player_records.h"
 #include "galactic/services/console.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/upkeep.h"
 #include "gcombat_fixture.h"

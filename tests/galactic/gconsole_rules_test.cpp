@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/widgets/widgets.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/windows/docking.h"
 #include "galactic/windows/help.h"

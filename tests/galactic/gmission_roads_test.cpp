@@ -10,7 +10,8 @@
 #include "galactic/services/console.h"
 #include "galactic/travel/warp.h"
 #include "galactic/world/lifecycle.h"
-#include "galactic/world/rules.h"
+#include "galactic/pickups/lesser.h"
+#include "galactic/travel/warp.h"
 #include "gmission_fixture.h"
 
 using namespace galactic;

@@ -74,7 +74,7 @@ TEST_F(ScenarioGalacticPickupLesser, ATransportNeverDiesAndWarnsAtItsFirstHitOnl
   EXPECT_EQ(played("stopshooting"), voices + 1);
   EXPECT_EQ(t.strength, 200 - 2 * 160);
   auto k = shoot(t, "ktorpedo", galactic::onTrafficCollision);
-  EXPECT_EQ(galactic::projectileKind(*k), galactic::Kind::done);
+  EXPECT_EQ(galactic::kindOf(k), galactic::Kind::done);
   EXPECT_EQ(t.strength, 200 - 2 * 160);
   h->advance(200);
   EXPECT_TRUE(t.alive());
@@ -128,7 +128,7 @@ TEST_F(ScenarioGalacticPickupLesser, TorpedoesBreakPodsAndMinesMissilesPassThrou
 
   auto p = shoot(pod, "torpedo", galactic::oncargoCollision);
   EXPECT_EQ(status(), "I like my cargo crispy.");
-  EXPECT_EQ(galactic::projectileKind(*p), galactic::Kind::done);
+  EXPECT_EQ(galactic::kindOf(p), galactic::Kind::done);
   shoot(mine, "torpedo", galactic::onmineCollision);
   s.mission.missionID = 3;
   shoot(item, "torpedo", galactic::oncargoCollision);
@@ -246,7 +246,7 @@ TEST_F(ScenarioGalacticPickupEscort, EnemiesTakeTheCivilianAsTargetUnlessAlready
   double strength = c.strength;
   auto k = galactic::launchProjectile(galactic::Kind::ktorpedo, *c.pos(), 0, 0, 0, 36, 16).obj;
   civvyHit(c, k);
-  EXPECT_EQ(galactic::projectileKind(*k), galactic::Kind::done);
+  EXPECT_EQ(galactic::kindOf(k), galactic::Kind::done);
   EXPECT_EQ(c.strength, strength);
 }
 

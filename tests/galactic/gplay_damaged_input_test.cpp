@@ -17,6 +17,7 @@
 #include "frame/file.h"
 #include "frame/play_entry.h"
 #include "frame/player_records.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/lifecycle.h"
 #include "gplay_fixture.h"
 

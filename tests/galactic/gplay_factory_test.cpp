@@ -6,6 +6,7 @@
 
 #include "frame/records.h"
 #include "galactic/world/factory.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/spawners.h"
 #include "gplay_fixture.h"

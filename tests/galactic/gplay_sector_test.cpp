@@ -9,6 +9,7 @@
 #include "frame/file.h"
 #include "galactic/flight/listeners.h"
 #include "galactic/world/factory.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/save/sector_save.h"
 #include "galactic/world/spawners.h"

@@ -5,7 +5,7 @@
 
 #include "engine/widgets/widgets.h"
 #include "galactic/world/lifecycle.h"
-#include "galactic/world/rules.h"
+#include "galactic/travel/warp.h"
 #include "galactic/travel/warp.h"
 #include "galactic/world/objects.h"
 #include "gplay_fixture.h"
