@@ -204,7 +204,8 @@ void openDockingWindow(Dock kind) {
   }
 
   gui::ImageOptions img;
-  img.sheet = eng::newImageSheet(session().windows.objectSelect.kind == SelectionKind::planet ? "sprites/skys.jpg" : "sprites/bases.jpg", 256, 192, 80);
+  bool planet = session().windows.objectSelect.kind == SelectionKind::planet;
+  img.sheet = eng::newImageSheet(planet ? "sprites/skys.jpg" : "sprites/bases.jpg", 256, 192, 80);
   img.frame = row->picture >= 1 && row->picture <= 80 ? row->picture : 1;
   img.x = "3%";
   img.y = "2%";

@@ -1,6 +1,5 @@
 #include "galactic/windows/jobs.h"
 
-
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/runtime.h"

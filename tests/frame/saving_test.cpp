@@ -35,7 +35,8 @@ TEST(UnitFrameSaving, AFailedWriteLeavesTheEarlierFilesAsTheyWere) {
     }
     auto before = eng::readFile(cargo);
     h.rt().storage().renameFile = [](const std::string& from, const std::string& to) {
-      return std::filesystem::path(to).filename() != frame::files::SETTINGS && std::rename(from.c_str(), to.c_str()) == 0;
+      if (std::filesystem::path(to).filename() == frame::files::SETTINGS) return false;
+      return std::rename(from.c_str(), to.c_str()) == 0;
     };
     Table heldCargo = a.myCargo, heldSettings = a.mySettings;
     EXPECT_FALSE(frame::saveAllOrNothing(

@@ -33,18 +33,19 @@ struct Stack {
   void (*openUpper)();
 };
 
+constexpr auto PLANET = galactic::SelectionKind::planet, YARD = galactic::SelectionKind::shipyard;
 const Stack STACKS[] = {
-    {"trade", galactic::ObjectKind::planet, galactic::SelectionKind::planet, "WIN_PLANET", galactic::showPlanetWindow, "WIN_TRADE",
+    {"trade", galactic::ObjectKind::planet, PLANET, "WIN_PLANET", galactic::showPlanetWindow, "WIN_TRADE",
      galactic::showWindowTrade},
-    {"diplomacy", galactic::ObjectKind::planet, galactic::SelectionKind::planet, "WIN_PLANET", galactic::showPlanetWindow, "WIN_DIPLOMACY",
+    {"diplomacy", galactic::ObjectKind::planet, PLANET, "WIN_PLANET", galactic::showPlanetWindow, "WIN_DIPLOMACY",
      galactic::showWindowDiplomacy},
-    {"shipsales", galactic::ObjectKind::shipyard, galactic::SelectionKind::shipyard, "WIN_SHIPYARD", galactic::showWindowShipyard,
+    {"shipsales", galactic::ObjectKind::shipyard, YARD, "WIN_SHIPYARD", galactic::showWindowShipyard,
      "WIN_SHIP_SALES", galactic::showWindowShipSales},
-    {"upgrades", galactic::ObjectKind::shipyard, galactic::SelectionKind::shipyard, "WIN_SHIPYARD", galactic::showWindowShipyard,
+    {"upgrades", galactic::ObjectKind::shipyard, YARD, "WIN_SHIPYARD", galactic::showWindowShipyard,
      "WIN_SHIP_UPGRADES", galactic::showWindowShipUpgrades},
-    {"weapons", galactic::ObjectKind::shipyard, galactic::SelectionKind::shipyard, "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_SHIP",
+    {"weapons", galactic::ObjectKind::shipyard, YARD, "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_SHIP",
      galactic::showWindowShipWeapons},
-    {"repair", galactic::ObjectKind::shipyard, galactic::SelectionKind::shipyard, "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_REPAIR",
+    {"repair", galactic::ObjectKind::shipyard, YARD, "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_REPAIR",
      galactic::showWindowRepair},
 };
 
