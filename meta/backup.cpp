@@ -49,9 +49,12 @@ std::optional<frame::Table> storedCatalogue() {
 // The backup's file name for the held name and password, or "" once the
 // screen has told the player what is missing or which rule is broken.
 std::string heldFileName(SettingsScene& scene, const std::string& whenMissing) {
-  frame::SettingsView s(frame::app().mySettings);
-  switch (credentialFault(s.playerName(), s.password())) {
-    case CredentialFault::none: return backupFileName(usableName(s.playerName()), usablePassword(s.password()));
+  // The stored texts, not the checked ones, so a broken rule is named rather
+  // than taken for a missing name.
+  std::string name = frame::textKey(frame::app().mySettings, "playername");
+  std::string password = frame::textKey(frame::app().mySettings, "password");
+  switch (credentialFault(name, password)) {
+    case CredentialFault::none: return backupFileName(name, password);
     case CredentialFault::missing: scene.notice(whenMissing); break;
     case CredentialFault::name:
       scene.notice(frame::tr("A player name may hold only the letters A to Z, the digits 0 to 9, spaces and hyphens."));

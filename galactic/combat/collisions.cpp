@@ -219,7 +219,7 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
       loop.loops = -1;
       s.play.radfun = playNamed("radiation", loop);
     }
-    updateStatus("INTENSE RADIATION READINGS..");
+    updateStatus(RADIATION_LINE);
     if (!s.play.novadamagetimer)
       s.play.novadamagetimer = eng::performWithDelay(1500, [](const eng::TimerEvent&) { addDamage(200); }, 0,
                                                 eng::Owners(s.visit));

@@ -58,6 +58,18 @@ void backdropUnderWindows(GalacticSession& s) {
   back = std::move(beneath);
 }
 
+// The shields cell shows what a tap on it would do: lowered shields, or
+// raised ones that a hit has emptied, show the lowered look; once raised
+// shields hold points again (recharge, repair, a new ship) the raised look
+// returns, so a tap "to raise" them never lowers them instead.
+void shieldCell(const GalacticSession& s) {
+  int icon = s.ship.shieldStatus == 2 && s.ship.shields > 0 ? 178 : 177;
+  auto c = gui::cell("RBAR", 1);
+  if (!c || c->icon == icon) return;
+  c->icon = icon;
+  gui::setCell("RBAR", 1, *c);
+}
+
 void halfRate(GalacticSession& s) {
   if (!frame::app().galacticDeathRayStart) frame::app().galacticDeathRayStart = s.play.eventTime;
   if (eng::rt().systemTimeSeconds() - *frame::app().galacticDeathRayStart > 140) {
@@ -73,6 +85,7 @@ void halfRate(GalacticSession& s) {
   hullCriticalStep();
   bar("energybar", s.ship.energy, s.ship.maxenergy, 180);
   bar("shieldbar", s.ship.shieldStatus == 1 ? 0 : s.ship.shields, s.ship.maxshields, 180);
+  shieldCell(s);
   bar("hullbar", s.ship.shiphull, s.ship.maxhull, 180);
   bar("turbobar", s.ship.shipturbo, s.ship.maxturbo, 100);
   if (s.ship.player && s.ship.player->position()) {

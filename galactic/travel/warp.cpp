@@ -202,7 +202,7 @@ void onJumpgateCollision(GalacticObject& gate, const eng::physics::CollisionEven
     s.sector.tileMap->glideTo(t->sprite, g.x, g.y, 2000);
   }
   eng::transitionTo(t->sprite, shrink, owners);
-  bool unlocked = frame::SettingsView(frame::app().mySettings).perObject("unlockedJumpgates", gate.id) != 0;
+  bool unlocked = frame::SettingsView(frame::app().mySettings).perObjectFlag("unlockedJumpgates", gate.id);
   if (unlocked) return;
   std::weak_ptr<eng::DisplayObject> w = gate.sprite;
   afterInSector(2000, [w](const eng::TimerEvent&) {

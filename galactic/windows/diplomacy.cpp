@@ -55,7 +55,7 @@ void showWindowDiplomacy() {
   t.height = "40%";
   t.fontSize = 14;
   gui::newTextBox("TXT_MESSAGE_DIPLOMACY", "WIN_DIPLOMACY", t);
-  if (keys().perObject("unlockedSystems", s) <= 0) {
+  if (!keys().perObjectFlag("unlockedSystems", s)) {
     gui::setText("TXT_MESSAGE_DIPLOMACY",
                  "We're at war.   Destroy all of our enemies to enter into diplomatic relations with us.  This "
                  "sector needs your help to clean the scourge that threatens all of us!");

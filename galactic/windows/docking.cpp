@@ -56,7 +56,7 @@ std::string chargesCaption(double count, double cap) {
   return "Point Defence Charge $" + num(price);
 }
 
-void showCredits() { gui::setCaption("lblCredit", " " + num(held("credits"))); }
+void showCredits() { gui::setCaption("lblCredit", " " + num(credits())); }
 
 int selectedId() { return session().windows.objectSelect.id; }
 
@@ -90,7 +90,7 @@ struct Service {
 };
 
 void missionsPress() {
-  if (keys().perObject("unlockedSystems", currentSector()) > 0) {
+  if (keys().perObjectFlag("unlockedSystems", currentSector())) {
     showWindowJobs();
     return;
   }
@@ -265,13 +265,13 @@ void buyKit(Kit k) {
   double price = kitPrice(k, currentShipIndex());
   // A full rack takes no payment, whatever called the purchase.
   if (held(key) >= KIT_LIMIT) return;
-  if (!affords(held("credits"), price)) {
+  if (!affords(credits(), price)) {
     notice("Not enough credits.");
     return;
   }
   double count = held(key) + 1;
   frame::Table after = settingsTable();
-  frame::SettingsKeys(after).setCredits(held("credits") - price);
+  frame::SettingsKeys(after).setCredits(credits() - price);
   after[key] = frame::numberValue(count);
   if (!savePurchase(std::move(after))) return;
   playNamed("buySound");
@@ -306,13 +306,13 @@ void buyCountermeasures() {
   double cap = chargesCapacity(), had = held("countermeasures");
   if (had >= cap) return;
   int price = chargesCharge(had, cap, currentShipIndex());
-  if (!affords(held("credits"), price)) {
+  if (!affords(credits(), price)) {
     notice("Not enough credits.");
     return;
   }
   double count = chargesAfterPurchase(had, cap);
   frame::Table after = settingsTable();
-  frame::SettingsKeys(after).setCredits(held("credits") - price);
+  frame::SettingsKeys(after).setCredits(credits() - price);
   after["countermeasures"] = frame::numberValue(count);
   if (!savePurchase(std::move(after))) return;
   playNamed("buySound");
@@ -373,7 +373,7 @@ void showWindowRepair() {
   gui::LabelOptions cl;
   cl.x = "4%";
   cl.y = "50%";
-  cl.caption = "Credits $ " + num(held("credits"));
+  cl.caption = "Credits $ " + num(credits());
   cl.fontSize = 16;
   gui::newLabel("lblCredits2", "WIN_REPAIR", cl);
 
@@ -410,8 +410,8 @@ int repairQuoteTotal() { return work().totalCost; }
 
 void repairShip() {
   auto& s = session();
-  if (affords(held("credits"), work().totalCost)) {
-    keys().setCredits(held("credits") - work().totalCost);
+  if (affords(credits(), work().totalCost)) {
+    keys().setCredits(credits() - work().totalCost);
     showCredits();
     s.ship.damageArray.fill(0);
     s.ship.shields = s.ship.maxshields;

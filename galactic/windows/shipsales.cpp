@@ -157,7 +157,7 @@ void loadNewShip(int row, int) {
   playNamed("engineSound");
   const auto& r = viewed();
   using namespace frame::gship;
-  std::string name = frame::textField(r, NAME), cls = frame::textField(r, CLASS);
+  std::string name = frame::galacticShipName(r), cls = frame::textField(r, CLASS);
   gui::setCaption("WIN_SHIP_SALES", name + " " + cls);
   std::string price;
   if (viewedOwned()) {

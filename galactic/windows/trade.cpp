@@ -28,21 +28,28 @@ auto& work() { return session().windows.trade; }
 std::string n(double v) { return eng::formatNumber(v); }
 frame::Table& hold() { return frame::app().myCargo; }
 
-// A hold that cannot be read counts as empty, but the file is set aside
-// first: the next trade would otherwise write over what the player had.
+}  // namespace
+
+// A hold that cannot be read, or whose lots cannot be real, counts as empty,
+// but the file is set aside first: the next trade would otherwise write over
+// what the player had.
 void loadHold() {
   auto loaded = frame::loadTable2Status(frame::files::CARGO);
-  if (loaded.table && loaded.table->is_array()) {
+  if (loaded.table && loaded.table->is_array() && holdIsReal(*loaded.table)) {
     hold() = std::move(*loaded.table);
     return;
   }
+  // No file: the hold as last saved is the one held.
+  if (loaded.status == frame::LoadStatus::missing || loaded.status == frame::LoadStatus::empty) return;
   if (loaded.table || loaded.status == frame::LoadStatus::undecodable ||
       loaded.status == frame::LoadStatus::notATable) {
     if (frame::setAsideAsBad(frame::files::CARGO))
-      eng::logLine(std::string(frame::files::CARGO) + " does not decode; kept as " + frame::files::CARGO + ".bad");
+      eng::logLine(std::string(frame::files::CARGO) + " is damaged; kept as " + frame::files::CARGO + ".bad");
   }
   hold() = frame::Table::array();
 }
+
+namespace {
 
 // The hold and the settings record of a trade, saved together or not at all.
 bool saveTrade(const frame::Table& newHold, double creditsAfter) {
@@ -53,7 +60,14 @@ bool saveTrade(const frame::Table& newHold, double creditsAfter) {
 }
 
 double placePrice(int k) { return work().trade.prices && k >= 1 && k <= 38 ? std::fabs(work().trade.prices->price(k)) : 0; }
-double freeRoom() { return session().ship.maxcargo - holdInUse(hold()); }
+// No ship's hold is bigger, whatever its fleet row says.
+double freeRoom() { return std::min(session().ship.maxcargo, largestHold()) - holdInUse(hold()); }
+
+// A lot shows the name of its commodity, not whatever text its file holds.
+std::string lotName(const frame::Table& lot) {
+  const auto* c = session().content ? session().content->commodity(lotCommodity(lot, 2)) : nullptr;
+  return c ? c->name : "";
+}
 
 void setFill() { gui::setValue("CARGO_BAR", fillRatio(hold(), session().ship.maxcargo)); }
 gui::ProgressOptions fillBar() {
@@ -67,7 +81,7 @@ void fillHoldList(bool placePrices) {
   std::vector<gui::ListRow> rows;
   for (const auto& lot : hold()) {
     int k = lotCommodity(lot, 2);
-    std::string cap = n(lotQuantity(lot)) + " " + frame::textField(lot, 3);
+    std::string cap = n(lotQuantity(lot)) + " " + lotName(lot);
     cap += placePrices ? " ($ " + n(placePrice(k)) + " each)" : " $ " + n(frame::numField(lot, 4));
     rows.push_back({128 + lotCommodity(lot, 1), cap, std::to_string(k)});
   }
@@ -345,7 +359,7 @@ void showCargoWindow() {
   l.height = "70%";
   l.fontSize = 14;
   for (const auto& lot : hold())
-    l.rows.push_back({128 + lotCommodity(lot, 1), " " + frame::textField(lot, 3) + " :  " + n(lotQuantity(lot)),
+    l.rows.push_back({128 + lotCommodity(lot, 1), " " + lotName(lot) + " :  " + n(lotQuantity(lot)),
                       std::to_string(lotCommodity(lot, 2))});
   l.onSelect = [](const gui::Event& e) { chooseCargoLot(e.index); };
   gui::newList("LST_CARGO", "WIN_CARGO", l);

@@ -62,6 +62,28 @@ double holdInUse(const frame::Table& hold) {
   return sum;
 }
 
+double largestHold() {
+  static const double most = [] {
+    double m = 0;
+    for (int i = 1; i <= frame::FLEET_COUNT; ++i) {
+      frame::Table row = frame::defaultGalacticRow(i);
+      m = std::max(m, frame::numField(row, frame::gship::CARGO) + UPGRADE_TOP_LEVEL * upgradeGain(row, 10));
+    }
+    return m;
+  }();
+  return most;
+}
+
+bool holdIsReal(const frame::Table& hold) {
+  if (!hold.is_array() || hold.size() > 38) return false;
+  double total = 0;
+  for (const auto& lot : hold) {
+    if (lotCommodity(lot, 2) == 0 || !(frame::numField(lot, 5, 0) > 0)) return false;
+    total += lotQuantity(lot);
+  }
+  return total <= largestHold() + 1;
+}
+
 double fillRatio(const frame::Table& hold, double capacity) {
   double used = holdInUse(hold);
   return used == 0 || capacity <= 0 ? 0 : used / capacity;

@@ -78,7 +78,7 @@ void showWindowShipWeapons() {
   gui::WindowOptions w;
   w.width = "99%";
   w.height = "99%";
-  w.caption = frame::textField(row, frame::gship::NAME) + " " + frame::textField(row, frame::gship::CLASS);
+  w.caption = frame::galacticShipName(row) + " " + frame::textField(row, frame::gship::CLASS);
   w.closeButton = true;
   w.onClose = [](const gui::Event&) { closeWindowShip(); };
   gui::newWindow("WIN_SHIP", {}, w);

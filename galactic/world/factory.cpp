@@ -249,7 +249,7 @@ bool spawn(const SpawnRecord& r) {
     if (t == Kind::pirate) o->friendly = 3, o->strength = 10000 + 500.0 * sector;
     if (t == Kind::shipyard) o->friendly = 1;
   } else if (t == Kind::wormhole) {
-    bool lit = sector == 40 || frame::SettingsView(frame::app().mySettings).perObject("unlockedJumpgates", r.index) > 0;
+    bool lit = sector == 40 || frame::SettingsView(frame::app().mySettings).perObjectFlag("unlockedJumpgates", r.index);
     sp.alpha = lit ? 1.f : 0.1f;
   } else if (t == Kind::hole) {
     sp.alpha = 0.2f;

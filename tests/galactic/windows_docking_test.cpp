@@ -310,18 +310,24 @@ TEST_F(ScenarioDocking, TheRepairNoticeIsAnsweredBeforeTheDockingWindowReturns) 
   }
 }
 
+// A freed flag of 0.5 or 2 opened the jobs board while the enemies stayed:
+// a sector is freed exactly when its entry is 1.
 TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
-  frame::SettingsKeys(settings()).setPerObject("unlockedSystems", 1, 0);
-  dockAt(ObjectKind::planet, SelectionKind::planet);
-  auto before = gui::names();
-  auto b = gui::bounds("CMD_MISSIONS");
-  ASSERT_TRUE(b);
-  h->tap(b->x + b->w / 2, b->y + b->h / 2);
-  h->step(2);
-  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Destroy all enemies to unlock the Missions");
-  auto after = gui::names();
-  std::erase_if(after, [](const std::string& n) { return n.rfind("WIN_MESSAGE", 0) == 0; });
-  EXPECT_EQ(after, before) << "only the notice opens";
+  for (double entry : {0.0, 0.5, 2.0, -1.0}) {
+    SCOPED_TRACE(entry);
+    boot({});
+    frame::SettingsKeys(settings()).setPerObject("unlockedSystems", 1, entry);
+    dockAt(ObjectKind::planet, SelectionKind::planet);
+    auto before = gui::names();
+    auto b = gui::bounds("CMD_MISSIONS");
+    ASSERT_TRUE(b);
+    h->tap(b->x + b->w / 2, b->y + b->h / 2);
+    h->step(2);
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"), "Destroy all enemies to unlock the Missions");
+    auto after = gui::names();
+    std::erase_if(after, [](const std::string& n) { return n.rfind("WIN_MESSAGE", 0) == 0; });
+    EXPECT_EQ(after, before) << "only the notice opens";
+  }
 }
 
 // After a respawn the window charged "Cost to Repair $ 342" while the rows in

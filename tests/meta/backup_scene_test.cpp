@@ -167,12 +167,13 @@ TEST_F(ScenarioMetaBackup, ANameOrPasswordBreakingTheRuleIsNamedAndNothingIsSent
     EXPECT_EQ(server.requestCount(), 0u) << c.name << " / " << c.password;
     h.reset();
   }
-  std::string longName(meta::NAME_LIMIT + 5, 'a');
-  startAs(longName, "pw 1");
+  // Too long is outside the rule too: the name is the player's identity, so
+  // it is never cut into another's.
+  startAs(std::string(meta::NAME_LIMIT + 5, 'a'), "pw 1");
   openSettings();
   tapBackup();
-  EXPECT_EQ(noticeText(), "Backup Complete.");
-  EXPECT_EQ(server.backupNames(), std::vector<std::string>{std::string(meta::NAME_LIMIT, 'a') + "~pw 1.json"});
+  EXPECT_EQ(noticeText(), nameRule);
+  EXPECT_EQ(server.requestCount(), 0u);
 }
 
 // A backup of a 13-row fleet: the restore grows it once, to 20 rows, and
