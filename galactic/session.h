@@ -29,6 +29,7 @@
 #include "frame/file.h"
 #include "galactic/content/galaxy_content.h"
 #include "galactic/world/objects.h"
+#include "galactic/world/selection.h"
 
 namespace galactic {
 
@@ -132,7 +133,7 @@ struct TradeWork {
 struct WindowsPart {
   bool showchart = false, showcommands = false, smessage = false;
   bool panelExpanded = false;       // console top edge at 65% (else 83%)
-  std::string objectSelect = "0";  // the tapped object, "<letter>~<id>"
+  Selection objectSelect;           // the object last selected for docking
   bool parityOdd = true;           // the frame loop's half-rate switch: the first frame runs them
   std::vector<std::string> steppedBack;  // windows hidden beneath a screen-filling one
   struct {

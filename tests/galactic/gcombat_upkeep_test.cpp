@@ -62,7 +62,8 @@ TEST_F(ScenarioGalacticUpkeep, ASettingsSaveThatFailsSaysSoOnTheStatusLine) {
       {"docking request",
        [&] {
          for (auto& o : gs().sector.starbases)
-           if (o && o->type == galactic::Kind::shipyard) gs().windows.objectSelect = "S~" + std::to_string(o->id);
+           if (o && o->type == galactic::Kind::shipyard)
+             gs().windows.objectSelect = {galactic::SelectionKind::shipyard, o->id};
          gs().ship.playerVelX = gs().ship.playerVelY = 0;
          galactic::dockingRequest();
        }},
