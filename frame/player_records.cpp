@@ -47,7 +47,8 @@ int checkedInt(const Table& rec, const std::string& key, int fallback) {
 
 // ---- settings keys ----
 
-std::string SettingsView::difficulty() const { return textKey(*t_, "difficulty", "normal"); }
+Difficulty SettingsView::difficulty() const { return difficultyOf(difficultyWord()); }
+std::string SettingsView::difficultyWord() const { return textKey(*t_, "difficulty", "normal"); }
 void SettingsKeys::setDifficulty(const std::string& d) { (*w_)["difficulty"] = d; }
 
 namespace {

@@ -60,7 +60,7 @@ void appendObjects(frame::Table& out, const ObjList& list, bool enemies) {
   }
 }
 
-std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
+frame::Difficulty difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 // A number that the target cannot hold reads as missing, never converted.
 template <class T>
@@ -116,7 +116,7 @@ int liveSlot(const ObjList& list, int slot, bool enemy) {
 
 std::string savedGameName(int m) { return frame::files::sectorSavedGame(m); }
 
-EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, const std::string& difficulty) {
+EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, frame::Difficulty difficulty) {
   EnemyFigures f;
   if (kind == Kind::Raider) f = {100.0 * r + 500 + 10 * m, 50.0 + 100 * r, 500};
   else if (kind == Kind::Commander) f = {100.0 * r + 800 + 10 * m, 100.0 + 140 * r, 1000};
