@@ -16,6 +16,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/shipselect.h"
 #include "frame/translations.h"
 #include "sector/combat/explosions.h"
 #include "sector/play/frameloop.h"
@@ -243,8 +244,7 @@ void loadGame(const std::string& fileName) {
   double saved = t.at("ship").get<double>();
   a.shipselect = saved >= 1 && saved <= frame::FLEET_COUNT ? int(saved) : 1;
   int ship = currentShip();
-  std::string fleet = frame::textKey(a.mySettings, "fleet") == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
-  r.fleetSheet = eng::newImageSheet(fleet, 128, 128, 160);
+  r.fleetSheet = eng::newImageSheet(frame::fleetSheetPath(frame::textKey(a.mySettings, "fleet")), 128, 128, 160);
   r.newsequenceData.assign(2, eng::SpriteSequence{});
   r.newsequenceData[0].name = "ship", r.newsequenceData[0].start = 8 * ship - 7;
   r.newsequenceData[1].name = "shipdamage", r.newsequenceData[1].start = 8 * ship - 3;
