@@ -40,7 +40,7 @@ TEST(UnitGalacticDamage, FactorsByDifficultyAndTraining) {
   };
   for (const Case& c : {Case{"easy", 3, 0.1, 0.75}, Case{"normal", 3, 0.25, 1}, Case{"hard", 3, 0.4, 1.25},
                         Case{"odd", 3, 0.4, 1.25}, Case{"hard", 40, 0.1, 0.1}}) {
-    auto f = galactic::damageFactors(c.difficulty, c.sector);
+    auto f = galactic::damageFactors(frame::difficultyOf(c.difficulty), c.sector);
     EXPECT_DOUBLE_EQ(f.hull, c.hull) << c.difficulty << c.sector;
     EXPECT_DOUBLE_EQ(f.shield, c.shield) << c.difficulty << c.sector;
   }
