@@ -57,7 +57,8 @@ bool isCredential(const std::string& text, std::size_t max) {
 
 // ---- settings keys ----
 
-std::string SettingsView::difficulty() const { return textKey(*t_, "difficulty", "normal"); }
+Difficulty SettingsView::difficulty() const { return difficultyOf(difficultyWord()); }
+std::string SettingsView::difficultyWord() const { return textKey(*t_, "difficulty", "normal"); }
 void SettingsKeys::setDifficulty(const std::string& d) { (*w_)["difficulty"] = d; }
 
 namespace {

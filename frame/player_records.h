@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/app_state.h"
+#include "frame/difficulty.h"
 #include "frame/file.h"
 
 namespace frame {
@@ -40,7 +41,8 @@ class SettingsView {
 public:
   explicit SettingsView(const Table& t) : t_(&t) {}
 
-  std::string difficulty() const;  // "easy", "normal" or "hard" as stored; "normal" when absent
+  Difficulty difficulty() const;      // Normal when absent
+  std::string difficultyWord() const;  // as stored, for the screen that writes it back
   double crystals() const;         // 0 when absent
   double credits() const;          // 0 to CREDITS_LIMIT; 0 when absent or outside
   double prestige() const;

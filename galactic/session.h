@@ -26,6 +26,7 @@
 #include "engine/physics/world.h"
 #include "engine/runtime.h"
 #include "engine/tilemap/tilemap.h"
+#include "frame/difficulty.h"
 #include "frame/file.h"
 #include "galactic/content/galaxy_content.h"
 #include "galactic/world/objects.h"
@@ -235,7 +236,7 @@ void dropSession();
 int acceptedSector(const nlohmann::json& settings);
 int currentSector();
 int currentShipIndex();  // shipselect within 1 to 20, else 1
-std::string difficulty();
+frame::Difficulty difficulty();
 int rank();  // 1 to 13
 
 // Timers of the visit and of the loaded sector.

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/config.h"
 #include "engine/format.h"
 #include "engine/runtime.h"
-#include "engine/widgets/dialogs.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/play_entry.h"
 #include "frame/player_records.h"
+#include "frame/rating.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/play/frameloop.h"
@@ -246,29 +245,7 @@ void closeWindowStarbaseUnderAttack() {
 }
 
 bool rateThis() {
-  auto& a = frame::app();
-  int count = frame::checkedInt(a.mySettings, "timesrun", 0) + 1;
-  a.mySettings["timesrun"] = count;
-  if (count != 3) {
-    frame::records().save(frame::Record::settings);
-    return true;
-  }
-  gui::showAlert(frame::tr("Like Quorvane") + "?", frame::tr("Please let us know what you think"),
-                 {"OK", frame::tr("Later")}, [](int button) {
-                   auto& app = frame::app();
-                   if (button == 0) return;  // closed without an answer: nothing is saved
-                   if (button == 1) {
-                     if (eng::rt().device().platformName == "iPhone OS") {
-                       gui::openUrl(eng::setting("storeReviewUrl"));
-                     } else {
-                       gui::showRatingPrompt({"google", "samsung", "amazon", "nook"});
-                       app.mySettings["timesrun"] = 5;
-                     }
-                   } else {
-                     app.mySettings["timesrun"] = 1;
-                   }
-                   frame::PlayerRecords(app).save(frame::Record::settings);
-                 });
+  if (!frame::countStartAndAskRating(3, "storeReviewUrl")) frame::records().save(frame::Record::settings);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "galactic/services/console.h"
 #include "galactic/services/status.h"
 #include "galactic/windows/docking.h"
+#include "galactic/windows/panels.h"
 #include "harness/widget_harness.h"
 #include "gcombat_fixture.h"
 
@@ -39,7 +40,7 @@ TEST(UnitGalacticDamage, FactorsByDifficultyAndTraining) {
   };
   for (const Case& c : {Case{"easy", 3, 0.1, 0.75}, Case{"normal", 3, 0.25, 1}, Case{"hard", 3, 0.4, 1.25},
                         Case{"odd", 3, 0.4, 1.25}, Case{"hard", 40, 0.1, 0.1}}) {
-    auto f = galactic::damageFactors(c.difficulty, c.sector);
+    auto f = galactic::damageFactors(frame::difficultyOf(c.difficulty), c.sector);
     EXPECT_DOUBLE_EQ(f.hull, c.hull) << c.difficulty << c.sector;
     EXPECT_DOUBLE_EQ(f.shield, c.shield) << c.difficulty << c.sector;
   }
@@ -138,6 +139,26 @@ TEST_F(ScenarioGalacticDamage, DyingInAMissionCountsOnlyTheMissionShipsStillFlyi
   EXPECT_TRUE(salvage.alive());
   EXPECT_EQ(setting("reputation"), 1);
   EXPECT_EQ(s.mission.missionID, 0);
+}
+
+TEST_F(ScenarioGalacticDamage, DyingInAMissionLetsGoOfAMissionShipInFocusSoTheNextTargetIsTaken) {
+  auto& s = gs();
+  galactic::closeCharacterWindow();
+  auto& raider = addShip(away(900));
+  auto& local = addShip(away(-1500));
+  raider.inMission = 4;
+  s.mission.missionID = 4;
+  s.sector.enemywithfocus = raider.index;
+  setShip(0, 0, 10, 2);
+  galactic::addDamage(1000);
+  h->advance(1600);  // the end of this life
+  ASSERT_EQ(s.mission.missionID, 0) << "the mission failed";
+  ASSERT_TRUE(raider.isdead);
+  EXPECT_NE(s.sector.enemywithfocus, raider.index) << "no focus on a ship that is gone";
+  h->advance(300);
+  auto* focus = galactic::at(s.sector.enemy, s.sector.enemywithfocus);
+  ASSERT_TRUE(focus) << "the refocus takes a target";
+  EXPECT_TRUE(!focus->isdead && focus->alive()) << "one still flying, such as slot " << local.index;
 }
 
 TEST_F(ScenarioGalacticDamage, ShotsMinesAndAsteroidsGoThroughTheDispatch) {

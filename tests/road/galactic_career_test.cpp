@@ -45,6 +45,12 @@ protected:
     tapOnMap(o);
     h->runUntil([&] { return gui::exists(window); }, 5000, window);
     h->advance(600);
+    // A ship that comes in damaged is offered the yard's repairs first; the pilot takes them.
+    if (gui::exists("WIN_REPAIR")) {
+      harness::tapWidget(*h, "CMD_REPAIRS");
+      h->advance(600);
+      answerNotices();
+    }
   }
   // The slider pushed to its right end, as a finger drags it.
   void slideToTheEnd(const std::string& slider) {
