@@ -263,7 +263,8 @@ void ShipselectScene::create() {
   fleet.height = 40;
   fleet.fontSize = 26;
   fleet.scale = L.header;
-  fleet.caption = tr("Fleet") + ": " + textKey(a.mySettings, "fleet", "Auroran");
+  // The fleet the value selects, whatever text the record holds.
+  fleet.caption = tr("Fleet") + ": " + (textKey(a.mySettings, "fleet") == "Terran" ? "Terran" : "Auroran");
   fleet.onRelease = [](const gui::Event&) { switchFleet(); };
   gui::newShapeButton("cmdFleet", shipgroup, fleet);
 

@@ -8,13 +8,6 @@
 
 namespace meta {
 
-bool isCredential(const std::string& text, size_t max) {
-  if (text.size() > max) return false;
-  for (char c : text)
-    if (c == '\0' || !std::strchr(CREDENTIAL_CHARS, c)) return false;
-  return true;
-}
-
 std::string checkedCredential(const std::string& text, size_t max) {
   // The whole text is checked, not just the part kept: a stray byte past the
   // cut still means the text did not come from our keyboard.

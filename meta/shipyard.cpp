@@ -9,6 +9,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/saving.h"
 #include "frame/shipselect.h"
 #include "frame/spoke_header.h"
 #include "frame/translations.h"
@@ -303,20 +304,13 @@ void ShipyardScene::buyShip() {
     showShipMessage(tr("Not enough credits to purchase ship!"));
     return;
   }
-  // Credits first, then the ship; a failed second save puts the credits back.
+  // The credits and the ship are saved together or not at all.
   Table after = *before;
   frame::SettingsKeys(after).setCredits(credits - price);
-  Table oldOwned = r.size() >= size_t(frame::ship::OWNED) ? r[frame::ship::OWNED - 1] : Table();
-  bool ok = PlayerRecords::write(Record::settings, after);
-  if (ok) {
-    frame::setField(r, frame::ship::OWNED, "yes");
-    ok = PlayerRecords(frame::app()).save(Record::fleet);
-    if (!ok) {
-      frame::setField(r, frame::ship::OWNED, oldOwned);
-      PlayerRecords::write(Record::settings, *before);
-    }
-  }
-  if (!ok) {
+  Table fleet = ships();
+  frame::setField(fleet[size_t(shipcounter_ - 1)], frame::ship::OWNED, "yes");
+  if (!frame::saveAllOrNothing(
+          {{frame::fileOf(Record::settings), std::move(after)}, {Record::fleet, std::move(fleet)}})) {
     showShipMessage(tr("The purchase could not be saved. Nothing was charged."));
     return;
   }

@@ -49,12 +49,25 @@ void backdropUnderWindows(GalacticSession& s) {
   bool covered = top < wins.size();
   s.sector.GuiGroup->isVisible = !covered;
   if (s.sector.radarGroup) s.sector.radarGroup->isVisible = !covered;
+  holdPanels(covered);
   auto& back = s.windows.steppedBack;
   std::vector<std::string> beneath(wins.begin(), wins.begin() + std::ptrdiff_t(covered ? top : 0));
   for (const auto& w : back)
     if (std::find(beneath.begin(), beneath.end(), w) == beneath.end()) gui::setVisible(w, true);
   for (const auto& w : beneath) gui::setVisible(w, false);
   back = std::move(beneath);
+}
+
+// The shields cell shows what a tap on it would do: lowered shields, or
+// raised ones that a hit has emptied, show the lowered look; once raised
+// shields hold points again (recharge, repair, a new ship) the raised look
+// returns, so a tap "to raise" them never lowers them instead.
+void shieldCell(const GalacticSession& s) {
+  int icon = s.ship.shieldStatus == 2 && s.ship.shields > 0 ? 178 : 177;
+  auto c = gui::cell("RBAR", 1);
+  if (!c || c->icon == icon) return;
+  c->icon = icon;
+  gui::setCell("RBAR", 1, *c);
 }
 
 void halfRate(GalacticSession& s) {
@@ -64,12 +77,15 @@ void halfRate(GalacticSession& s) {
     gui::setCell("RBAR", 5, {181, "Special", true});
     s.play.deathRayEnabled = true;
   }
-  if (!at(s.sector.enemy, s.sector.enemywithfocus) && s.mission.missionID == 0) setNewEnemyFocus();
+  // A focus on a ship that is gone is no focus.
+  GalacticObject* focus = at(s.sector.enemy, s.sector.enemywithfocus);
+  if ((!focus || focus->isdead) && s.mission.missionID == 0) setNewEnemyFocus();
   trainingClockStep();
   liberationStep();
   hullCriticalStep();
   bar("energybar", s.ship.energy, s.ship.maxenergy, 180);
   bar("shieldbar", s.ship.shieldStatus == 1 ? 0 : s.ship.shields, s.ship.maxshields, 180);
+  shieldCell(s);
   bar("hullbar", s.ship.shiphull, s.ship.maxhull, 180);
   bar("turbobar", s.ship.shipturbo, s.ship.maxturbo, 100);
   if (s.ship.player && s.ship.player->position()) {
@@ -133,7 +149,9 @@ bool flight(GalacticSession& s) {
       if (s.ship.energy > 400) {
         s.ship.useTurbo = true;
         updateStatus("Max Impulse Engaged!");
-        playNamed("supercruisesound");
+        // One cruise sound at a time: an arming while it still plays adds none.
+        auto& cruise = s.sector.sounds["supercruisesound"];
+        if (!cruise || eng::rt().audio().soundOn(s.play.super) != cruise) s.play.super = playNamed("supercruisesound");
         s.ship.playerMaxSpeed = s.ship.turboMaxSpeed;
       } else {
         s.ship.playerMaxSpeed = s.ship.shipMaxSpeed;

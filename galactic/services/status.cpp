@@ -9,6 +9,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "galactic/session.h"
+#include "galactic/windows/trade.h"
 #include "galactic/world/ship_figures.h"
 
 namespace galactic {
@@ -27,6 +28,27 @@ void updateEnemies() {
   gui::setCaption("cmd", line);
 }
 
+namespace {
+
+// Every shown text has its own revert; an earlier one may end a later text.
+// The sun's burn goes on until the ship leaves it, and so does its line, so
+// that a player without sound still sees why the hull drains.
+void armRevert() {
+  session().play.updatetimer = after(7500, [] {
+    if (!hasSession()) return;
+    auto& s = session();
+    s.play.updatetimer = 0;
+    if (s.play.sunCollision) {
+      if (gui::caption("cmd") != RADIATION_LINE) gui::setCaption("cmd", RADIATION_LINE);
+      armRevert();
+      return;
+    }
+    updateEnemies();
+  });
+}
+
+}  // namespace
+
 void updateStatus(const std::string& text) {
   auto& s = session();
   if (s.ship.energy < 1) return;
@@ -38,18 +60,16 @@ void updateStatus(const std::string& text) {
   gui::setCaption("cmd", text);
   gui::setOpacity("cmd", 0.95f);
   playNamed("typingsound");
-  // Every shown text has its own revert; an earlier one may end a later text.
-  s.play.updatetimer = after(7500, [] {
-    if (!hasSession()) return;
-    session().play.updatetimer = 0;
-    updateEnemies();
-  });
+  armRevert();
 }
 
 void updateCargo() {
   auto& s = session();
   auto& a = frame::app();
-  if (auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo)) a.myCargo = *fresh;
+  // A file that gives nothing leaves the hold empty; one that does not decode
+  // or holds lots no hold could carry is kept aside by the trade window's check.
+  a.myCargo = frame::Table::array();
+  loadHold();
   double sum = cargoInUse(a.myCargo);
   gui::setValue("CARGO", sum == 0 || s.ship.maxcargo <= 0 ? 0 : sum / s.ship.maxcargo);
 }

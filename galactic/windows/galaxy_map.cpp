@@ -26,8 +26,23 @@ auto& work() { return session().windows.galaxyMap; }
 
 std::string labelName(int i) { return "s" + std::to_string(i); }
 
-double freed(int sector) {
-  return frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", sector);
+bool freed(int sector) {
+  return frame::SettingsView(frame::app().mySettings).perObjectFlag("unlockedSystems", sector);
+}
+
+// The label under a point of the screen, 0 none. Neighbouring labels
+// overlap, so of those under the point the one whose middle is nearest wins:
+// a tap on a name chooses that name, not the one drawn over its edge.
+int labelAt(float x, float y) {
+  int best = 0;
+  float bestD = 0;
+  for (int i = 1; i <= 39; ++i) {
+    auto b = gui::bounds(labelName(i));
+    if (!b || !b->contains(x, y)) continue;
+    float d = std::hypot(b->x + b->w / 2 - x, b->y + b->h / 2 - y);
+    if (!best || d < bestD) best = i, bestD = d;
+  }
+  return best;
 }
 
 }  // namespace
@@ -87,7 +102,7 @@ void showGalacticMap() {
       continue;
     }
     if (i == here) hereRow = row;
-    bool reachable = freed(i) > 0 || (i > 1 && freed(i - 1) > 0);
+    bool reachable = freed(i) || (i > 1 && freed(i - 1));
     gui::ButtonOptions b;
     b.x = gui::Len(float((row->mapX - 65) / 2.03));
     b.y = gui::Len(float((row->mapY - 50) / 2.05));
@@ -103,10 +118,7 @@ void showGalacticMap() {
     b.captionEdge = true;
     // Sectors not yet freed are dimmed, not so far that their names fade
     // into the galaxy's bright core.
-    b.opacity = i == here || freed(i) >= 1 ? 1.f : 0.75f;
-    b.onPress = [i](const gui::Event&) {
-      if (hasSession()) sectorLabelPressed(i);
-    };
+    b.opacity = i == here || freed(i) ? 1.f : 0.75f;
     gui::newButton(labelName(i), g, b);
     std::optional<eng::Vec2> end = routeJoint(labelName(i));
     if (reachable && i > 1 && previous && end) {
@@ -135,6 +147,11 @@ void showGalacticMap() {
   }
 
   gui::ScrollViewOptions v = pictureView(st.content, "99%");
+  // The view takes every touch on the map, so a label's press comes from it.
+  v.onPress = [](const gui::Event& e) {
+    if (!hasSession()) return;
+    if (int i = labelAt(e.x, e.y)) sectorLabelPressed(i);
+  };
   gui::newScrollView("MY_SCROLLVIEW", "WIN_MAP", v);
   if (hereRow)
     if (auto vb = gui::bounds("MY_SCROLLVIEW")) {

@@ -92,6 +92,7 @@ void build(int second, int head, const std::string& text, const std::string& voi
     (second ? session().play.panel2Timer : session().play.panel1Timer) = 0;
     second ? closeCharacterWindow2() : closeCharacterWindow();
   });
+  if (s.sector.GuiGroup && !s.sector.GuiGroup->isVisible) eng::rt().timers().pause(timer, eng::nowMs());
 }
 
 void close(const char* win, const char* head, eng::TimerHandle& timer) {
@@ -124,6 +125,16 @@ void closeCharacterWindow() {
 }
 void closeCharacterWindow2() {
   if (hasSession()) close("WIN_CHAR2", "IMG_HEAD2", session().play.panel2Timer);
+}
+
+void holdPanels(bool held) {
+  auto& p = session().play;
+  auto& timers = eng::rt().timers();
+  for (eng::TimerHandle t : {p.panel1Timer, p.panel2Timer}) {
+    if (!t) continue;
+    if (held) timers.pause(t, eng::nowMs());
+    else timers.resume(t, eng::nowMs());
+  }
 }
 
 }  // namespace galactic

@@ -156,7 +156,7 @@ void loadNewShip(int row, int) {
   playNamed("engineSound");
   const auto& r = viewed();
   using namespace frame::gship;
-  std::string name = frame::textField(r, NAME), cls = frame::textField(r, CLASS);
+  std::string name = frame::galacticShipName(r), cls = frame::textField(r, CLASS);
   gui::setCaption("WIN_SHIP_SALES", name + " " + cls);
   std::string price;
   if (viewedOwned()) {
@@ -259,7 +259,7 @@ void buyShip() {
   keys.setCurrentShip(work().shipcounter);
   frame::Table ships = fleet();
   frame::setField(ships[size_t(work().shipcounter - 1)], frame::gship::OWNED, "yes");
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
     showShipMessage(purchaseNotSaved().c_str());
     return;
   }
@@ -281,7 +281,7 @@ void sellShip() {
   frame::setField(ships[size_t(work().shipcounter - 1)], frame::gship::OWNED, "no");
   int flown = flownAfterSale(ships, currentShipIndex());
   keys.setCurrentShip(flown);
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
     showShipMessage(SALE_NOT_SAVED);
     return;
   }

@@ -1,5 +1,6 @@
 // The ship's damage model, its collision dispatch, death and respawn.
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 #include "engine/tilemap/tilemap.h"
@@ -7,6 +8,10 @@
 #include "frame/player_records.h"
 #include "galactic/flight/listeners.h"
 #include "galactic/services/console.h"
+#include "galactic/services/status.h"
+#include "galactic/windows/docking.h"
+#include "galactic/windows/panels.h"
+#include "harness/widget_harness.h"
 #include "gcombat_fixture.h"
 
 using gplaytest::CombatFixture;
@@ -85,7 +90,7 @@ TEST_F(ScenarioGalacticDamage, TheFatalHitEndsTheLifeAndTheShipReturnsAtTheYardW
   h->advance(4400);
   EXPECT_FALSE(s.play.theygotme);
   EXPECT_TRUE(s.ship.docked);
-  EXPECT_EQ(s.windows.objectSelect, "S~" + std::to_string(base(yard).id));
+  EXPECT_EQ(s.windows.objectSelect, (galactic::Selection{galactic::SelectionKind::shipyard, base(yard).id}));
   EXPECT_EQ(s.ship.shiphull, s.ship.maxhull);
   EXPECT_TRUE(gui::exists("WIN_SHIPYARD"));
   h->step(3);
@@ -134,6 +139,26 @@ TEST_F(ScenarioGalacticDamage, DyingInAMissionCountsOnlyTheMissionShipsStillFlyi
   EXPECT_TRUE(salvage.alive());
   EXPECT_EQ(setting("reputation"), 1);
   EXPECT_EQ(s.mission.missionID, 0);
+}
+
+TEST_F(ScenarioGalacticDamage, DyingInAMissionLetsGoOfAMissionShipInFocusSoTheNextTargetIsTaken) {
+  auto& s = gs();
+  galactic::closeCharacterWindow();
+  auto& raider = addShip(away(900));
+  auto& local = addShip(away(-1500));
+  raider.inMission = 4;
+  s.mission.missionID = 4;
+  s.sector.enemywithfocus = raider.index;
+  setShip(0, 0, 10, 2);
+  galactic::addDamage(1000);
+  h->advance(1600);  // the end of this life
+  ASSERT_EQ(s.mission.missionID, 0) << "the mission failed";
+  ASSERT_TRUE(raider.isdead);
+  EXPECT_NE(s.sector.enemywithfocus, raider.index) << "no focus on a ship that is gone";
+  h->advance(300);
+  auto* focus = galactic::at(s.sector.enemy, s.sector.enemywithfocus);
+  ASSERT_TRUE(focus) << "the refocus takes a target";
+  EXPECT_TRUE(!focus->isdead && focus->alive()) << "one still flying, such as slot " << local.index;
 }
 
 TEST_F(ScenarioGalacticDamage, ShotsMinesAndAsteroidsGoThroughTheDispatch) {
@@ -232,9 +257,9 @@ TEST_F(ScenarioGalacticDamage, ASunBurnsEveryOneAndAHalfSecondsUntilLeftAndDocki
 
   // Docking ends the radiation as leaving would.
   galactic::onPlayerCollision(event(s.ship.player, sun));
-  s.windows.objectSelect = "S~0";
+  s.windows.objectSelect = {galactic::SelectionKind::shipyard, 0};
   for (auto& o : s.sector.starbases)
-    if (o && o->type == galactic::Kind::shipyard) s.windows.objectSelect = "S~" + std::to_string(o->id);
+    if (o && o->type == galactic::Kind::shipyard) s.windows.objectSelect = {galactic::SelectionKind::shipyard, o->id};
   s.ship.playerVelX = s.ship.playerVelY = 0;
   galactic::dockingRequest();
   ASSERT_TRUE(s.ship.docked);
@@ -249,7 +274,7 @@ TEST_F(ScenarioGalacticDamage, DockingRequestRefusals) {
   int yardId = 0;
   for (auto& o : s.sector.starbases)
     if (o && o->type == galactic::Kind::shipyard) yardId = o->id;
-  s.windows.objectSelect = "S~" + std::to_string(yardId);
+  s.windows.objectSelect = {galactic::SelectionKind::shipyard, yardId};
   s.ship.playerVelX = 6;
   galactic::dockingRequest();
   EXPECT_FALSE(s.ship.docked) << "too fast";
@@ -295,4 +320,81 @@ TEST_F(ScenarioGalacticDamage, AssaultAndRespawnScreensAtFourShapes) {
     EXPECT_TRUE(gui::exists("WIN_SHIPYARD")) << tag;
     h->screenshot("galactic-respawn-" + tag + ".png");
   }
+}
+
+// Emptied shields show the shields cell lowered; once they hold points again
+// the cell shows their state once more, so a tap on it lowers raised shields
+// rather than "raising" them.
+TEST_F(ScenarioGalacticDamage, TheShieldsCellShowsRaisedShieldsOnceTheyHoldPointsAgain) {
+  auto& s = gs();
+  frame::SettingsKeys(settings()).setDifficulty("normal");
+  struct Road {
+    const char* name;
+    std::function<void()> refill;
+  };
+  const Road roads[] = {
+      {"recharge", [&] { h->runUntil([&] { return s.ship.shields > 0; }, 20000, "the shields to recharge"); }},
+      {"repair kit",
+       [&] {
+         settings()["shieldrepairs"] = 1;
+         harness::tapCell(*h, "RBAR", 3);
+       }},
+      {"respawn",
+       [&] {
+         s.ship.shiphull = 1;
+         galactic::addDamage(5000);
+         h->advance(1500 + 4000 + 300);
+         ASSERT_TRUE(s.ship.docked);
+         galactic::closeWindowRepair();
+         galactic::closeWindowShipyard();
+         // The new ship comes with full energy; its shields fill as they recharge.
+         h->runUntil([&] { return s.ship.shields > 0; }, 20000, "the shields to recharge");
+       }},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    setShip(10, 2000, 100000, 2);
+    h->step(2);
+    galactic::addDamage(100);
+    ASSERT_EQ(s.ship.shields, 0);
+    h->step(2);
+    EXPECT_EQ(gui::cell("RBAR", 1)->icon, 177) << "emptied shields look lowered";
+    r.refill();
+    h->step(2);
+    ASSERT_GT(s.ship.shields, 0);
+    EXPECT_EQ(s.ship.shieldStatus, 2);
+    EXPECT_EQ(gui::cell("RBAR", 1)->icon, 178);
+    harness::tapCell(*h, "RBAR", 1);
+    EXPECT_EQ(s.ship.shieldStatus, 1) << "the tap lowers the shields the cell shows raised";
+    EXPECT_EQ(gui::cell("RBAR", 1)->icon, 177);
+    harness::tapCell(*h, "RBAR", 1);
+    EXPECT_EQ(s.ship.shieldStatus, 2);
+  }
+}
+
+// The status line keeps the radiation warning as long as the ship is in the
+// sun's radiation, past the 7.5 s after which other texts give way; once the
+// ship has left, the enemy summary returns.
+TEST_F(ScenarioGalacticDamage, TheRadiationLineStaysWhileTheShipBurns) {
+  auto& s = gs();
+  setShip(2000, 2000, 1e7, 2);
+  auto at = ship();
+  galactic::SpawnRecord r;
+  r.type = galactic::Kind::sun;
+  r.itemx = at.x + 300;
+  r.itemy = at.y;
+  galactic::spawn(r);
+  h->step(2);
+  ASSERT_TRUE(s.play.sunCollision) << "the physics made no contact with the sun";
+  EXPECT_EQ(gui::caption("cmd"), galactic::RADIATION_LINE);
+  galactic::updateStatus("We should raise our shields!");
+  h->advance(20000);
+  ASSERT_TRUE(s.play.sunCollision);
+  EXPECT_EQ(gui::caption("cmd"), galactic::RADIATION_LINE);
+  EXPECT_LT(s.ship.shiphull, 1e7) << "the burn goes on";
+  s.ship.player->x = at.x - 20000;
+  h->step(2);
+  ASSERT_FALSE(s.play.sunCollision) << "the ship has left the radiation";
+  h->advance(7600);
+  EXPECT_NE(gui::caption("cmd"), galactic::RADIATION_LINE);
 }

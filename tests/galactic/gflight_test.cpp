@@ -163,6 +163,31 @@ TEST_F(ScenarioGalacticFlight, TurboEngagesOnThe201stFrameAndAnEmptyTankLocksThe
   EXPECT_GT(s.ship.shipturbo, 0);
 }
 
+TEST_F(ScenarioGalacticFlight, TheCruiseSoundPlaysOnceWhileItLastsHoweverOftenTheTurboArms) {
+  auto& s = gs();
+  s.ship.maxturbo = s.ship.shipturbo = 100;
+  s.ship.energy = s.ship.maxenergy = 1000;
+  s.ship.rechargeRate = 0;
+  auto plays = [&] {
+    int n = 0;
+    for (auto& p : h->sounds()) n += p.path == "sounds/supercruise.mp3";
+    return n;
+  };
+  auto arm = [&] {
+    s.ship.turbotime = true;
+    s.ship.turbotimer = 200;
+    frames(1);
+  };
+  arm();
+  ASSERT_EQ(plays(), 1);
+  ASSERT_TRUE(s.ship.useTurbo);
+  arm();
+  EXPECT_EQ(plays(), 1) << "armed again while it still plays";
+  h->advance(30000);  // long past its end
+  arm();
+  EXPECT_EQ(plays(), 2) << "over, it plays again";
+}
+
 TEST_F(ScenarioGalacticFlight, TheStickThrustsFrom70AndTheKnobAimsFrom60) {
   auto& s = gs();
   s.ship.energy = 50;

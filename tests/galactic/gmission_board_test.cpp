@@ -174,6 +174,18 @@ TEST_P(ScenarioGalacticJobsShots, BoardBriefingAndStepAtEachShape) {
   harness::tapWidget(*h, "CMD_ACCEPT");
   h->step(4);
   h->screenshot("gmission_briefing_" + shape + ".png");
+  // The briefing's icons only show the way: a tap on one changes nothing.
+  auto view = gui::bounds("MY_SCROLLVIEW2");
+  ASSERT_TRUE(view);
+  int nav = gs().play.navPoint, shown = 0;
+  for (size_t i = 1; i <= gs().sector.starbases.size(); ++i)
+    if (auto b = gui::bounds("a" + std::to_string(i)); b && view->contains(b->x + b->w / 2, b->y + b->h / 2)) {
+      h->tap(b->x + b->w / 2, b->y + b->h / 2);
+      ++shown;
+    }
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(gs().play.navPoint, nav);
+  EXPECT_TRUE(gui::exists("WIN_MISSIONS"));
   closeWindowMission();
   // Flown to the mission point, the step's objects are in sight.
   auto& s = gs();
