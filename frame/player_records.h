@@ -121,9 +121,6 @@ public:
   // of table, is set aside as "<name>.bad" first, so the player's data can
   // still be recovered.
   void loadOrCreate(Record r, const std::function<Table()>& defaults);
-  // As loadOrCreate, without writing: when the file reads as nothing the held
-  // copy becomes the defaults; true when it came from the file.
-  bool reloadOrReset(Record r, const std::function<Table()>& defaults);
 
   // Fresh copies: every call reads the file again; nothing when it is
   // missing, does not decode or holds the wrong kind of table.
