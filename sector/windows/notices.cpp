@@ -35,13 +35,6 @@ bool stillPlaying(const std::weak_ptr<eng::Lifetime>& w) {
   return l && l->alive() && res() && res()->session == l;
 }
 
-// The strip that is showing; a timer of an older strip leaves a newer one alone.
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  uint64_t stripSerial = 0;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("sector.windows.notices"); }
-
 void openNotice(const std::string& text, bool clearsSmessage, double tapDelay) {
   auto& s = sectorState();
   s.guardedNotice = clearsSmessage;
@@ -133,9 +126,9 @@ void showCharacterWindow(int head, const std::string& text, double time) {
   t.align = "left";
   t.border = gui::Border{"normal", 4, 1, {0, 0, 0, 0.25f}, {0.4f, 0.6f, 0.8f, 0.5f}};
   gui::newTextBox("TXT_MESSAGE", "WIN_CHAR", t);
-  uint64_t serial = ++fileState().stripSerial;
+  uint64_t serial = ++session().messageStrip.serial;
   after(time > 0 ? time : 5000, [serial] {
-    if (serial == fileState().stripSerial) closeCharacterWindow();
+    if (serial == session().messageStrip.serial) closeCharacterWindow();
   });
 }
 
