@@ -3,13 +3,16 @@
 // sector in battle, each printing the median and worst cost of a frame's
 // update and of its render and the peak memory; and the hub's load of the
 // player's records, timed on its own; and the map engine placing many objects
-// of one name, as a restored sector of a huge population does.
+// of one name, as a restored sector of a huge population does; and the
+// widget kit laying out a list of many rows.
 //   quorvane_bench [FRAMES [MISSION]]            the sector case (default 600, 76)
 //   quorvane_bench galactic [FRAMES [SECTOR]]    the galactic case (default: the busiest sector)
 //   quorvane_bench hub [RUNS]                    the hub load (default 50)
 //   quorvane_bench names [COUNT]                 COUNT objects of one name placed on a map
 //                                                (default 100,000); exits 1 past its bound
-//   quorvane_bench all [FRAMES]                  all four
+//   quorvane_bench list [ROWS]                   a list of ROWS rows laid out (default 100,000);
+//                                                exits 1 past its bound
+//   quorvane_bench all [FRAMES]                  all five
 #include <sys/resource.h>
 #include <time.h>
 
@@ -36,6 +39,7 @@
 #include "frame/translations.h"
 #include "bench_battle.h"
 #include "bench_galactic.h"
+#include "bench_list.h"
 #include "bench_map.h"
 #include "galactic/session.h"
 #include "harness/harness.h"
@@ -208,6 +212,7 @@ int main(int argc, char** argv) {
   else if (what == "galactic") galacticCase(std::max(30, arg(0, 600)), std::clamp(arg(1, 0), 0, 39));
   else if (what == "hub") hubCase(std::max(1, arg(0, 50)));
   else if (what == "names") return bench::placeManyOfOneName(std::max(1, arg(0, 100000))) ? 0 : 1;
+  else if (what == "list") return bench::layOutLongList(std::max(2, arg(0, 100000))) ? 0 : 1;
   else if (what == "all") {
     int frames = std::max(30, arg(0, 600));
     sectorCase(frames, 76);
@@ -217,8 +222,10 @@ int main(int argc, char** argv) {
     hubCase(50);
     std::printf("\n");
     if (!bench::placeManyOfOneName(100000)) return 1;
+    std::printf("\n");
+    if (!bench::layOutLongList(100000)) return 1;
   } else {
-    std::fprintf(stderr, "usage: quorvane_bench [sector|galactic|hub|names|all] [FRAMES|RUNS|COUNT] [MISSION|SECTOR]\n");
+    std::fprintf(stderr, "usage: quorvane_bench [sector|galactic|hub|names|list|all] [FRAMES|RUNS|COUNT|ROWS] [MISSION|SECTOR]\n");
     return 2;
   }
   return 0;

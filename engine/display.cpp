@@ -338,7 +338,7 @@ float textPixelScale() { return Runtime::exists() ? std::max(1.f, rt().content()
 }  // namespace
 
 float Text::width() const {
-  if (!Runtime::exists()) return 0;
+  if (!Runtime::exists() || text.size() > MAX_DRAWN_TEXT_BYTES) return 0;
   float ps = textPixelScale();
   auto tex = rt().textures().text(textKey(*this, ps));
   if (!tex) return 0;
@@ -346,13 +346,14 @@ float Text::width() const {
 }
 
 float Text::height() const {
-  if (!Runtime::exists()) return 0;
+  if (!Runtime::exists() || text.size() > MAX_DRAWN_TEXT_BYTES) return 0;
   float ps = textPixelScale();
   auto tex = rt().textures().text(textKey(*this, ps));
   return tex ? tex->pixelHeight / ps : 0;
 }
 
 void Text::draw(RenderContext& rc, const Affine& world, float a) const {
+  if (text.size() > MAX_DRAWN_TEXT_BYTES) return;
   float ps = textPixelScale();
   auto tex = rc.cache.text(textKey(*this, ps));
   if (!tex) return;

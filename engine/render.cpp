@@ -131,6 +131,10 @@ _TTF_Font* TextureCache::font(const std::string& name, int pixelSize, bool cjk) 
 }
 
 TexturePtr TextureCache::text(const TextKey& key) {
+  if (key.text.size() > MAX_DRAWN_TEXT_BYTES) {
+    logOnce("a text too long for any screen was not drawn");
+    return nullptr;
+  }
   auto it = texts_.find(key);
   if (it != texts_.end()) return it->second;
   if (texts_.size() > 4000) texts_.clear();  // bound the cache; texts are cheap to redo

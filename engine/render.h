@@ -24,6 +24,12 @@ struct TextKey {
   }
 };
 
+// More text than the largest screen shows at the smallest size (1920 x 1080
+// pixels of 6 x 12-pixel glyphs is under 29,000 characters of one byte) is
+// refused unrendered: the font library cannot lay out megabytes in one
+// texture, and nothing a player could read is lost.
+constexpr size_t MAX_DRAWN_TEXT_BYTES = 32 * 1024;
+
 // Loads and caches pictures, fonts and rendered text for one renderer. A
 // software cache keeps pictures as pixels for the software rasteriser
 // instead of handing them to the renderer.
@@ -35,7 +41,8 @@ public:
   // Picture from the resource folder; the "@2x" variant is taken when it exists
   // and the display scale is 1 or more. Nothing when the file is missing.
   TexturePtr image(const std::string& path);
-  // Rendered white text (tinted when drawn); pixel sizes.
+  // Rendered white text (tinted when drawn); pixel sizes. Nothing for an
+  // empty text or one longer than MAX_DRAWN_TEXT_BYTES.
   TexturePtr text(const TextKey& key);
   void setDisplayScale(float s) { displayScale_ = s; }
   float displayScale() const { return displayScale_; }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/config.h"
@@ -196,6 +197,12 @@ LoadResult loadTable2Status(const std::string& name) {
   }
   auto& s = readyState();
   removeStaleTemp(name);
+  std::error_code sizeError;
+  auto bytes = fs::file_size(eng::documentPath(name), sizeError);
+  if (!sizeError && bytes > MAX_SAVED_FILE_BYTES) {
+    r.status = LoadStatus::undecodable;
+    return r;
+  }
   auto text = eng::readFile(eng::documentPath(name));
   if (!text) {
     r.status = LoadStatus::missing;
@@ -214,16 +221,38 @@ LoadResult loadTable2Status(const std::string& name) {
     }
     json = *plain;
   }
-  auto j = Table::parse(json, nullptr, false);
-  if (j.is_discarded()) {
+  auto j = parseRecord(json);
+  if (!j) {
     r.status = LoadStatus::undecodable;
-  } else if (!j.is_object() && !j.is_array()) {
+  } else if (!j->is_object() && !j->is_array()) {
     r.status = LoadStatus::notATable;
   } else {
     r.status = LoadStatus::ok;
     r.table = std::move(j);
   }
   return r;
+}
+
+std::optional<Table> parseRecord(const std::string& json) {
+  // The parser keeps the last of two equal keys without a word; the keys of
+  // each open table are tracked to see it.
+  std::vector<std::unordered_set<std::string>> open;
+  bool twice = false;
+  auto seen = [&](int, nlohmann::json::parse_event_t e, Table& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    if (e == E::object_start) {
+      open.emplace_back();
+    } else if (e == E::object_end) {
+      if (!open.empty()) open.pop_back();
+    } else if (e == E::key && !open.empty() && !twice) {
+      const std::string& k = parsed.get_ref<const std::string&>();
+      if (!open.back().insert(k).second) twice = true;
+    }
+    return true;
+  };
+  auto j = Table::parse(json, seen, false);
+  if (j.is_discarded() || twice) return std::nullopt;
+  return j;
 }
 
 std::optional<Table> loadTable2(const std::string& name) { return loadTable2Status(name).table; }

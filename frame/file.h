@@ -5,6 +5,7 @@
 // and IV, PKCS#7 padding, one line of Base64). Every call is synchronous and
 // handles one whole file; the storage keeps no state beyond the switch and
 // the pass phrase, both held by the current runtime.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -30,10 +31,20 @@ enum class LoadStatus {
   ok,
   missing,       // no such file, or it cannot be opened
   empty,         // the file holds no text
-  undecodable,   // not Base64, does not decipher, or not valid JSON
+  undecodable,   // not Base64, does not decipher, not valid JSON, a key
+                 // written twice, or far larger than any record we write
   notATable,     // valid JSON, but not an object or array
   refusedName,   // the name could reach outside the documents folder
 };
+
+// No record the game writes comes near this (the largest, a crowded saved
+// sector, is a few hundred kilobytes); a bigger file is refused unread, so a
+// damaged one cannot take the memory that decoding it whole would.
+constexpr std::size_t MAX_SAVED_FILE_BYTES = 4u << 20;
+
+// The JSON text as a table, or nothing when it is not valid JSON or a table
+// in it holds one key twice (which value counts would be a guess).
+std::optional<Table> parseRecord(const std::string& json);
 
 struct LoadResult {
   std::optional<Table> table;

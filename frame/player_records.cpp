@@ -1,9 +1,12 @@
 #include "frame/player_records.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
+#include "frame/credentials.h"
 #include "frame/records.h"
 
 namespace frame {
@@ -45,9 +48,17 @@ int checkedInt(const Table& rec, const std::string& key, int fallback) {
   return int(v);
 }
 
+bool isCredential(const std::string& text, std::size_t max) {
+  if (text.size() > max) return false;
+  for (char c : text)
+    if (c == '\0' || !std::strchr(CREDENTIAL_CHARS, c)) return false;
+  return true;
+}
+
 // ---- settings keys ----
 
-std::string SettingsView::difficulty() const { return textKey(*t_, "difficulty", "normal"); }
+Difficulty SettingsView::difficulty() const { return difficultyOf(difficultyWord()); }
+std::string SettingsView::difficultyWord() const { return textKey(*t_, "difficulty", "normal"); }
 void SettingsKeys::setDifficulty(const std::string& d) { (*w_)["difficulty"] = d; }
 
 namespace {
@@ -56,15 +67,23 @@ constexpr double ANY = HUGE_VAL;
 
 double SettingsView::crystals() const { return checkedNumber(*t_, "crystals", 0, -ANY, ANY); }
 void SettingsKeys::setCrystals(double v) { (*w_)["crystals"] = numberValue(v); }
-double SettingsView::credits() const { return checkedNumber(*t_, "credits", 0, -ANY, ANY); }
-void SettingsKeys::setCredits(double v) { (*w_)["credits"] = numberValue(v); }
+double SettingsView::credits() const { return checkedNumber(*t_, "credits", 0, 0, CREDITS_LIMIT); }
+void SettingsKeys::setCredits(double v) {
+  (*w_)["credits"] = numberValue(std::isfinite(v) ? std::clamp(v, 0.0, CREDITS_LIMIT) : 0);
+}
 double SettingsView::prestige() const { return checkedNumber(*t_, "prestige", 0, -ANY, ANY); }
 void SettingsKeys::setPrestige(double v) { (*w_)["prestige"] = numberValue(v); }
-int SettingsView::rank() const { return checkedInt(*t_, "rank", 1); }
+int SettingsView::rank() const { return std::clamp(checkedInt(*t_, "rank", 1), 1, RANK_COUNT); }
 void SettingsKeys::setRank(int v) { (*w_)["rank"] = v; }
-std::string SettingsView::playerName() const { return textKey(*t_, "playername"); }
+std::string SettingsView::playerName() const {
+  std::string v = textKey(*t_, "playername");
+  return isCredential(v, NAME_LIMIT) ? v : "";
+}
 void SettingsKeys::setPlayerName(const std::string& v) { (*w_)["playername"] = v; }
-std::string SettingsView::password() const { return textKey(*t_, "password"); }
+std::string SettingsView::password() const {
+  std::string v = textKey(*t_, "password");
+  return isCredential(v, PASSWORD_LIMIT) ? v : "";
+}
 void SettingsKeys::setPassword(const std::string& v) { (*w_)["password"] = v; }
 std::string SettingsView::language() const { return textKey(*t_, "language"); }
 void SettingsKeys::setLanguage(const std::string& v) { (*w_)["language"] = v; }
@@ -84,6 +103,8 @@ double SettingsView::perObject(const std::string& list, int i) const {
   const Table& v = (*it)[size_t(i - 1)];
   return v.is_number() && std::isfinite(v.get<double>()) ? v.get<double>() : 0;
 }
+
+bool SettingsView::perObjectFlag(const std::string& list, int i) const { return perObject(list, i) == 1; }
 
 void SettingsKeys::setPerObject(const std::string& list, int i, double v) {
   if (i < 1) return;

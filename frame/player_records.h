@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/app_state.h"
+#include "frame/difficulty.h"
 #include "frame/file.h"
 
 namespace frame {
@@ -40,23 +41,35 @@ class SettingsView {
 public:
   explicit SettingsView(const Table& t) : t_(&t) {}
 
-  std::string difficulty() const;  // "easy", "normal" or "hard" as stored; "normal" when absent
+  Difficulty difficulty() const;      // Normal when absent
+  std::string difficultyWord() const;  // as stored, for the screen that writes it back
   double crystals() const;         // 0 when absent
-  double credits() const;
+  double credits() const;          // 0 to CREDITS_LIMIT; 0 when absent or outside
   double prestige() const;
-  int rank() const;  // 1 when absent; callers keep their own bounds
-  std::string playerName() const;  // "playername"
-  std::string password() const;    // never log it
+  int rank() const;  // 1 to RANK_COUNT; 1 when absent, the nearest end past either
+  // "playername" and "password" within the credential rule, else "" (unset);
+  // never log the password.
+  std::string playerName() const;
+  std::string password() const;
   std::string language() const;    // the display name, "English"
   int controlMode() const;         // "taptofire": 0 when absent
   int currentShip() const;         // 1 to 20; anything else reads as 1
   // Entry i (from 1) of a per-object list ("unlockedSystems", for one); 0
   // when the list or the entry is absent or not a finite number.
   double perObject(const std::string& list, int i) const;
+  // A per-object flag ("unlockedSystems", "unlockedJumpgates"): set exactly
+  // when the entry is 1. Writers write only 0 or 1, so any other value is
+  // damage and reads as not set.
+  bool perObjectFlag(const std::string& list, int i) const;
 
 protected:
   const Table* t_;
 };
+
+// Far above any fortune play can make; a stored value past it is damage.
+constexpr double CREDITS_LIMIT = 1e12;
+// The rank table's length: the titles and the badges 241 to 253.
+constexpr int RANK_COUNT = 13;
 
 // Typed writing as well. Whole numbers are written without a fraction.
 class SettingsKeys : public SettingsView {
@@ -65,7 +78,7 @@ public:
 
   void setDifficulty(const std::string& d);
   void setCrystals(double v);
-  void setCredits(double v);
+  void setCredits(double v);  // kept within 0 to CREDITS_LIMIT
   void setPrestige(double v);
   void setRank(int v);
   void setPlayerName(const std::string& v);

@@ -1,6 +1,7 @@
 // The default content of the player's records: the mission list, both
 // fleets, the ship descriptions, the fresh settings record and the galactic
 // keys of the version-2 step. Numbers are written as the files hold them.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -416,6 +417,37 @@ std::string textField(const Table& row, int field, const std::string& fallback) 
   if (!row.is_array() || field < 1 || size_t(field) > row.size()) return fallback;
   const Table& v = row[size_t(field - 1)];
   return v.is_string() ? v.get<std::string>() : fallback;
+}
+
+namespace {
+
+// The text's first `max` bytes, short of a character the cut would split.
+std::string cutToWhole(std::string s, size_t max) {
+  if (s.size() <= max) return s;
+  size_t end = max;
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xc0) == 0x80) --end;
+  s.resize(end);
+  return s;
+}
+
+}  // namespace
+
+std::string shipName(const Table& row) {
+  static const size_t longest = [] {
+    size_t m = TYPED_SHIP_NAME_MAX;
+    for (int k = 1; k <= FLEET_FIRST_WRITTEN; ++k) m = std::max(m, textField(defaultFleetRow(k), ship::NAME).size());
+    return m;
+  }();
+  return cutToWhole(textField(row, ship::NAME), longest);
+}
+
+std::string galacticShipName(const Table& row) {
+  static const size_t longest = [] {
+    size_t m = 0;
+    for (int i = 1; i <= GALACTIC_COUNT; ++i) m = std::max(m, textField(defaultGalacticRow(i), gship::NAME).size());
+    return m;
+  }();
+  return cutToWhole(textField(row, gship::NAME), longest);
 }
 
 void setField(Table& row, int field, Table value) {

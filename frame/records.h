@@ -7,6 +7,7 @@
 // accessors here: a short row, a field of the wrong type, a number no field
 // can hold or a missing row reads as the field's default, so a damaged
 // record never crashes a reader.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,15 @@ double numKey(const Table& rec, const std::string& key, double fallback = 0);
 std::string textKey(const Table& rec, const std::string& key, const std::string& fallback = "");
 bool hasKey(const Table& rec, const std::string& key);
 
+// What the shops' rename inputs keep of a typed ship name.
+constexpr std::size_t TYPED_SHIP_NAME_MAX = 20;
+// A ship's name as shown, cut at a whole character to the longest a name of
+// its fleet can be: a shipped row's name, or in the sector fleet a typed one.
+std::string shipName(const Table& row);
+std::string galacticShipName(const Table& row);
+
 // A few named readers the screens use often.
 inline std::string shipClass(const Table& row) { return textField(row, ship::CLASS); }
-inline std::string shipName(const Table& row) { return textField(row, ship::NAME); }
 inline bool shipOwned(const Table& row) { return textField(row, ship::OWNED) == "yes"; }
 inline bool missionCompleted(const Table& row) { return textField(row, mission::COMPLETED) == "yes"; }
 inline bool galacticShipOwned(const Table& row) { return textField(row, gship::OWNED) == "yes"; }

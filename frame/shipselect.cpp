@@ -263,7 +263,8 @@ void ShipselectScene::create() {
   fleet.height = 40;
   fleet.fontSize = 26;
   fleet.scale = L.header;
-  fleet.caption = tr("Fleet") + ": " + textKey(a.mySettings, "fleet", "Auroran");
+  // The fleet the value selects, whatever text the record holds.
+  fleet.caption = tr("Fleet") + ": " + (textKey(a.mySettings, "fleet") == "Terran" ? "Terran" : "Auroran");
   fleet.onRelease = [](const gui::Event&) { switchFleet(); };
   gui::newShapeButton("cmdFleet", shipgroup, fleet);
 
@@ -544,9 +545,12 @@ void startHubAmbience() {
 
 eng::SheetPtr fleetSheet() { return run().fleetSheet; }
 
+std::string fleetSheetPath(const std::string& fleet) {
+  return fleet == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
+}
+
 eng::SheetPtr buildFleetSheet(const std::string& fleet) {
-  std::string path = fleet == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
-  run().fleetSheet = eng::newImageSheet(path, 128, 128, 160);
+  run().fleetSheet = eng::newImageSheet(fleetSheetPath(fleet), 128, 128, 160);
   return run().fleetSheet;
 }
 

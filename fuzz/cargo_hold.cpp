@@ -4,12 +4,17 @@
 // and selling a whole lot takes it out of the hold. Each row of the input is
 // also read as a galactic fleet row, as the upgrade window and the ship's
 // figures read one: levels stay 0 to the top level, gains and prices never
-// fall below 0, and every figure is finite.
+// fall below 0, and every figure is finite. The trade window's own load
+// takes the hold only when its lots can be real, else keeps the file as
+// "cg.json.bad" and reads it as empty; what it takes never sells for more
+// than the largest hold's worth.
 #include <cmath>
+#include <filesystem>
 
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "fuzz/support.h"
+#include "galactic/windows/trade.h"
 #include "galactic/windows/trade_rules.h"
 #include "galactic/windows/upgrades_rules.h"
 #include "galactic/world/ship_figures.h"
@@ -32,14 +37,44 @@ void expectUpgradesSound(const frame::Table& row) {
   (void)galactic::fillText(galactic::fillRatio(frame::Table::array({row}), f.maxcargo));
 }
 
+// The most any place pays for a unit is far below this.
+constexpr double PRICE_CEILING = 1e6;
+
+void expectTradeLoadSound(const std::string& bytes) {
+  namespace fs = std::filesystem;
+  std::string file = fuzz::documentsDir() + "/" + frame::files::CARGO;
+  std::error_code ec;
+  fs::remove(file + ".bad", ec);
+  fuzz::writeFile(file, bytes);
+  auto stored = frame::loadTable2(frame::files::CARGO);
+  bool real = stored && stored->is_array() && galactic::holdIsReal(*stored);
+  frame::app().myCargo = frame::Table::array();
+  galactic::loadHold();
+  const frame::Table& held = frame::app().myCargo;
+  if (real && held != *stored) fuzz::fail("a hold that can be real was not taken as it is");
+  if (!real && (!held.empty() || (stored && !fs::exists(file + ".bad"))))
+    fuzz::fail("a damaged hold was taken or not kept as cg.json.bad");
+  if (held.size() > 38) fuzz::fail("a hold of more lots than there are commodities");
+  double worth = 0;
+  for (const auto& lot : held) {
+    if (galactic::lotCommodity(lot, 2) == 0 || !(galactic::lotQuantity(lot) > 0)) fuzz::fail("a lot that cannot be real");
+    worth += galactic::tradeSum(PRICE_CEILING, galactic::lotQuantity(lot), 0, true).base;
+  }
+  if (!(worth <= PRICE_CEILING * (galactic::largestHold() + 1) * (1 + 1e-12)))
+    fuzz::fail("a hold that sells for more than the largest hold could hold");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::useHeadlessRuntime();
   frame::setEncryptedSaveData(false);
   fuzz::writeFile(fuzz::documentsDir() + "/" + frame::files::CARGO, fuzz::text(data, size));
+  expectTradeLoadSound(fuzz::text(data, size));
+  // The set-aside file back in place, as the other readers meet it.
+  fuzz::writeFile(fuzz::documentsDir() + "/" + frame::files::CARGO, fuzz::text(data, size));
   auto hold = frame::PlayerRecords::fresh(frame::Record::cargo);
-  if (!hold) return 0;
+  if (!hold) return fuzz::endOfInput(), 0;
   for (auto& row : *hold) expectUpgradesSound(row);
   if (!std::isfinite(galactic::cargoInUse(*hold)) || !std::isfinite(galactic::holdInUse(*hold)))
     fuzz::fail("room in use that is not finite");

@@ -4,23 +4,30 @@
 // restore receives stays on the map and the sprite sheets with finite
 // figures in their ranges, writing what was read and reading it again gives
 // the same record, and the objects built from it in a headless sector sit on
-// the map and go through the physics without fault. The input is plain JSON
-// (the cipher has its own target).
+// the map and go through the physics without fault. A list that lost a
+// group to the tolerances restores only while an enemy ship is left in it;
+// a damaged record never frees the sector nor pays; and no text on the
+// screen is longer than the engine draws. The input is plain JSON (the
+// cipher has its own target).
 #include <cmath>
 #include <filesystem>
 
+#include "engine/display.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/hub_load.h"
 #include "frame/main.h"
+#include "frame/player_records.h"
 #include "frame/translations.h"
 #include "fuzz/support.h"
 #include "galactic/gstartup.h"
 #include "galactic/save/sector_save.h"
 #include "galactic/session.h"
 #include "galactic/world/lifecycle.h"
+#include "galactic/world/upkeep.h"
 
 namespace {
 
@@ -103,6 +110,26 @@ void expectBuilt(const std::optional<SectorSave>& save) {
   expectPlaced(s.asteroids, "an asteroid");
 }
 
+// Whether the record's enemy list, as written, lost a group to the
+// tolerances: a trailing part, or a whole group of a kind not restored.
+bool lostGroups(const frame::Table& t) {
+  auto it = t.find("enemy");
+  if (it == t.end() || !it->is_array()) return false;
+  if (it->size() % galactic::ENEMY_GROUP != 0) return true;
+  for (size_t i = 0; i < it->size(); i += galactic::ENEMY_GROUP) {
+    const auto& k = (*it)[i];
+    if (k.is_string() && k != "enemy" && k != "platform" && k != "turret") return true;
+  }
+  return false;
+}
+
+void expectShortTexts(const eng::DisplayObject& o) {
+  if (auto* t = dynamic_cast<const eng::Text*>(&o); t && t->isVisible && t->text.size() > eng::MAX_DRAWN_TEXT_BYTES)
+    fuzz::fail("a text longer than any screen shows is on the screen");
+  if (o.isGroup())
+    for (auto& c : static_cast<const eng::Group&>(o).children()) expectShortTexts(*c);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -111,10 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = fuzz::text(data, size);
   frame::Table t = frame::Table::parse(text, nullptr, false);
   if (t.is_discarded()) return 0;
-  auto read = galactic::readSectorRecord(t);
+  // A key written twice is damage, whatever the parser would keep of it.
+  auto read = frame::parseRecord(text) ? galactic::readSectorRecord(t) : galactic::SectorRead{std::nullopt, "twice"};
   if (read.save.has_value() == !read.damage.empty()) fuzz::fail("a record both read and damaged, or neither");
   if (read.save) {
     expectSound(*read.save);
+    bool anyShip = false;
+    for (auto& e : read.save->enemy) anyShip = anyShip || e.kind == "enemy";
+    if (lostGroups(t) && !anyShip) fuzz::fail("a list that lost groups and kept no ship restored");
     frame::Table written = galactic::toTable(*read.save);
     auto again = galactic::readSectorSave(frame::Table::parse(written.dump()));
     if (!again || galactic::toTable(*again) != written) fuzz::fail("a record read back differs from what was written");
@@ -124,10 +155,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   fs::remove(file + ".bad", ec);
   fuzz::writeFile(file, text);
+  frame::SettingsKeys keys(frame::app().mySettings);
+  keys.setPerObject("unlockedSystems", 1, 0);
+  keys.setCredits(5000);
+  keys.setPrestige(100);
   galactic::warpToNewSector(1);
   expectBuilt(read.save);
+  // The liberation's own test, run at once rather than when the frame loop comes to it.
+  galactic::liberationStep();
+  if (!read.save && (keys.perObject("unlockedSystems", 1) != 0 || keys.credits() != 5000 || keys.prestige() != 100))
+    fuzz::fail("a damaged record freed the sector or paid");
   // Two frames of play put every body through the physics.
   for (int i = 0; i < 2; ++i) eng::rt().stepFrame();
+  expectShortTexts(eng::rt().stage());
   fuzz::endOfInput();
   return 0;
 }

@@ -1,9 +1,12 @@
 // Whatever JSON decodes, taken as each kind of record: every reader of rows
 // and keys, the row repairs and the migrations run on it in memory. Readers
-// give only checked values, a repaired row has its shape, and a repair of a
-// repaired record changes nothing.
+// give only checked values (credits within their one range, a rank within
+// the rank table, a flag set only by a 1), texts no longer than their use
+// shows (names and passwords within their rule, never cut), a repaired row
+// has its shape, and a repair of a repaired record changes nothing.
 #include <cmath>
 
+#include "frame/credentials.h"
 #include "frame/file.h"
 #include "frame/migrations.h"
 #include "frame/player_records.h"
@@ -31,6 +34,9 @@ void readRows(const Table& list) {
     int faction = frame::missionFaction(row);
     if (faction < 1 || faction > frame::FACTION_COUNT) fuzz::fail("a faction outside 1..7");
     (void)frame::shipOwned(row);
+    if (frame::shipName(row).size() > frame::TYPED_SHIP_NAME_MAX) fuzz::fail("a ship name longer than any shown");
+    if (frame::galacticShipName(row).size() > frame::TYPED_SHIP_NAME_MAX)
+      fuzz::fail("a galactic ship name longer than any shown");
     (void)frame::missionCompleted(row);
   }
 }
@@ -39,7 +45,15 @@ void readKeys(const Table& rec) {
   frame::SettingsView v(rec);
   for (double d : {v.crystals(), v.credits(), v.prestige(), v.perObject("unlockedSystems", 3)})
     if (!std::isfinite(d)) fuzz::fail("a settings number is not finite");
-  (void)v.rank();
+  if (v.credits() < 0 || v.credits() > frame::CREDITS_LIMIT) fuzz::fail("credits outside their range");
+  if (v.rank() < 1 || v.rank() > frame::RANK_COUNT) fuzz::fail("a rank outside the rank table");
+  for (const char* list : {"unlockedSystems", "unlockedJumpgates"})
+    for (int i = 1; i <= 3; ++i)
+      if (v.perObjectFlag(list, i) != (v.perObject(list, i) == 1)) fuzz::fail("a flag set by another value than 1");
+  std::string name = v.playerName(), password = v.password();
+  if (!frame::isCredential(name, frame::NAME_LIMIT) || !frame::isCredential(password, frame::PASSWORD_LIMIT))
+    fuzz::fail("a name or password outside the rule");
+  if (!name.empty() && name != frame::textKey(rec, "playername")) fuzz::fail("a stored name cut into another");
   (void)v.controlMode();
   if (v.currentShip() < 1 || v.currentShip() > frame::FLEET_COUNT) fuzz::fail("current ship outside 1..20");
   for (const char* k : {"timesrun", "upgradelevel", "prestige", "shieldrepairs"})

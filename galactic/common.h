@@ -22,9 +22,8 @@ inline double rnd(int64_t lo, int64_t hi) { return double(eng::rt().random().ran
 
 // The player's settings record as the app holds it ("st2.json").
 inline frame::Table& settingsT() { return frame::app().mySettings; }
-// The player's credits; a stored value that is not a number or is out of
-// reach reads as 0.
-inline double credits() { return frame::checkedNumber(settingsT(), "credits", 0, -1e15, 1e15); }
+// The player's credits, through the records' one reader.
+inline double credits() { return frame::SettingsView(settingsT()).credits(); }
 // Music is on unless the settings say otherwise ("music" other than 1).
 inline bool musicOn() { return frame::checkedInt(settingsT(), "music", 1) == 1; }
 
@@ -56,6 +55,7 @@ inline std::weak_ptr<GalacticObject> weakOf(const GalacticObject& o) {
 inline void cancelFire(GalacticObject& o) {
   if (o.timer) eng::cancelTimer(o.timer);
   o.timer = 0;
+  o.fireTarget.reset();
 }
 
 // A picture leaves the map: no more collision events, off the tile map (or

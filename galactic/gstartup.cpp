@@ -397,7 +397,7 @@ void makeConsole(GalacticSession& s) {
   c.y = lowTop + (low / 3 - cargoH) / 2;
   gui::newProgressBar("CARGO", "WIN_PANEL", c);
   float lineH = std::min(22 * k, low / 3);
-  auto name = consoleLabel(0, lowTop + low / 3 + (low / 3 - lineH) / 2, shipField(frame::gship::NAME), 12);
+  auto name = consoleLabel(0, lowTop + low / 3 + (low / 3 - lineH) / 2, frame::galacticShipName(frame::rowAt(frame::app().myGShips, currentShipIndex())), 12);
   name.width = leftW / k;
   name.height = lineH / k;
   gui::newLabel("lblShipName", "WIN_PANEL", name);

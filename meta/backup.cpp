@@ -11,6 +11,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/saving.h"
 #include "frame/translations.h"
 #include "meta/upgrade_catalogue.h"
 #include "meta/settings.h"
@@ -48,9 +49,12 @@ std::optional<frame::Table> storedCatalogue() {
 // The backup's file name for the held name and password, or "" once the
 // screen has told the player what is missing or which rule is broken.
 std::string heldFileName(SettingsScene& scene, const std::string& whenMissing) {
-  frame::SettingsView s(frame::app().mySettings);
-  switch (credentialFault(s.playerName(), s.password())) {
-    case CredentialFault::none: return backupFileName(usableName(s.playerName()), usablePassword(s.password()));
+  // The stored texts, not the checked ones, so a broken rule is named rather
+  // than taken for a missing name.
+  std::string name = frame::textKey(frame::app().mySettings, "playername");
+  std::string password = frame::textKey(frame::app().mySettings, "password");
+  switch (credentialFault(name, password)) {
+    case CredentialFault::none: return backupFileName(name, password);
     case CredentialFault::missing: scene.notice(whenMissing); break;
     case CredentialFault::name:
       scene.notice(frame::tr("A player name may hold only the letters A to Z, the digits 0 to 9, spaces and hyphens."));
@@ -155,20 +159,17 @@ void restorePlayerData(const PlayerBackup& b) {
   auto& a = frame::app();
   bool belowSeven = frame::checkedInt(b.settings, "upgradelevel", 0) < 7;
   RestoredRecords r = migrateBackup(b);
-  frame::PlayerRecords rec(a);
-  a.mySettings = std::move(r.settings);
-  rec.save(frame::Record::settings);
-  a.myShips = std::move(r.ships);
-  rec.save(frame::Record::fleet);
-  if (r.upgrades) saveCatalogue(*r.upgrades);
-  if (r.missions) {
-    a.myMissions = std::move(*r.missions);
-    rec.save(frame::Record::missions);
-  }
-  if (belowSeven) a.shipselect = 1;
+  // Every record or none: a restore half written would mix two players' progress.
+  std::vector<frame::RecordChange> changes = {{frame::Record::settings, std::move(r.settings)},
+                                              {frame::Record::fleet, std::move(r.ships)}};
+  if (r.upgrades) changes.push_back({frame::files::UPGRADES, std::move(*r.upgrades)});
+  if (r.missions) changes.push_back({frame::Record::missions, std::move(*r.missions)});
+  bool saved = frame::saveAllOrNothing(changes);
+  if (saved && belowSeven) a.shipselect = 1;
   if (SettingsScene* s = settingsScene()) {
-    s->showRecord();
-    s->notice(frame::tr("Data files restored!"));
+    if (saved) s->showRecord();
+    s->notice(saved ? frame::tr("Data files restored!")
+                    : frame::tr("The restore could not be saved. Nothing was changed."));
   }
 }
 

@@ -21,7 +21,9 @@ namespace meta {
 void backupPlayer();
 void restorePlayer();
 // Replaces and migrates the records with a checked backup, then shows the
-// restored values on the settings screen.
+// restored values on the settings screen. All or nothing: when one record
+// cannot be written, every file and every held record stays as it was and
+// the screen says the restore was not saved.
 void restorePlayerData(const PlayerBackup& b);
 
 // The documents-folder names of the local copies.

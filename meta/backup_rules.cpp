@@ -74,8 +74,10 @@ std::string backupFileName(const std::string& name, const std::string& password)
 
 CredentialFault credentialFault(const std::string& storedName, const std::string& storedPassword) {
   if (storedName.empty() || storedPassword.empty()) return CredentialFault::missing;
-  if (usableName(storedName).empty()) return CredentialFault::name;
-  if (usablePassword(storedPassword).empty()) return CredentialFault::password;
+  // Too long breaks the rule as a stray character does: a name is never cut
+  // into another player's identity.
+  if (!isCredential(storedName, NAME_LIMIT)) return CredentialFault::name;
+  if (!isCredential(storedPassword, PASSWORD_LIMIT)) return CredentialFault::password;
   return CredentialFault::none;
 }
 

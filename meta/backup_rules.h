@@ -19,8 +19,8 @@ std::string backupFileName(const std::string& name, const std::string& password)
 
 // Why the record's name and password cannot name a backup: one is empty, or
 // holds a character the rule leaves out (a server file name cannot carry
-// "/", "%" or "&"). A name or password longer than its limit is not a fault:
-// it is cut to the limit, as the settings screen cuts it.
+// "/", "%" or "&") or is longer than its limit: the name is the player's
+// identity, so it is never cut into another.
 enum class CredentialFault { none, missing, name, password };
 CredentialFault credentialFault(const std::string& storedName, const std::string& storedPassword);
 

@@ -8,13 +8,6 @@
 
 namespace meta {
 
-bool isCredential(const std::string& text, size_t max) {
-  if (text.size() > max) return false;
-  for (char c : text)
-    if (c == '\0' || !std::strchr(CREDENTIAL_CHARS, c)) return false;
-  return true;
-}
-
 std::string checkedCredential(const std::string& text, size_t max) {
   // The whole text is checked, not just the part kept: a stray byte past the
   // cut still means the text did not come from our keyboard.
@@ -36,10 +29,12 @@ LanguageStep nextLanguage(const std::string& current) {
 
 int controlModeOfCell(int cell) { return cell >= 1 && cell <= 3 ? cell - 1 : -1; }
 
-int difficultyRadio(const std::string& stored) {
-  if (stored == "easy") return 1;
-  if (stored == "normal") return 2;
-  return 3;
+int difficultyRadio(frame::Difficulty stored) {
+  switch (frame::knownOr(stored, frame::Difficulty::Hard)) {
+    case frame::Difficulty::Easy: return 1;
+    case frame::Difficulty::Normal: return 2;
+    default: return 3;
+  }
 }
 
 std::string difficultyOfRadios(bool easy, bool normal, bool hard, const std::string& old) {

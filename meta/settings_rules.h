@@ -5,17 +5,19 @@
 #include <cstddef>
 #include <string>
 
+#include "frame/credentials.h"
+#include "frame/difficulty.h"
+
 namespace meta {
 
-// What the name and password inputs accept, and their lengths.
-inline constexpr char CREDENTIAL_CHARS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -";
-constexpr size_t NAME_LIMIT = 30, PASSWORD_LIMIT = 20;
+using frame::CREDENTIAL_CHARS;
+using frame::isCredential;
+using frame::NAME_LIMIT;
+using frame::PASSWORD_LIMIT;
 
 // The text cut to its first `max` characters; "" when it holds a character
 // outside the allowed set, so it can never build a file name or a request.
 std::string checkedCredential(const std::string& text, size_t max);
-// True when the text is within the set and at most `max` long.
-bool isCredential(const std::string& text, size_t max);
 // The record's name and password as they may be used (checkedCredential of each).
 std::string usableName(const std::string& stored);
 std::string usablePassword(const std::string& stored);
@@ -31,8 +33,8 @@ LanguageStep nextLanguage(const std::string& current);
 // taptofire of a control-mode cell (1..3), or -1 for any other cell.
 int controlModeOfCell(int cell);
 // The radio selected for a stored difficulty: 1 Easy, 2 Normal, 3 Hard
-// (anything but "easy" and "normal" shows Hard).
-int difficultyRadio(const std::string& stored);
+// (an unknown word shows Hard).
+int difficultyRadio(frame::Difficulty stored);
 // The difficulty BACK writes from the radios read in order, the last one
 // on winning; `old` when none is on.
 std::string difficultyOfRadios(bool easy, bool normal, bool hard, const std::string& old);

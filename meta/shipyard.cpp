@@ -9,6 +9,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/saving.h"
 #include "frame/shipselect.h"
 #include "frame/spoke_header.h"
 #include "frame/translations.h"
@@ -262,7 +263,7 @@ void ShipyardScene::loadShip(int i) {
 
 void ShipyardScene::loadnewShip() {
   std::string fleet = frame::textKey(frame::app().mySettings, "fleet", "Auroran");
-  auto sheet = eng::newImageSheet(fleet == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png", 128, 128, 160);
+  auto sheet = eng::newImageSheet(frame::fleetSheetPath(fleet), 128, 128, 160);
   sprite_ = eng::newSprite(&view(), sheet, {eng::SpriteSequence{"ship", 8 * shipcounter_ - 7, 4, {}, 2500, 0}});
   sprite_->name = "shipyardShip";
   sprite_->setSequence("ship");
@@ -303,20 +304,13 @@ void ShipyardScene::buyShip() {
     showShipMessage(tr("Not enough credits to purchase ship!"));
     return;
   }
-  // Credits first, then the ship; a failed second save puts the credits back.
+  // The credits and the ship are saved together or not at all.
   Table after = *before;
   frame::SettingsKeys(after).setCredits(credits - price);
-  Table oldOwned = r.size() >= size_t(frame::ship::OWNED) ? r[frame::ship::OWNED - 1] : Table();
-  bool ok = PlayerRecords::write(Record::settings, after);
-  if (ok) {
-    frame::setField(r, frame::ship::OWNED, "yes");
-    ok = PlayerRecords(frame::app()).save(Record::fleet);
-    if (!ok) {
-      frame::setField(r, frame::ship::OWNED, oldOwned);
-      PlayerRecords::write(Record::settings, *before);
-    }
-  }
-  if (!ok) {
+  Table fleet = ships();
+  frame::setField(fleet[size_t(shipcounter_ - 1)], frame::ship::OWNED, "yes");
+  if (!frame::saveAllOrNothing(
+          {{frame::fileOf(Record::settings), std::move(after)}, {Record::fleet, std::move(fleet)}})) {
     showShipMessage(tr("The purchase could not be saved. Nothing was charged."));
     return;
   }

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "frame/records.h"
 
 namespace meta {
 
-constexpr std::size_t SHIP_NAME_MAX = 20;
+constexpr std::size_t SHIP_NAME_MAX = frame::TYPED_SHIP_NAME_MAX;
 
 // A typed ship name as stored: cut to its first 20 characters (the allowed
 // sets are ASCII, so bytes are characters); empty when nothing should be

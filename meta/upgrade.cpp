@@ -9,6 +9,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/saving.h"
 #include "frame/shipselect.h"
 #include "frame/spoke_header.h"
 #include "frame/translations.h"
@@ -210,7 +211,7 @@ void UpgradeScene::loadShip(int s) {
   gui::setText("lblName", frame::shipName(r));
   if (sprite_) sprite_->removeSelf();
   std::string fleet = frame::textKey(frame::app().mySettings, "fleet", "Auroran");
-  auto sheet = eng::newImageSheet(fleet == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png", 128, 128, 160);
+  auto sheet = eng::newImageSheet(frame::fleetSheetPath(fleet), 128, 128, 160);
   sprite_ = eng::newSprite(&view(), sheet, {eng::SpriteSequence{"ship", 8 * s - 7, 4, {}, 2500, 0}});
   sprite_->name = "upgradeShip";
   sprite_->setSequence("ship");
@@ -260,30 +261,19 @@ void UpgradeScene::buyUpgrade() {
   }
   UpgradePurchase p = applyPurchase(*r, credits);
 
-  // The three saves in their order; should one fail, the ones already
-  // written go back to what they held, so nothing is charged undelivered.
+  // Credits, the level and the ship's bonus are saved together or not at
+  // all, so nothing is charged undelivered.
   Table settings = *before;
   frame::SettingsKeys(settings).setCredits(p.credits);
   Table oldRow = *r, oldFleet = fleet_;
-  bool ok = PlayerRecords::write(Record::settings, settings);
-  if (ok) {
-    (*r)[upgrade::BOUGHT - 1] = p.bought;
-    ok = saveCatalogue(catalogue_);
-    if (ok) {
-      while (fleet_.size() < size_t(ship_)) fleet_.push_back(Table::array());
-      frame::setField(fleet_[size_t(ship_ - 1)], frame::ship::bonusField(kind_), frame::numberValue(p.bonus));
-      ok = PlayerRecords::write(Record::fleet, fleet_);
-      if (!ok) {
-        fleet_ = oldFleet;
-        *r = oldRow;
-        saveCatalogue(catalogue_);
-      }
-    } else {
-      *r = oldRow;
-    }
-    if (!ok) PlayerRecords::write(Record::settings, *before);
-  }
-  if (!ok) {
+  (*r)[upgrade::BOUGHT - 1] = p.bought;
+  while (fleet_.size() < size_t(ship_)) fleet_.push_back(Table::array());
+  frame::setField(fleet_[size_t(ship_ - 1)], frame::ship::bonusField(kind_), frame::numberValue(p.bonus));
+  if (!frame::saveAllOrNothing({{frame::fileOf(Record::settings), std::move(settings)},
+                                {frame::files::UPGRADES, catalogue_},
+                                {frame::fileOf(Record::fleet), fleet_}})) {
+    *r = std::move(oldRow);
+    fleet_ = std::move(oldFleet);
     showUpgradeMessage(tr("The purchase could not be saved. Nothing was charged."));
     return;
   }

@@ -1,5 +1,6 @@
 #include "meta/upgrade_catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <sstream>
@@ -142,6 +143,92 @@ int growCatalogue(Table& rows) {
     ++ran;
   }
   return ran;
+}
+
+namespace {
+
+// The ranges every ship's row of one kind spans, level by level.
+struct KindRange {
+  int leastLevels = 5, mostLevels = 0;
+  size_t mostPairs = 0;
+  std::vector<std::string> names;
+  std::array<std::pair<double, double>, 5> bonus, price;
+};
+
+const std::array<KindRange, UPGRADE_KINDS>& kindRanges() {
+  static const auto ranges = [] {
+    std::array<KindRange, UPGRADE_KINDS> r;
+    for (auto& k : r) k.bonus.fill({HUGE_VAL, -HUGE_VAL}), k.price.fill({HUGE_VAL, -HUGE_VAL});
+    for (int ship = 1; ship <= 20; ++ship)
+      for (int kind = 1; kind <= UPGRADE_KINDS; ++kind) {
+        Table row = makeRow(ship, kind);
+        KindRange& k = r[size_t(kind - 1)];
+        int levels = row[0].get<int>();
+        k.leastLevels = std::min(k.leastLevels, levels);
+        k.mostLevels = std::max(k.mostLevels, levels);
+        std::string name = row[2].get<std::string>();
+        if (std::find(k.names.begin(), k.names.end(), name) == k.names.end()) k.names.push_back(name);
+        size_t pairs = (row.size() - 3) / 2;
+        k.mostPairs = std::max(k.mostPairs, pairs);
+        for (size_t l = 0; l < pairs; ++l) {
+          auto widen = [](std::pair<double, double>& p, double v) { p = {std::min(p.first, v), std::max(p.second, v)}; };
+          widen(k.bonus[l], row[3 + 2 * l].get<double>());
+          widen(k.price[l], row[4 + 2 * l].get<double>());
+        }
+      }
+    return r;
+  }();
+  return ranges;
+}
+
+bool wholeIn(const Table& v, double lo, double hi) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  return d >= lo && d <= hi && d == std::floor(d);
+}
+
+bool within(const Table& v, const std::pair<double, double>& range) {
+  return v.is_number() && v.get<double>() >= range.first && v.get<double>() <= range.second;
+}
+
+}  // namespace
+
+bool rowInRange(const Table& row, int i) {
+  if (i < 1 || !row.is_array() || row.size() < 3 || (row.size() - 3) % 2 != 0) return false;
+  const KindRange& k = kindRanges()[size_t((i - 1) % UPGRADE_KINDS)];
+  size_t pairs = (row.size() - 3) / 2;
+  if (pairs > k.mostPairs || !wholeIn(row[0], k.leastLevels, k.mostLevels)) return false;
+  double levels = row[0].get<double>();
+  if (pairs < size_t(levels) || !wholeIn(row[1], 0, levels) || !row[2].is_string()) return false;
+  if (std::find(k.names.begin(), k.names.end(), row[2].get<std::string>()) == k.names.end()) return false;
+  for (size_t l = 0; l < pairs; ++l)
+    if (!within(row[3 + 2 * l], k.bonus[l]) || !within(row[4 + 2 * l], k.price[l])) return false;
+  return true;
+}
+
+Table defaultRowAt(int i) {
+  static const Table grown = [] {
+    Table t = defaultCatalogue();
+    growCatalogue(t);
+    return t;
+  }();
+  if (i >= 1 && size_t(i) <= grown.size()) return grown[size_t(i - 1)];
+  return makeRow(15, (std::max(i, 1) - 1) % UPGRADE_KINDS + 1);
+}
+
+int repairCatalogue(Table& rows) {
+  if (!rows.is_array()) return 0;
+  int repaired = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rowInRange(rows[i], int(i + 1))) continue;
+    Table fresh = defaultRowAt(int(i + 1));
+    double bought = frame::numField(rows[i], upgrade::BOUGHT, 0);
+    double levels = fresh[upgrade::LEVELS - 1].get<double>();
+    fresh[upgrade::BOUGHT - 1] = int(std::clamp(std::floor(bought), 0.0, levels));
+    rows[i] = std::move(fresh);
+    ++repaired;
+  }
+  return repaired;
 }
 
 int catalogueIndex(int ship, int kind) { return (ship - 1) * UPGRADE_KINDS + kind; }

@@ -45,6 +45,20 @@ int growCatalogue(Table& rows);
 const Table* catalogueRow(const Table& rows, int ship, int kind);
 int catalogueIndex(int ship, int kind);
 
+// Whether row i (from 1) lies within what the catalogue's growth makes for
+// its kind ((i - 1) mod 10 + 1): a list of the kind's name, a whole level
+// count and level bought (at most the count), and every stored bonus and
+// price within the least and most any ship's row of that kind holds at that
+// level.
+bool rowInRange(const Table& row, int i);
+// The row the default catalogue, grown in full, holds at position i; past
+// its end, the last ship's row of that kind.
+Table defaultRowAt(int i);
+// Replaces every row outside its range by its default row, keeping the level
+// bought (brought within the default row's levels). Returns how many it
+// replaced.
+int repairCatalogue(Table& rows);
+
 // What a row offers, read defensively: a damaged field reads as 0.
 struct UpgradeState {
   int levels = 0;
@@ -61,8 +75,9 @@ namespace meta {
 
 // The catalogue load of the shop's every entry: reads "ug.json"; when it
 // reads as nothing (or is damaged, which is first set aside as
-// "ug.json.bad") starts from the default catalogue; grows it and saves it
-// whenever it was created or grown.
+// "ug.json.bad") starts from the default catalogue; grows it, repairs rows
+// out of range (the file first kept as "ug.json.bad"), and saves it whenever
+// it was created, grown or repaired.
 Table loadCatalogue();
 // Saves the whole catalogue as "ug.json"; false when the write fails.
 bool saveCatalogue(const Table& rows);

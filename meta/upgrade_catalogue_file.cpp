@@ -18,7 +18,15 @@ Table loadCatalogue() {
     rows = defaultCatalogue();
     created = true;
   }
-  if (growCatalogue(rows) > 0 || created) saveCatalogue(rows);
+  bool grown = growCatalogue(rows) > 0;
+  // Rows are checked where growth leaves them, so each is judged as its kind.
+  if (!created && repairCatalogue(rows) > 0) {
+    eng::logLine(std::string("upgrade catalogue rows out of range repaired; the file kept as ") +
+                 frame::files::UPGRADES + ".bad");
+    frame::setAsideAsBad(frame::files::UPGRADES);
+    created = true;
+  }
+  if (grown || created) saveCatalogue(rows);
   return rows;
 }
 

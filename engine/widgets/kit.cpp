@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
 
@@ -586,7 +587,8 @@ eng::TextPtr text(eng::Group* g, const std::string& s, float size, Color c, cons
 }
 
 eng::Vec2 measure(const std::string& s, float size, float wrap, bool bold) {
-  if (s.empty()) return {0, size * 1.2f};
+  // Too long to draw is too long to measure: it takes no room.
+  if (s.empty() || s.size() > eng::MAX_DRAWN_TEXT_BYTES) return {0, size * 1.2f};
   eng::Text t;
   t.text = lineBreaks(s);
   t.font = bold ? theme().boldFont : theme().font;

@@ -196,7 +196,7 @@ public:
   float sy = 0;
   Drag drag;
   bool barShown = false;
-  eng::GroupPtr clipper, holder;
+  eng::GroupPtr clipper, holder, drawn;
 
   float fs() const { return (o.fontSize > 0 ? o.fontSize : theme().fontSize) * s(); }
   float headerH() const { return o.caption.empty() && !o.deletable ? 0 : fs() * 1.1f + 18 * s(); }
@@ -208,12 +208,28 @@ public:
     return o.rowHeight > 0 ? o.rowHeight * s() : fs() * 1.3f + 18 * s();
   }
   size_t count() const { return useCustom ? custom.size() : o.rows.size(); }
-  float rowTop(size_t i) const {
-    float y = 0;
-    for (size_t k = 0; k < i; ++k) y += rowH(k);
-    return y;
+  // Row tops as running sums, made again in one pass whenever the rows or
+  // their sizes may have changed (every layout), so no question about a
+  // row's place walks the rows before it. Summed in double: a float sum of
+  // 20,000 rows drifts by rows' worth.
+  mutable std::vector<double> tops;
+  void measureRows() const {
+    tops.resize(count() + 1);
+    tops[0] = 0;
+    for (size_t k = 0; k < count(); ++k) tops[k + 1] = tops[k] + rowH(k);
   }
+  const std::vector<double>& rowTops() const {
+    if (tops.size() != count() + 1) measureRows();
+    return tops;
+  }
+  float rowTop(size_t i) const { return float(rowTops()[std::min(i, count())]); }
   float totalH() const { return rowTop(count()); }
+  // The first row whose bottom lies below y (count() when none does).
+  size_t rowBelow(float y) const {
+    const auto& t = rowTops();
+    auto it = std::upper_bound(t.begin() + 1, t.end(), double(y));
+    return size_t(it - (t.begin() + 1));
+  }
   float viewH() const { return std::max(0.f, h - headerH()); }
   float naturalWidth() override { return 300 * s(); }
   float naturalHeight(float) override { return 300 * s(); }
@@ -224,12 +240,8 @@ public:
     (void)cx;
     float ly = cy - (root->worldTransform().ty + headerH()) + sy;
     if (ly < 0) return 0;
-    float y = 0;
-    for (size_t i = 0; i < count(); ++i) {
-      y += rowH(i);
-      if (ly < y) return int(i + 1);
-    }
-    return 0;
+    size_t i = rowBelow(ly);
+    return i < count() ? int(i + 1) : 0;
   }
 
   void build() override {
@@ -266,6 +278,7 @@ public:
     if (!clipper) {
       clipper = eng::newGroup(root.get());
       holder = eng::newGroup(clipper.get());
+      drawn = eng::newGroup(holder.get());
       std::weak_ptr<Widget> weak = shared_from_this();
       auto self = [weak] {
         auto p = std::static_pointer_cast<List>(weak.lock());
@@ -328,43 +341,49 @@ public:
       hit->toFront();
     }
     clipper->clip = eng::RectF{2, hh, w - 4, viewH() - 2};
+    measureRows();
     sy = std::clamp(sy, 0.f, std::max(0.f, totalH() - viewH()));
-    // Rows are redrawn from the list's state; custom groups are moved, not copied.
-    std::vector<eng::DisplayPtr> keep(custom.begin(), custom.end());
-    auto kids = holder->children();
-    for (auto& k : kids)
-      if (std::find(keep.begin(), keep.end(), k) == keep.end()) k->removeSelf();
+    // Rows are redrawn from the list's state, above the custom groups, which
+    // are moved, not copied.
+    drawn->clear();
+    drawn->toFront();
     holder->y = hh - sy;
-    for (size_t i = 0; i < count(); ++i) {
-      float top = rowTop(i), rh = rowH(i);
-      if (int(i + 1) == selected) {
-        rect(holder.get(), 4 * s(), top + 2 * s(), w - 8 * s(), rh - 4 * s(), withAlpha(t.color("buttonPressed"), 0.55f), 5 * s());
-        outline(holder.get(), 4 * s(), top + 2 * s(), w - 8 * s(), rh - 4 * s(), t.color("accent"), 1.2f, 5 * s());
-      }
-      if (i > 0) rect(holder.get(), 10 * s(), top, w - 20 * s(), 1, withAlpha(t.color("panelEdge"), 0.35f));
-      if (useCustom) {
+    // Custom rows are the caller's groups and stay in the list, placed; what
+    // the list draws itself is made only for the rows in view, so a list of
+    // any length costs one screenful to lay out.
+    if (useCustom)
+      for (size_t i = 0; i < custom.size(); ++i) {
         auto& row = custom[i];
         if (row->parent() != holder.get()) holder->insert(row);
         row->x = 8 * s();
-        row->y = top;
-      } else {
+        row->y = rowTop(i);
+      }
+    size_t first = rowBelow(sy), last = std::min(count(), rowBelow(sy + viewH()) + 1);
+    for (size_t i = first; i < last; ++i) {
+      float top = rowTop(i), rh = rowH(i);
+      if (int(i + 1) == selected) {
+        rect(drawn.get(), 4 * s(), top + 2 * s(), w - 8 * s(), rh - 4 * s(), withAlpha(t.color("buttonPressed"), 0.55f), 5 * s());
+        outline(drawn.get(), 4 * s(), top + 2 * s(), w - 8 * s(), rh - 4 * s(), t.color("accent"), 1.2f, 5 * s());
+      }
+      if (i > 0) rect(drawn.get(), 10 * s(), top, w - 20 * s(), 1, withAlpha(t.color("panelEdge"), 0.35f));
+      if (!useCustom) {
         const ListRow& r = o.rows[i];
         float x = 12 * s();
         float is = fs() * 1.4f;
-        if (auto ic = newIcon(holder.get(), r.icon, is)) {
+        if (auto ic = newIcon(drawn.get(), r.icon, is)) {
           ic->anchorX = ic->anchorY = 0;
           ic->x = x;
           ic->y = top + (rh - is) / 2;
           x += is + 10 * s();
         }
-        auto tx = text(holder.get(), r.caption, fs(), t.color("text"));
+        auto tx = text(drawn.get(), r.caption, fs(), t.color("text"));
         tx->x = x;
         tx->y = top + (rh - tx->height()) / 2;
       }
       if (editing) {
         float d = 24 * s();
-        rect(holder.get(), w - 12 * s() - d, top + (rh - d) / 2, d, d, Color{0.8f, 0.15f, 0.15f, 1}, d / 2);
-        rect(holder.get(), w - 12 * s() - d + 5 * s(), top + rh / 2 - 1.5f * s(), d - 10 * s(), 3 * s(), Color{1, 1, 1, 1});
+        rect(drawn.get(), w - 12 * s() - d, top + (rh - d) / 2, d, d, Color{0.8f, 0.15f, 0.15f, 1}, d / 2);
+        rect(drawn.get(), w - 12 * s() - d + 5 * s(), top + rh / 2 - 1.5f * s(), d - 10 * s(), 3 * s(), Color{1, 1, 1, 1});
       }
     }
     if (barShown && o.scrollBar && totalH() > viewH()) {

@@ -170,16 +170,8 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
       if (s.play.playerTimer) eng::cancelTimer(s.play.playerTimer);
       s.play.playerTimer = 0;
       cancelFire(*o);
-    } else if (kind == Kind::turret && e.otherElement == 2 && o && o->alive() && me && dist(*o->pos(), *me) > 1000) {
-      cancelFire(*o);
-      int slot = o->index;
-      afterInSector(5000, [slot](const eng::TimerEvent&) {
-        removeEnemyContact(slot);
-        if (GalacticObject* t = at(session().sector.enemy, slot)) {
-          t->run = t->rotateOnce = false;
-          if (t->strength < 200) t->strength = t->originalstrength - 100;
-        }
-      });
+    } else if (kind == Kind::turret && e.otherElement == 2 && o && o->alive() && o->friendly == 3) {
+      turretLosesPlayer(*o);
     } else if (kind == Kind::sun) {
       if (s.play.radfun) eng::stopSound(s.play.radfun);
       s.play.radfun = 0;
@@ -210,6 +202,7 @@ void onPlayerCollision(const eng::physics::CollisionEvent& e) {
     addDamage(60 + 15.0 * shipselect + 5.0 * rank());
   } else if (kind == Kind::turret) {
     if (!o || o->isdead || o->friendly != 3) return;
+    turretSeesPlayer(*o);
     if (focusIsFar()) s.sector.enemywithfocus = o->index;
     s.sector.contacts.push_back({o->index, 0, 0, 0, Kind::turret, Side::hostile});
     int t = 300 - currentSector();
@@ -262,14 +255,9 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   const Kind kind = kindOf(e.other);
   GalacticObject* o = objectOf(e.other);
   if (e.phase != "began") {
-    // The hull has left a turret's ring, so the turret lets go of it. A distance
-    // test at this moment could only ever see the ring's own radius.
-    if (kind == Kind::turret && e.otherElement == 2 && o) {
-      removeEnemyContact(o->index);
-      o->run = o->rotateOnce = false;
-      cancelFire(*o);
-      if (o->strength < 200) o->strength = o->originalstrength - 100;
-    }
+    // The hull has left a turret's ring, so the turret lets go of this ship
+    // and of nothing else: its fight with the player goes on.
+    if (kind == Kind::turret && e.otherElement == 2 && o) turretLetsGo(*o, self.index);
     return;
   }
   Kind shot = projectileKind(*e.other);
@@ -293,15 +281,7 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
       for (auto& q : s.sector.sequenceData)
         if (q.name == "enemies") self.sprite->setFrame(q.frameCount());
     if (self.strength > 0) return;
-    if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
-    removeEnemyContact(self.index);
-    cancelFire(self);
-    applyKillTally(self, tallyKill(Victim::ship, KillWay::mine, self.inMission.value_or(0), self.planetID));
-    self.isdead = true;
-    if (auto at = self.pos()) explosion(at->x, at->y);
-    takeOffMap(self.healthBar1);
-    takeOffMap(self.shield);
-    takeOffMap(self.sprite);
+    enemyDies(self, tallyKill(Victim::ship, KillWay::mine, self.inMission.value_or(0), self.planetID));
     return;
   }
   if (shot != Kind::ttorpedo) {
@@ -338,23 +318,12 @@ void onenemyCollision(GalacticObject& self, const eng::physics::CollisionEvent& 
   spendProjectile(e.other, true);
   showBar(self);
   if (self.strength <= 0 && !self.isdead) {
-    self.isdead = true;
     auto tally = tallyKill(Victim::ship, KillWay::shot, self.inMission.value_or(0), self.planetID);
-    if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
+    auto p = enemyDies(self, tally);
     setNewEnemyFocus();
-    applyKillTally(self, tally);
-    removeEnemyContact(self.index);
-    cancelFire(self);
-    takeOffMap(self.healthBar1);
-    takeOffMap(self.shield);
-    if (auto p = self.pos()) {
-      setNewEnemyFocus();
-      if (tally.cargoChance && rnd(1, 12) < 6) {
-        double x = p->x, y = p->y;
-        afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
-      }
-      explosion(p->x, p->y);
-      takeOffMap(self.sprite);
+    if (p && tally.cargoChance && rnd(1, 12) < 6) {
+      double x = p->x, y = p->y;
+      afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
     }
   } else if (hitRule.mayCry && !self.spoke && rnd(1, 3) == 3) {
     eng::playSound(eng::loadSound("sounds/death" + std::to_string(int(rnd(1, 6))) + ".mp3"), {},
@@ -384,26 +353,20 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
   applyKillTally(self, tallyKill(Victim::turret, KillWay::shot, 0, self.planetID));
   if (s.sector.enemywithfocus == self.index) s.sector.enemywithfocus = 0;
   setNewEnemyFocus();
-  for (auto& o : s.sector.enemy)
-    if (o && o.get() != &self && o->type == Kind::platform && o->planetID == self.planetID && !o->isdead) {
-      // The platform stands on the turret's own point.
-      if (o->pos() && self.sprite && std::abs(o->sprite->x - self.sprite->x) < 0.5f &&
-          std::abs(o->sprite->y - self.sprite->y) < 0.5f) {
-        o->isdead = true;
-        takeOffMap(o->sprite);
-        break;
-      }
-    }
   removeEnemyContact(self.index);
   takeOffMap(self.healthBar1);
-  cancelFire(self);
+  turretLost(self, turretSurrender(currentSector(), false));
   GalacticObject* home = at(s.sector.starbases, self.planetID);
   if (!home) return;
   int p = self.planetID;
+  // Destroying a turret of a planet at peace is an act of war.
   if (self.friendly < 3) {
     if (shot != Kind::torpedo) return;
     for (auto& o : s.sector.enemy)
-      if (o && o->planetID == p) o->friendly = 3;
+      if (o && o->planetID == p) {
+        o->friendly = 3;
+        if (o->type == Kind::turret) turretTurnsHostile(*o);
+      }
     if (home->type != Kind::shipyard) {
       home->friendly = 3;
       // Kept with the player's records, so the planet is still hostile after a reload.
@@ -419,17 +382,7 @@ void onTurretCollision(GalacticObject& self, const eng::physics::CollisionEvent&
       double rep = frame::checkedNumber(settingsT(), "reputation", 1, -1e9, 1e9);
       settingsT()["reputation"] = std::max(1.0, rep - 1);
     }
-    return;
   }
-  --home->platforms;
-  if (p > 0 && home->platforms > 0) {
-    int live = 0;
-    for (auto& o : s.sector.enemy)
-      if (o && o->planetID == p && o->type == Kind::turret && !o->isdead) ++live;
-    if (live == 0) home->platforms = 0;
-  }
-  if (home->defenders < 1 && home->platforms < 1 && home->type != Kind::pirate)
-    surrender(*home, turretSurrender(currentSector(), false));
 }
 
 // ---- planets and bases ----

@@ -127,7 +127,9 @@ void repeatfire(int enemySlot, std::optional<double> baseDelay) {
   auto me = shipPos();
   if (s.play.theend || s.ship.docked || s.play.pausemap || !o || !o->alive() || o->isdead || !me) return;
   auto p = *o->pos();
-  if (dist(p, *me) > 2000) {
+  // A turret fires at the player only while the hull is inside its ring; a
+  // first shot still pending when the hull left fires nothing.
+  if (dist(p, *me) > 2000 || (o->type == Kind::turret && !o->playerInRing)) {
     cancelFire(*o);
     return;
   }
@@ -152,7 +154,10 @@ void repeatfire(int enemySlot, std::optional<double> baseDelay) {
     int d = 140 - 2 * sector;
     next = rnd(d, 8 * d);
   }
-  if (!s.play.theygotme) o->timer = afterInSector(next, [enemySlot](const eng::TimerEvent&) { repeatfire(enemySlot); });
+  if (!s.play.theygotme) {
+    o->timer = afterInSector(next, [enemySlot](const eng::TimerEvent&) { repeatfire(enemySlot); });
+    o->fireTarget = 0;
+  }
 }
 
 void repeatTurretFire(int enemySlot) {
@@ -179,8 +184,9 @@ void repeatfireatenemy(int turretSlot, int targetSlot) {
   auto& s = session();
   GalacticObject* t = at(s.sector.enemy, turretSlot);
   GalacticObject* target = at(s.sector.enemy, targetSlot);
+  // A turret turned hostile fights the player only, whatever shot was pending.
   if (s.play.theygotme || s.play.theend || s.ship.docked || !t || t->isdead || !s.ship.player || !t->alive() || !target ||
-      !target->alive())
+      !target->alive() || t->friendly == 3)
     return;
   auto tp = *t->pos(), gp = *target->pos();
   if (dist(tp, gp) > 900) {
@@ -195,6 +201,7 @@ void repeatfireatenemy(int turretSlot, int targetSlot) {
   t->timer = afterInSector(rnd(300, std::max(300, 900 - 10 * rank())), [turretSlot, targetSlot](const eng::TimerEvent&) {
     repeatfireatenemy(turretSlot, targetSlot);
   });
+  t->fireTarget = targetSlot;
 }
 
 void shootAtTarget(int enemySlot, int escortedSlot) {
@@ -264,32 +271,6 @@ void addDamage(double amount) {
       if (ss.sector.world) ss.sector.world->removeBody(*ss.ship.player);
     });
     after(1500, [] { theendding(); });
-  }
-}
-
-// ---- kills and surrenders ----
-
-namespace {
-
-int liveTurretsOf(int p) {
-  int n = 0;
-  for (auto& o : session().sector.enemy)
-    if (o && o->planetID == p && o->type == Kind::turret && !o->isdead) ++n;
-  return n;
-}
-
-}  // namespace
-
-void killedPlanetaryDefender(int p) {
-  auto& s = session();
-  GalacticObject* o = at(s.sector.starbases, p);
-  if (p < 1 || !o) return;
-  if (o->defenders > 0 || o->platforms > 0) --o->defenders;
-  if (o->platforms > 0 && liveTurretsOf(p) == 0) o->platforms = 0;
-  if (o->defenders < 1 && o->platforms < 1 && s.mission.missionID < 1 && o->friendly > 2) {
-    // A pirate base or a yard never gives up, yet a won defence still pays.
-    if (o->type != Kind::pirate && o->type != Kind::shipyard) surrender(*o, defenderSurrender(currentSector()));
-    else payDefeat();
   }
 }
 

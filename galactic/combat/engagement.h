@@ -32,7 +32,6 @@ void clearProjectiles();
 void addDamage(double amount);
 
 // ---- kills and surrenders ----
-void killedPlanetaryDefender(int planetSlot);
 void victoryFanfare();
 // The kind of the object a collision's other display object stands for,
 // Kind::unknown for anything that is not a world object.

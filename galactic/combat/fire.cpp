@@ -10,6 +10,7 @@
 #include "frame/geometry.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "frame/weapons.h"
 #include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/combat/kills.h"
@@ -75,7 +76,7 @@ void launch(Kind kind, double aim, const std::string& sequence) {
   s.sector.torpedotable.push_back(p);
 }
 
-// The turret and ship rules of a laser hit; `o` is what the beam struck.
+// The turret and ship rules of a lance hit, on what the beam struck.
 void laserTurret(GalacticObject& t, float hx, float hy) {
   auto& s = session();
   t.strength -= s.ship.shotStrength;
@@ -84,35 +85,13 @@ void laserTurret(GalacticObject& t, float hx, float hy) {
   setHealth(t);
   if (t.strength > 0) return;
   t.isdead = true;
-  auto at0 = t.pos();
-  if (at0) explosion(at0->x, at0->y);
+  if (auto p = t.pos()) explosion(p->x, p->y);
   applyKillTally(t, tallyKill(Victim::turret, KillWay::lance, 0, t.planetID));
   s.sector.enemywithfocus = 0;
-  if (at0)
-    for (int i = int(s.sector.enemy.size()); i >= 1; --i) {
-      GalacticObject* p = at(s.sector.enemy, i);
-      if (!p || i == t.index || !p->alive()) continue;
-      if (p->pos()->x == at0->x && p->pos()->y == at0->y) {
-        p->isdead = true;
-        p->friendly = 1;
-        removeObject(*p);
-        break;
-      }
-    }
   removeEnemyContact(t.index);
   removeObject(t);
+  turretLost(t, turretSurrender(currentSector(), true));
   setNewEnemyFocus();
-  GalacticObject* planet = t.friendly == 3 ? at(s.sector.starbases, t.planetID) : nullptr;
-  if (!planet) return;
-  planet->platforms -= 1;
-  if (planet->platforms > 0) {
-    bool left = false;
-    for (auto& o : s.sector.enemy)
-      if (o && o->type == Kind::turret && o->planetID == t.planetID && !o->isdead) left = true;
-    if (!left) planet->platforms = 0;
-  }
-  if (planet->defenders < 1 && planet->platforms < 1 && planet->type != Kind::pirate)
-    surrender(*planet, turretSurrender(currentSector(), true));
 }
 
 void laserShip(GalacticObject& e, float hx, float hy) {
@@ -131,23 +110,13 @@ void laserShip(GalacticObject& e, float hx, float hy) {
     }
     return;
   }
-  s.sector.enemywithfocus = 0;
-  if (e.timer) eng::cancelTimer(e.timer);
-  e.timer = 0;
-  if (e.sprite) e.sprite->clearListeners();
-  e.isdead = true;
-  removeEnemyContact(e.index);
   // A defender lost to the beam counts toward its planet's surrender as one lost any other way.
   auto tally = tallyKill(Victim::ship, KillWay::lance, e.inMission.value_or(0), e.planetID);
-  applyKillTally(e, tally);
-  if (auto p = e.pos()) {
-    explosion(p->x, p->y);
-    if (eng::rt().random().range(1, 12) < 6 && tally.cargoChance) {
-      float x = p->x, y = p->y;
-      afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
-    }
+  auto p = enemyDies(e, tally);
+  if (p && eng::rt().random().range(1, 12) < 6 && tally.cargoChance) {
+    float x = p->x, y = p->y;
+    afterInSector(800, [x, y](const eng::TimerEvent&) { spawncargo(x, y); });
   }
-  removeObject(e);
   setNewEnemyFocus();
 }
 
@@ -200,12 +169,6 @@ ShotRefusal shotRefusal(bool docked, bool destroyed, int weapons, double torpedo
   return ShotRefusal::none;
 }
 
-double laserCost(const std::string& d, int n) {
-  if (d == "easy") return (10 + 3.0 * n) / 3;
-  if (d == "hard") return (10 + 6.0 * n) * 1.5;
-  return 10 + 6.0 * n;
-}
-
 RayResult shoot_ray(float x1, float y1, float x2, float y2) {
   auto& s = session();
   RayResult r;
@@ -245,7 +208,7 @@ void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
     return;
   }
   playNamed("lanceSound");
-  s.ship.energy -= laserCost(difficulty(), currentShipIndex());
+  s.ship.energy -= frame::lanceShotCost(difficulty(), currentShipIndex());
   float px = s.ship.player->x, py = s.ship.player->y;
   float ex = px + float(s.ship.playerRange * std::cos(aim * DEG)), ey = py + float(s.ship.playerRange * std::sin(aim * DEG));
   // The nearest hull the beam can strike takes the hit, whatever is in focus.

@@ -1,10 +1,16 @@
 #include "galactic/combat/kills.h"
 
+#include <cmath>
+
 #include "engine/runtime.h"
 #include "frame/app_state.h"
 #include "frame/player_records.h"
+#include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
+#include "galactic/common.h"
+#include "galactic/effects/effects.h"
 #include "galactic/missions/running.h"
+#include "galactic/world/factory.h"
 #include "galactic/services/status.h"
 #include "galactic/session.h"
 #include "galactic/windows/panels.h"
@@ -62,6 +68,74 @@ void applyKillTally(GalacticObject& o, const KillTally& t) {
   if (t.report == KillTally::Report::mission) missionEnemyLost(o);
   else if (t.report == KillTally::Report::defender) killedPlanetaryDefender(o.planetID);
   if (!t.status.empty()) updateStatus(t.status);
+}
+
+std::optional<eng::Vec2> enemyDies(GalacticObject& o, const KillTally& t) {
+  auto& s = session();
+  o.isdead = true;
+  if (s.sector.enemywithfocus == o.index) s.sector.enemywithfocus = 0;
+  removeEnemyContact(o.index);
+  if (o.type == Kind::enemy)
+    for (auto& turret : s.sector.enemy)
+      if (turret && turret->type == Kind::turret) turretLetsGo(*turret, o.index);
+  if (o.sprite) o.sprite->clearListeners();
+  applyKillTally(o, t);
+  auto where = o.pos();
+  if (where) explosion(where->x, where->y);
+  removeObject(o);
+  return where;
+}
+
+DefenceCount countDefence(DefenceLoss lost, int defenders, int platforms, int liveTurrets) {
+  DefenceCount c{defenders, platforms};
+  if (lost == DefenceLoss::turret) --c.platforms;
+  else if (c.defenders > 0 || c.platforms > 0) --c.defenders;
+  if (c.platforms > 0 && liveTurrets == 0) c.platforms = 0;
+  c.defeated = c.defenders < 1 && c.platforms < 1;
+  return c;
+}
+
+namespace {
+
+int liveTurretsOf(int planetSlot) {
+  int n = 0;
+  for (auto& o : session().sector.enemy)
+    if (o && o->planetID == planetSlot && o->type == Kind::turret && !o->isdead) ++n;
+  return n;
+}
+
+}  // namespace
+
+void turretLost(GalacticObject& turret, const SurrenderTerms& terms) {
+  auto& s = session();
+  // A turret stands on its one platform, at the same point.
+  if (turret.sprite)
+    for (auto& p : s.sector.enemy)
+      if (p && p.get() != &turret && p->type == Kind::platform && !p->isdead && p->alive() &&
+          std::abs(p->sprite->x - turret.sprite->x) < 0.5f && std::abs(p->sprite->y - turret.sprite->y) < 0.5f) {
+        p->isdead = true;
+        removeObject(*p);
+        break;
+      }
+  GalacticObject* home = at(s.sector.starbases, turret.planetID);
+  if (!home || turret.friendly != 3) return;
+  auto c = countDefence(DefenceLoss::turret, home->defenders, home->platforms, liveTurretsOf(turret.planetID));
+  home->platforms = c.platforms;
+  if (c.defeated && home->type != Kind::pirate) surrender(*home, terms);
+}
+
+void killedPlanetaryDefender(int p) {
+  auto& s = session();
+  GalacticObject* o = at(s.sector.starbases, p);
+  if (p < 1 || !o) return;
+  auto c = countDefence(DefenceLoss::defender, o->defenders, o->platforms, liveTurretsOf(p));
+  o->defenders = c.defenders;
+  o->platforms = c.platforms;
+  if (c.defeated && s.mission.missionID < 1 && o->friendly > 2) {
+    // A pirate base or a yard never gives up, yet a won defence still pays.
+    if (o->type != Kind::pirate && o->type != Kind::shipyard) surrender(*o, defenderSurrender(currentSector()));
+    else payDefeat();
+  }
 }
 
 SurrenderTerms turretSurrender(int sector, bool byLance) {

@@ -1,10 +1,13 @@
 #pragma once
 // A destroyed enemy of galactic play: its tally (one rule with its table,
-// whoever made the kill: a mine, a shot, the lance or the death ray), and a
-// planet's surrender (one rule for its three roads). The tally is plain data
-// in, plain data out; applyKillTally applies it to the records, the sector's
-// counts, the score, the running mission and the home planet. What each road
-// does to the map (focus, contacts, explosions, cargo) stays with the road.
+// whoever made the kill: a mine, a shot, the lance or the death ray), its
+// death on the map (one function for every road), a planet's defence count
+// (one rule for a lost turret and a lost defender) and its surrender. The
+// tally and the count are plain data in, plain data out; applyKillTally
+// applies a tally to the records, the sector's counts, the score, the running
+// mission and the home planet. What only one road does (a refocus, a cargo
+// drop, the act of war) stays with the road.
+#include <optional>
 #include <string>
 
 #include "galactic/world/objects.h"
@@ -32,6 +35,26 @@ KillTally tallyKill(Victim v, KillWay how, int inMission, int planetID);
 // The counters, score, status and reports of a tally for the object killed.
 void applyKillTally(GalacticObject& o, const KillTally& t);
 
+// The object dies where it is: it is marked dead, the focus lets go of it,
+// its contacts and fire end (turrets fighting it let go), its tap listener
+// goes, the tally is applied, and it explodes at its point and leaves the map
+// with its bar and shield. Returns that point; none for one already off the
+// map, which only leaves its lists' bookkeeping.
+std::optional<eng::Vec2> enemyDies(GalacticObject& o, const KillTally& t);
+
+// A planet's or base's defence after one loss: a turret takes its platform
+// with it; a defender ship is one fewer while anything stands (so defenders
+// may go below 0 while platforms remain). With no live turret left it has no
+// platforms, whatever the count said (a restored planet counts the platforms
+// of its content row, not those still standing). Defeated with neither left.
+enum class DefenceLoss { turret, defender };
+struct DefenceCount {
+  int defenders = 0, platforms = 0;
+  bool defeated = false;
+  bool operator==(const DefenceCount&) const = default;
+};
+DefenceCount countDefence(DefenceLoss lost, int defenders, int platforms, int liveTurrets);
+
 // What differs between the surrender's roads.
 struct SurrenderTerms {
   int head = 0;                // the incoming panel's head picture
@@ -47,6 +70,15 @@ SurrenderTerms defenderSurrender(int sector);
 // The planet or base gives up: attitude 2, kept in the records by its id, one
 // hostile planet fewer, the fanfare, the panel, and the reward.
 void surrender(GalacticObject& planet, const SurrenderTerms& terms);
+// A turret is gone (its road has marked it dead and taken it off the map):
+// the platform at its point goes with it, and a hostile turret's home counts
+// its defence again and, with none left, surrenders on the road's terms; a
+// pirate base never does. Nothing further for a turret without a home.
+void turretLost(GalacticObject& turret, const SurrenderTerms& terms);
+// A defender ship of the planet or base at that slot of `starbases` is lost.
+// Outside a mission, with the defence gone and the object still hostile, it
+// surrenders (a pirate base or a yard does not, yet the won defence pays).
+void killedPlanetaryDefender(int planetSlot);
 // The reward of a won defence: R = 500 x sector + 100..500, R / 5 prestige
 // and R credits; the encounter clock restarts.
 void payDefeat();

@@ -29,9 +29,15 @@ void countUp(const std::string& label, double from, double step, int ticks, doub
 
 }  // namespace
 
-double difficultyFactor(const std::string& d) { return d == "easy" ? 0.75 : d == "normal" ? 1 : 1.25; }
+double difficultyFactor(frame::Difficulty d) {
+  switch (frame::knownOr(d, frame::Difficulty::Hard)) {
+    case frame::Difficulty::Easy: return 0.75;
+    case frame::Difficulty::Normal: return 1;
+    default: return 1.25;
+  }
+}
 
-Award awardFor(double xp, double credits, const std::string& difficulty) {
+Award awardFor(double xp, double credits, frame::Difficulty difficulty) {
   double f = difficultyFactor(difficulty);
   Award a;
   if (xp * f > 0) a.prestigeTicks = int(std::floor(xp * f / 5 + 0.5));
@@ -69,9 +75,9 @@ void updateScore(double xp, double credits) {
   playNamed("buySound");
   Award a = awardFor(xp, credits, difficulty());
   auto& set = frame::app().mySettings;
-  double p0 = setting("prestige"), c0 = setting("credits");
+  double p0 = setting("prestige"), c0 = frame::SettingsView(set).credits();
   set["prestige"] = p0 + a.prestige;
-  set["credits"] = c0 + a.credits;
+  frame::SettingsKeys(set).setCredits(c0 + a.credits);
   countUp("lblXP", p0, 5, a.prestigeTicks, 1);
   countUp("lblCredit", c0, 20, a.creditTicks, 1);
   after(1500, [] { checkLevelUp(); });
@@ -80,8 +86,8 @@ void updateScore(double xp, double credits) {
 void updateCargoScore(int credits) {
   playNamed("buySound");
   if (credits <= 0) return;
-  double c0 = setting("credits");
-  frame::app().mySettings["credits"] = c0 + credits;
+  double c0 = frame::SettingsView(frame::app().mySettings).credits();
+  frame::SettingsKeys(frame::app().mySettings).setCredits(c0 + credits);
   countUp("lblCredit", c0, 1, credits, 10);
 }
 

@@ -77,7 +77,9 @@ void halfRate(GalacticSession& s) {
     gui::setCell("RBAR", 5, {181, "Special", true});
     s.play.deathRayEnabled = true;
   }
-  if (!at(s.sector.enemy, s.sector.enemywithfocus) && s.mission.missionID == 0) setNewEnemyFocus();
+  // A focus on a ship that is gone is no focus.
+  GalacticObject* focus = at(s.sector.enemy, s.sector.enemywithfocus);
+  if ((!focus || focus->isdead) && s.mission.missionID == 0) setNewEnemyFocus();
   trainingClockStep();
   liberationStep();
   hullCriticalStep();
@@ -147,7 +149,9 @@ bool flight(GalacticSession& s) {
       if (s.ship.energy > 400) {
         s.ship.useTurbo = true;
         updateStatus("Max Impulse Engaged!");
-        playNamed("supercruisesound");
+        // One cruise sound at a time: an arming while it still plays adds none.
+        auto& cruise = s.sector.sounds["supercruisesound"];
+        if (!cruise || eng::rt().audio().soundOn(s.play.super) != cruise) s.play.super = playNamed("supercruisesound");
         s.ship.playerMaxSpeed = s.ship.turboMaxSpeed;
       } else {
         s.ship.playerMaxSpeed = s.ship.shipMaxSpeed;

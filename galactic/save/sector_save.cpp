@@ -203,9 +203,17 @@ SectorRead readSectorRecord(const Table& t) {
       if (i < s.damage.size()) s.damage[i] = v;
     }
   }
-  if (const Table* list = in.flatList(t, "enemy", ENEMY_GROUP, MAX_RESTORED_SHIPS))
+  if (const Table* list = in.flatList(t, "enemy", ENEMY_GROUP, MAX_RESTORED_SHIPS)) {
+    bool lost = list->size() % ENEMY_GROUP != 0;
     for (size_t i = 0; i + ENEMY_GROUP <= list->size() && !in.damaged(); i += ENEMY_GROUP)
       if (auto o = in.ship(*list, i)) s.enemy.push_back(*o);
+      else lost = true;
+    // Only a list empty as written says every ship was destroyed; one that
+    // lost groups to the tolerances and kept no ship says nothing of the kind.
+    bool anyShip = std::any_of(s.enemy.begin(), s.enemy.end(), [](const SavedShip& e) { return e.kind == "enemy"; });
+    if (lost && !anyShip && !in.damaged())
+      return {std::nullopt, "\"enemy\" lost every ship to an unknown kind or a partial group"};
+  }
   // Groups past the 99th are dropped unread, however many there are; a
   // record without the key has no asteroids, which frees nothing.
   const Table* rocks =

@@ -7,7 +7,9 @@
 // value. What an older file may hold is accepted as it always was: a group
 // of an unknown kind is skipped, a missing attitude reads as 1, a home stored
 // as "enemy" or missing as 0, a trailing partial group is ignored and
-// asteroids past the 99th are dropped. Every figure is brought into the range
+// asteroids past the 99th are dropped. A list that lost a group so and kept
+// no enemy ship is damage: only a list empty as written means every ship was
+// destroyed. Every figure is brought into the range
 // its use can hold: positions onto the map, frames onto the sheet, rotations
 // into 0..360, attitudes into 0..4, ship figures into 0..10,000,000. Anything
 // else is damage and the whole record is refused, since reading part of it

@@ -9,6 +9,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "galactic/session.h"
+#include "galactic/windows/trade.h"
 #include "galactic/world/ship_figures.h"
 
 namespace galactic {
@@ -65,7 +66,10 @@ void updateStatus(const std::string& text) {
 void updateCargo() {
   auto& s = session();
   auto& a = frame::app();
-  if (auto fresh = frame::PlayerRecords::fresh(frame::Record::cargo)) a.myCargo = *fresh;
+  // A file that gives nothing leaves the hold empty; one that does not decode
+  // or holds lots no hold could carry is kept aside by the trade window's check.
+  a.myCargo = frame::Table::array();
+  loadHold();
   double sum = cargoInUse(a.myCargo);
   gui::setValue("CARGO", sum == 0 || s.ship.maxcargo <= 0 ? 0 : sum / s.ship.maxcargo);
 }

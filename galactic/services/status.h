@@ -13,9 +13,12 @@ namespace galactic {
 // 7500 ms later the enemy summary returns, or while the ship is in a sun's
 // radiation the radiation line. An empty text shows the summary.
 void updateStatus(const std::string& text);
+// The status line of a save that failed; the files keep the last saved game.
+inline constexpr char SAVING_FAILED[] = "Saving failed: your last saved game is kept.";
 inline constexpr const char* RADIATION_LINE = "INTENSE RADIATION READINGS..";
 void updateEnemies();
-// Reloads the hold from its file and sets the gauge `CARGO`.
+// Reloads the hold from its file (empty when the file gives nothing, an
+// unreadable one kept as "cg.json.bad") and sets the gauge `CARGO`.
 void updateCargo();
 bool updateRadar();
 

@@ -1,7 +1,6 @@
 #include "galactic/windows/diplomacy.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
@@ -24,13 +23,7 @@ namespace {
 std::string n(double v) { return eng::formatNumber(v); }
 frame::SettingsKeys keys() { return frame::SettingsKeys(frame::app().mySettings); }
 
-int placeId() {
-  const std::string& s = session().windows.objectSelect;
-  if (s.size() < 3 || s.size() > 9) return 0;
-  for (size_t i = 2; i < s.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
-  return std::stoi(s.substr(2));
-}
+int placeId() { return session().windows.objectSelect.id; }
 bool placeHere(int p) { return session().content && session().content->mapObject(currentSector(), p); }
 
 }  // namespace
@@ -62,17 +55,16 @@ void showWindowDiplomacy() {
   t.height = "40%";
   t.fontSize = 14;
   gui::newTextBox("TXT_MESSAGE_DIPLOMACY", "WIN_DIPLOMACY", t);
-  if (keys().perObject("unlockedSystems", s) <= 0) {
+  if (!keys().perObjectFlag("unlockedSystems", s)) {
     gui::setText("TXT_MESSAGE_DIPLOMACY",
                  "We're at war.   Destroy all of our enemies to enter into diplomatic relations with us.  This "
                  "sector needs your help to clean the scourge that threatens all of us!");
     return;
   }
-  int need = jobsForFavour(s);
   double done = keys().perObject("missionComplete", p);
-  bool favoured = done >= need;
+  bool friendly = favoured(done, s);
   gui::setText("TXT_MESSAGE_DIPLOMACY",
-               favoured ? "You have defeated our enemies and cleared our space of pirates and troublemakers.  A "
+               friendly ? "You have defeated our enemies and cleared our space of pirates and troublemakers.  A "
                           "true friend of this planet you are.  We give you favoured trading partner status so "
                           "that you may live long and prosper throughout this sector."
                         : "You have defeated our enemies, our world has added you to our hall of legends.  To "
@@ -88,19 +80,18 @@ void showWindowDiplomacy() {
     l.caption = caption;
     gui::newLabel(name, "WIN_DIPLOMACY", l);
   };
-  label("lblDipStatus", "48%", std::string("Diplomatic Status: ") + (favoured ? "Friendly" : "Neutral"));
-  // The rate trade charges here, whose threshold runs to 10 jobs where favour's stops at 8.
+  label("lblDipStatus", "48%", std::string("Diplomatic Status: ") + (friendly ? "Friendly" : "Neutral"));
   label("lblTarrif", "55%", "Trade Tarrif: " + std::to_string(tariffRate(done, s)) + "%");
-  label("lblMissions", "62%",
-        "Missions Left to obtain preferred status: " + (favoured ? std::string("complete") : n(need - done)));
-  label("lblDipCost", "69%", "Cost to obtain preferred status: $" + (favoured ? std::string("paid") : n(cost)));
+  std::string left = friendly ? "complete" : n(jobsLeftForFavour(done, s));
+  label("lblMissions", "62%", "Missions Left to obtain preferred status: " + left);
+  label("lblDipCost", "69%", "Cost to obtain preferred status: $" + (friendly ? std::string("paid") : n(cost)));
   gui::ButtonOptions b;
   b.x = "30%";
   b.y = "80%";
   b.width = "45%";
   b.caption = "Buy Preferred Status";
   b.icon = 80;
-  b.enabled = !favoured;
+  b.enabled = !friendly;
   b.onRelease = [cost](const gui::Event&) { showDiplomaticResponse(cost); };
   gui::newButton("CMD_PAY", "WIN_DIPLOMACY", b);
 }
@@ -135,7 +126,7 @@ void DiplomacyPayOff(double cost) {
   k.setPerObject("missionComplete", p, jobsAfterFavour(s));
   k.setCredits(credits() - cost);
   k.setPerObject("hostilityLevel", p, 1);
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}})) {
     showMessage(purchaseNotSaved());
     return;
   }

@@ -1,7 +1,6 @@
 #include "galactic/windows/docking.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/format.h"
 #include "engine/log.h"
@@ -44,7 +43,7 @@ std::string counter(double count, double limit) { return "(" + num(count) + "\\"
 
 // A purchase's settings record, saved before anything else changes.
 bool savePurchase(frame::Table changed) {
-  if (saveAllOrNothing({{frame::Record::settings, std::move(changed)}})) return true;
+  if (frame::saveAllOrNothing({{frame::Record::settings, std::move(changed)}})) return true;
   notice(purchaseNotSaved());
   return false;
 }
@@ -57,19 +56,9 @@ std::string chargesCaption(double count, double cap) {
   return "Point Defence Charge $" + num(price);
 }
 
-void showCredits() { gui::setCaption("lblCredit", " " + num(held("credits"))); }
+void showCredits() { gui::setCaption("lblCredit", " " + num(credits())); }
 
-// The letter and id of the selected object; id 0 when not a number.
-char selectedKind() { return session().windows.objectSelect.empty() ? '0' : session().windows.objectSelect[0]; }
-int selectedId() {
-  const std::string& s = session().windows.objectSelect;
-  if (s.size() < 3) return 0;
-  std::string digits = s.substr(2);
-  if (digits.empty() || digits.size() > 6) return 0;
-  for (char c : digits)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
-  return std::stoi(digits);
-}
+int selectedId() { return session().windows.objectSelect.id; }
 
 const MapObjectRow* objectRow(int id) {
   const auto& s = session();
@@ -101,7 +90,7 @@ struct Service {
 };
 
 void missionsPress() {
-  if (keys().perObject("unlockedSystems", currentSector()) > 0) {
+  if (keys().perObjectFlag("unlockedSystems", currentSector())) {
     showWindowJobs();
     return;
   }
@@ -215,7 +204,8 @@ void openDockingWindow(Dock kind) {
   }
 
   gui::ImageOptions img;
-  img.sheet = eng::newImageSheet(selectedKind() == 'P' ? "sprites/skys.jpg" : "sprites/bases.jpg", 256, 192, 80);
+  bool planet = session().windows.objectSelect.kind == SelectionKind::planet;
+  img.sheet = eng::newImageSheet(planet ? "sprites/skys.jpg" : "sprites/bases.jpg", 256, 192, 80);
   img.frame = row->picture >= 1 && row->picture <= 80 ? row->picture : 1;
   img.x = "3%";
   img.y = "2%";
@@ -275,13 +265,13 @@ void buyKit(Kit k) {
   double price = kitPrice(k, currentShipIndex());
   // A full rack takes no payment, whatever called the purchase.
   if (held(key) >= KIT_LIMIT) return;
-  if (!affords(held("credits"), price)) {
+  if (!affords(credits(), price)) {
     notice("Not enough credits.");
     return;
   }
   double count = held(key) + 1;
   frame::Table after = settingsTable();
-  frame::SettingsKeys(after).setCredits(held("credits") - price);
+  frame::SettingsKeys(after).setCredits(credits() - price);
   after[key] = frame::numberValue(count);
   if (!savePurchase(std::move(after))) return;
   playNamed("buySound");
@@ -316,13 +306,13 @@ void buyCountermeasures() {
   double cap = chargesCapacity(), had = held("countermeasures");
   if (had >= cap) return;
   int price = chargesCharge(had, cap, currentShipIndex());
-  if (!affords(held("credits"), price)) {
+  if (!affords(credits(), price)) {
     notice("Not enough credits.");
     return;
   }
   double count = chargesAfterPurchase(had, cap);
   frame::Table after = settingsTable();
-  frame::SettingsKeys(after).setCredits(held("credits") - price);
+  frame::SettingsKeys(after).setCredits(credits() - price);
   after["countermeasures"] = frame::numberValue(count);
   if (!savePurchase(std::move(after))) return;
   playNamed("buySound");
@@ -383,7 +373,7 @@ void showWindowRepair() {
   gui::LabelOptions cl;
   cl.x = "4%";
   cl.y = "50%";
-  cl.caption = "Credits $ " + num(held("credits"));
+  cl.caption = "Credits $ " + num(credits());
   cl.fontSize = 16;
   gui::newLabel("lblCredits2", "WIN_REPAIR", cl);
 
@@ -420,8 +410,8 @@ int repairQuoteTotal() { return work().totalCost; }
 
 void repairShip() {
   auto& s = session();
-  if (affords(held("credits"), work().totalCost)) {
-    keys().setCredits(held("credits") - work().totalCost);
+  if (affords(credits(), work().totalCost)) {
+    keys().setCredits(credits() - work().totalCost);
     showCredits();
     s.ship.damageArray.fill(0);
     s.ship.shields = s.ship.maxshields;

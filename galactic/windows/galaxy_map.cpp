@@ -26,8 +26,8 @@ auto& work() { return session().windows.galaxyMap; }
 
 std::string labelName(int i) { return "s" + std::to_string(i); }
 
-double freed(int sector) {
-  return frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", sector);
+bool freed(int sector) {
+  return frame::SettingsView(frame::app().mySettings).perObjectFlag("unlockedSystems", sector);
 }
 
 // The label under a point of the screen, 0 none. Neighbouring labels
@@ -102,7 +102,7 @@ void showGalacticMap() {
       continue;
     }
     if (i == here) hereRow = row;
-    bool reachable = freed(i) > 0 || (i > 1 && freed(i - 1) > 0);
+    bool reachable = freed(i) || (i > 1 && freed(i - 1));
     gui::ButtonOptions b;
     b.x = gui::Len(float((row->mapX - 65) / 2.03));
     b.y = gui::Len(float((row->mapY - 50) / 2.05));
@@ -118,7 +118,7 @@ void showGalacticMap() {
     b.captionEdge = true;
     // Sectors not yet freed are dimmed, not so far that their names fade
     // into the galaxy's bright core.
-    b.opacity = i == here || freed(i) >= 1 ? 1.f : 0.75f;
+    b.opacity = i == here || freed(i) ? 1.f : 0.75f;
     gui::newButton(labelName(i), g, b);
     std::optional<eng::Vec2> end = routeJoint(labelName(i));
     if (reachable && i > 1 && previous && end) {

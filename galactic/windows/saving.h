@@ -1,22 +1,12 @@
 #pragma once
-// What a trade, purchase or sale changes is saved all or nothing: the
-// changed copies of the records are written in order, and when a write
-// fails, the files already written get their previous content back. Only
-// when every write succeeded do the held copies take the changes, so credits,
-// the hold and the fleet never move without being saved.
+// What the docking windows say when a trade, purchase or sale could not be
+// saved; the saving itself is frame's all-or-nothing save, which every
+// caller of these texts uses.
 #include <string>
-#include <vector>
 
-#include "frame/file.h"
-#include "frame/player_records.h"
+#include "frame/saving.h"
 
 namespace galactic {
-
-struct RecordChange {
-  frame::Record record;
-  frame::Table changed;
-};
-bool saveAllOrNothing(const std::vector<RecordChange>& changes);
 
 // The texts of a purchase or a sale that could not be saved; the first as
 // the hub's shops say it.

@@ -8,6 +8,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/shipselect.h"
 #include "frame/translations.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
@@ -29,9 +30,7 @@ std::string n(double v) { return eng::formatNumber(v); }
 frame::Table& fleet() { return frame::app().myGShips; }
 const frame::Table& viewed() { return frame::rowAt(fleet(), work().shipcounter); }
 bool viewedOwned() { return frame::textField(viewed(), frame::gship::OWNED) == "yes"; }
-std::string sheetPath() {
-  return frame::textKey(frame::app().mySettings, "fleet") == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
-}
+std::string sheetPath() { return frame::fleetSheetPath(frame::textKey(frame::app().mySettings, "fleet")); }
 void saveSettings() {
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
 }
@@ -157,7 +156,7 @@ void loadNewShip(int row, int) {
   playNamed("engineSound");
   const auto& r = viewed();
   using namespace frame::gship;
-  std::string name = frame::textField(r, NAME), cls = frame::textField(r, CLASS);
+  std::string name = frame::galacticShipName(r), cls = frame::textField(r, CLASS);
   gui::setCaption("WIN_SHIP_SALES", name + " " + cls);
   std::string price;
   if (viewedOwned()) {
@@ -260,7 +259,7 @@ void buyShip() {
   keys.setCurrentShip(work().shipcounter);
   frame::Table ships = fleet();
   frame::setField(ships[size_t(work().shipcounter - 1)], frame::gship::OWNED, "yes");
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
     showShipMessage(purchaseNotSaved().c_str());
     return;
   }
@@ -282,7 +281,7 @@ void sellShip() {
   frame::setField(ships[size_t(work().shipcounter - 1)], frame::gship::OWNED, "no");
   int flown = flownAfterSale(ships, currentShipIndex());
   keys.setCurrentShip(flown);
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
     showShipMessage(SALE_NOT_SAVED);
     return;
   }

@@ -48,7 +48,7 @@ void showWindowStats() {
   int r = rank();
   const auto& ranks = frame::app().ranks;
   std::string title = r >= 1 && size_t(r) <= ranks.size() ? ranks[size_t(r - 1)] : "";
-  label("lblCred", "0%", "2%", "Credits $ " + v("credits"), 18, "100%");
+  label("lblCred", "0%", "2%", "Credits $ " + eng::formatNumber(frame::SettingsView(set).credits()), 18, "100%");
   label("lblRep", "5%", "10%", "Reputation: " + reputationWord(n("reputation")), 16, "300");
   label("lblXperience", "50%", "10%", "Rank: " + title, 16, "300");
   struct Row { const char* name; const char* text; std::string value; };

@@ -1,7 +1,6 @@
 #include "galactic/windows/trade.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/log.h"
@@ -29,32 +28,46 @@ auto& work() { return session().windows.trade; }
 std::string n(double v) { return eng::formatNumber(v); }
 frame::Table& hold() { return frame::app().myCargo; }
 
-// A hold that cannot be read counts as empty, but the file is set aside
-// first: the next trade would otherwise write over what the player had.
+}  // namespace
+
+// A hold that cannot be read, or whose lots cannot be real, counts as empty,
+// but the file is set aside first: the next trade would otherwise write over
+// what the player had.
 void loadHold() {
   auto loaded = frame::loadTable2Status(frame::files::CARGO);
-  if (loaded.table && loaded.table->is_array()) {
+  if (loaded.table && loaded.table->is_array() && holdIsReal(*loaded.table)) {
     hold() = std::move(*loaded.table);
     return;
   }
+  // No file: the hold as last saved is the one held.
+  if (loaded.status == frame::LoadStatus::missing || loaded.status == frame::LoadStatus::empty) return;
   if (loaded.table || loaded.status == frame::LoadStatus::undecodable ||
       loaded.status == frame::LoadStatus::notATable) {
     if (frame::setAsideAsBad(frame::files::CARGO))
-      eng::logLine(std::string(frame::files::CARGO) + " does not decode; kept as " + frame::files::CARGO + ".bad");
+      eng::logLine(std::string(frame::files::CARGO) + " is damaged; kept as " + frame::files::CARGO + ".bad");
   }
   hold() = frame::Table::array();
 }
+
+namespace {
 
 // The hold and the settings record of a trade, saved together or not at all.
 bool saveTrade(const frame::Table& newHold, double creditsAfter) {
   frame::Table settings = frame::app().mySettings;
   settings["tradesMade"] = frame::numKey(settings, "tradesMade") + 1;
   frame::SettingsKeys(settings).setCredits(creditsAfter);
-  return saveAllOrNothing({{frame::Record::cargo, newHold}, {frame::Record::settings, std::move(settings)}});
+  return frame::saveAllOrNothing({{frame::Record::cargo, newHold}, {frame::Record::settings, std::move(settings)}});
 }
 
 double placePrice(int k) { return work().trade.prices && k >= 1 && k <= 38 ? std::fabs(work().trade.prices->price(k)) : 0; }
-double freeRoom() { return session().ship.maxcargo - holdInUse(hold()); }
+// No ship's hold is bigger, whatever its fleet row says.
+double freeRoom() { return std::min(session().ship.maxcargo, largestHold()) - holdInUse(hold()); }
+
+// A lot shows the name of its commodity, not whatever text its file holds.
+std::string lotName(const frame::Table& lot) {
+  const auto* c = session().content ? session().content->commodity(lotCommodity(lot, 2)) : nullptr;
+  return c ? c->name : "";
+}
 
 void setFill() { gui::setValue("CARGO_BAR", fillRatio(hold(), session().ship.maxcargo)); }
 gui::ProgressOptions fillBar() {
@@ -68,7 +81,7 @@ void fillHoldList(bool placePrices) {
   std::vector<gui::ListRow> rows;
   for (const auto& lot : hold()) {
     int k = lotCommodity(lot, 2);
-    std::string cap = n(lotQuantity(lot)) + " " + frame::textField(lot, 3);
+    std::string cap = n(lotQuantity(lot)) + " " + lotName(lot);
     cap += placePrices ? " ($ " + n(placePrice(k)) + " each)" : " $ " + n(frame::numField(lot, 4));
     rows.push_back({128 + lotCommodity(lot, 1), cap, std::to_string(k)});
   }
@@ -131,20 +144,12 @@ gui::LabelOptions label(const char* x, const char* y, const std::string& caption
   return l;
 }
 
-int selectedId() {
-  const std::string& s = session().windows.objectSelect;
-  if (s.size() < 3 || s.size() > 9) return 0;
-  for (size_t i = 2; i < s.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
-  return std::stoi(s.substr(2));
-}
-
 }  // namespace
 
 void showWindowTrade() {
   if (gui::exists("WIN_TRADE")) return;
   auto& s = session();
-  int id = selectedId();
+  int id = s.windows.objectSelect.id;
   const MapObjectRow* row = s.content ? s.content->mapObject(currentSector(), id) : nullptr;
   if (!row) return;
   loadHold();
@@ -354,7 +359,7 @@ void showCargoWindow() {
   l.height = "70%";
   l.fontSize = 14;
   for (const auto& lot : hold())
-    l.rows.push_back({128 + lotCommodity(lot, 1), " " + frame::textField(lot, 3) + " :  " + n(lotQuantity(lot)),
+    l.rows.push_back({128 + lotCommodity(lot, 1), " " + lotName(lot) + " :  " + n(lotQuantity(lot)),
                       std::to_string(lotCommodity(lot, 2))});
   l.onSelect = [](const gui::Event& e) { chooseCargoLot(e.index); };
   gui::newList("LST_CARGO", "WIN_CARGO", l);
@@ -385,7 +390,7 @@ void jettisonItem() {
   if (!gui::exists("WIN_CARGO") || work().cargoNum < 1 || size_t(work().cargoNum) > hold().size()) return;
   frame::Table after = hold();
   after.erase(after.begin() + (work().cargoNum - 1));
-  if (!saveAllOrNothing({{frame::Record::cargo, std::move(after)}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::cargo, std::move(after)}})) {
     showMessage("Your cargo could not be saved. Nothing was thrown away.");
     return;
   }

@@ -9,7 +9,8 @@
 
 namespace galactic {
 
-int tariffRate(double jobsCompleted, int sector) { return jobsCompleted >= std::min(1 + sector, 10) ? 0 : 10; }
+int tariffFreeJobs(int sector) { return std::min(1 + sector, 10); }
+int tariffRate(double jobsCompleted, int sector) { return jobsCompleted >= tariffFreeJobs(sector) ? 0 : 10; }
 
 TradeSum tradeSum(double price, double quantity, int ratePercent, bool selling) {
   TradeSum s;
@@ -59,6 +60,28 @@ double holdInUse(const frame::Table& hold) {
   if (hold.is_array())
     for (const auto& row : hold) sum += lotQuantity(row);
   return sum;
+}
+
+double largestHold() {
+  static const double most = [] {
+    double m = 0;
+    for (int i = 1; i <= frame::FLEET_COUNT; ++i) {
+      frame::Table row = frame::defaultGalacticRow(i);
+      m = std::max(m, frame::numField(row, frame::gship::CARGO) + UPGRADE_TOP_LEVEL * upgradeGain(row, 10));
+    }
+    return m;
+  }();
+  return most;
+}
+
+bool holdIsReal(const frame::Table& hold) {
+  if (!hold.is_array() || hold.size() > 38) return false;
+  double total = 0;
+  for (const auto& lot : hold) {
+    if (lotCommodity(lot, 2) == 0 || !(frame::numField(lot, 5, 0) > 0)) return false;
+    total += lotQuantity(lot);
+  }
+  return total <= largestHold() + 1;
 }
 
 double fillRatio(const frame::Table& hold, double capacity) {

@@ -10,7 +10,9 @@
 
 namespace galactic {
 
-// 0 once the place's completed jobs reach min(1 + sector, 10), else 10.
+// The completed jobs after which a place charges no tariff: min(1 + sector, 10).
+int tariffFreeJobs(int sector);
+// 0 once the place's completed jobs reach tariffFreeJobs, else 10.
 int tariffRate(double jobsCompleted, int sector);
 
 struct TradeSum {
@@ -31,6 +33,14 @@ void mergeLot(frame::Table& hold, const frame::Table& lot);
 // Takes quantity from lot `place` (from 1); the lot goes when none is left.
 void takeFromLot(frame::Table& hold, int place, double quantity);
 double holdInUse(const frame::Table& hold);
+// The most a flyable galactic ship (fleet rows 1 to 20 as shipped) can hold:
+// its cargo field plus every level of Cargo upgrades.
+double largestHold();
+// Whether a hold's lots can be real: a list of no more lots than there are
+// commodities (lots merge by the commodity's name), each of a commodity 1 to 38 and a quantity above 0, together at most the
+// largest hold and one unit (a change of ship keeps the hold; a pick-up can
+// overshoot by less than a unit). Any other hold is damage.
+bool holdIsReal(const frame::Table& hold);
 double fillRatio(const frame::Table& hold, double capacity);
 std::string fillText(double ratio);  // "Cargo: 42%"; at most 10^15 %
 

@@ -120,7 +120,8 @@ void buyUpgrade(const std::string& button) {
   frame::setField(ships[size_t(currentShipIndex() - 1)], frame::gship::levelField(k), lv);
   frame::Table after = frame::app().mySettings;
   frame::SettingsKeys(after).setCredits(creditsAfterUpgrade(credits(), p));
-  if (!saveAllOrNothing({{frame::Record::galacticFleet, std::move(ships)}, {frame::Record::settings, std::move(after)}})) {
+  if (!frame::saveAllOrNothing(
+          {{frame::Record::galacticFleet, std::move(ships)}, {frame::Record::settings, std::move(after)}})) {
     showMessage(purchaseNotSaved());
     return;
   }

@@ -78,7 +78,7 @@ void showWindowShipWeapons() {
   gui::WindowOptions w;
   w.width = "99%";
   w.height = "99%";
-  w.caption = frame::textField(row, frame::gship::NAME) + " " + frame::textField(row, frame::gship::CLASS);
+  w.caption = frame::galacticShipName(row) + " " + frame::textField(row, frame::gship::CLASS);
   w.closeButton = true;
   w.onClose = [](const gui::Event&) { closeWindowShip(); };
   gui::newWindow("WIN_SHIP", {}, w);
@@ -208,7 +208,7 @@ void buyWeapon() {
   frame::Table ships = frame::app().myGShips;
   size_t row = size_t(currentShipIndex() - 1);
   if (ships.is_array() && row < ships.size()) frame::setField(ships[row], slotField(kind), work().itemNum);
-  if (!saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
+  if (!frame::saveAllOrNothing({{frame::Record::settings, std::move(settings)}, {frame::Record::galacticFleet, ships}})) {
     showMessage(purchaseNotSaved());
     return;
   }

@@ -149,8 +149,9 @@ int levelLayer(int level) {
 
 void removeObject(GalacticObject& o) {
   auto& s = session();
-  if (o.timer) eng::cancelTimer(o.timer);
-  o.timer = 0;
+  cancelFire(o);
+  if (o.releaseTimer) eng::cancelTimer(o.releaseTimer);
+  o.releaseTimer = 0;
   for (eng::DisplayPtr d : {eng::DisplayPtr(o.healthBar1), eng::DisplayPtr(o.shield), eng::DisplayPtr(o.sprite)}) {
     if (!d || !d->position()) continue;
     if (s.sector.world) s.sector.world->setCollisionListener(d, {});
@@ -248,7 +249,7 @@ bool spawn(const SpawnRecord& r) {
     if (t == Kind::pirate) o->friendly = 3, o->strength = 10000 + 500.0 * sector;
     if (t == Kind::shipyard) o->friendly = 1;
   } else if (t == Kind::wormhole) {
-    bool lit = sector == 40 || frame::SettingsView(frame::app().mySettings).perObject("unlockedJumpgates", r.index) > 0;
+    bool lit = sector == 40 || frame::SettingsView(frame::app().mySettings).perObjectFlag("unlockedJumpgates", r.index);
     sp.alpha = lit ? 1.f : 0.1f;
   } else if (t == Kind::hole) {
     sp.alpha = 0.2f;
@@ -294,8 +295,11 @@ EnemyRecord enemyOfClass(const EnemyClassRow& c, double x, double y, double stre
 }
 
 double byDifficulty(double easy, double normal, double hard) {
-  std::string d = difficulty();
-  return d == "easy" ? easy : d == "normal" ? normal : hard;
+  switch (frame::knownOr(difficulty(), frame::Difficulty::Hard)) {
+    case frame::Difficulty::Easy: return easy;
+    case frame::Difficulty::Normal: return normal;
+    default: return hard;
+  }
 }
 
 GalacticObject& spawnEnemy(const EnemyRecord& r) {

@@ -9,6 +9,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/shipselect.h"
 #include "galactic/combat/contacts.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
@@ -140,7 +141,7 @@ void populateFresh(GalacticSession& s, int sector) {
       if (o && o->id == 1) s.play.navPoint = o->index;
   }
   const SectorNameRow* row = s.content ? s.content->sectorName(sector) : nullptr;
-  if (row && settings().perObject("unlockedSystems", sector) < 1) {
+  if (row && !settings().perObjectFlag("unlockedSystems", sector)) {
     double factor = byDifficulty(0.3, 0.6, 1);
     static const Agression AGG[3] = {Agression::chicken, Agression::normal, Agression::agressive};
     for (int k = 0; k < 6; ++k) {
@@ -268,8 +269,7 @@ void setupgame() {
 
 void makeShipPicture(eng::Vec2 at) {
   auto& s = session();
-  std::string fleet = frame::textKey(frame::app().mySettings, "fleet") == "Terran" ? "sprites/ships1.png"
-                                                                                   : "sprites/ships2.png";
+  std::string fleet = frame::fleetSheetPath(frame::textKey(frame::app().mySettings, "fleet"));
   s.sector.playerSheet = eng::newImageSheet(fleet, 128, 128, 160);
   eng::SpriteSequence ship;
   ship.name = "ship";
@@ -297,9 +297,8 @@ void loadShipSettings() {
       s.content ? s.content->missile(int(frame::numField(row, frame::gship::MISSILE, 1))) : nullptr;
   ShipFigures f = shipFigures(row, ship, beam, missile, difficulty(), rank());
   takeShipFigures(s.ship, f, FigureSet::all);
-  if (auto hold = frame::PlayerRecords::fresh(frame::Record::cargo)) a.myCargo = *hold;
-  s.ship.usedcargospace = cargoInUse(a.myCargo);
   updateCargo();
+  s.ship.usedcargospace = cargoInUse(a.myCargo);
 }
 
 void loadSector() {
@@ -343,7 +342,9 @@ void loadSector() {
       GalacticObject& o = *s.sector.starbases.back();
       const Kind t = o.type.kind;
       if (t != Kind::planet && t != Kind::base && t != Kind::shipyard && t != Kind::pirate) continue;
-      int level = int(keys.perObject("hostilityLevel", row->id));
+      // An attitude is a whole 1 to 4; anything else leaves the table's own.
+      double stored = keys.perObject("hostilityLevel", row->id);
+      int level = stored >= 1 && stored <= 4 && stored == std::floor(stored) ? int(stored) : 0;
       if (level > 0 && t != Kind::shipyard) o.friendly = level;
       if (o.friendly == 3 && t != Kind::pirate && t != Kind::shipyard) ++s.sector.hostilePlanets;
       if (t == Kind::pirate) o.friendly = 3;
@@ -404,7 +405,7 @@ void loadSector() {
   after(50, [] {
     if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
   });
-  if (keys.perObject("unlockedSystems", sector) > 0) {
+  if (keys.perObjectFlag("unlockedSystems", sector)) {
     afterInSector(600, [](const eng::TimerEvent&) { createTraffic(6); });
     afterInSector(1000, [](const eng::TimerEvent&) { createPirateTraffic(6); });
   }
@@ -531,7 +532,7 @@ bool saveGameData(std::optional<int> jumpTo) {
   ok = frame::saveTable2(toTable(save), sectorFileName(currentSector())) && ok;
   if (!ok) {
     eng::logLine("galactic: the sector or the settings could not be saved");
-    updateStatus("Saving failed: your last saved game is kept.");
+    updateStatus(SAVING_FAILED);
   }
   if (jumpTo) {
     int to = *jumpTo;

@@ -60,6 +60,13 @@ struct GalacticObject {
   eng::RectPtr healthBar1;
   eng::ImagePtr shield;
   eng::TimerHandle timer = 0;
+  // A turret's one fire loop needs to know whom it fires at: 0 the player,
+  // else the enemy slot; none while it holds fire.
+  std::optional<int> fireTarget;
+  // A hostile turret: the player's hull is inside its ring, and the 5 s
+  // timer that lets go of the player after the hull has left it.
+  bool playerInRing = false;
+  eng::TimerHandle releaseTimer = 0;
   double mapSize = 0;  // map width it was placed at
 
   std::optional<eng::Vec2> pos() const;

@@ -25,7 +25,7 @@ namespace {
 constexpr double DEG = 3.14159265358979323846 / 180;
 
 bool freed() {
-  return frame::SettingsView(frame::app().mySettings).perObject("unlockedSystems", currentSector()) >= 1;
+  return frame::SettingsView(frame::app().mySettings).perObjectFlag("unlockedSystems", currentSector());
 }
 
 bool stopped() {

@@ -69,11 +69,18 @@ void liberationStep() {
   int sector = currentSector();
   if (sector == 40 || s.sector.totalenemy >= 1 || s.sector.hostilePlanets >= 1) return;
   frame::SettingsKeys keys(settingsT());
-  if (keys.perObject("unlockedSystems", sector) != 0) return;
+  if (keys.perObjectFlag("unlockedSystems", sector)) return;
+  // A damaged entry is mended without a second reward: only a sector never
+  // freed before pays.
+  bool pays = keys.perObject("unlockedSystems", sector) == 0;
   keys.setPerObject("unlockedSystems", sector, 1);
   // The attitude list is keyed by map-object id, not by sector: freeing a
   // sector changes no object's attitude.
-  frame::saveTable2(settingsT(), "st2.json");
+  bool saved = frame::records().save(frame::Record::settings);
+  if (!pays) {
+    if (!saved) updateStatus(SAVING_FAILED);
+    return;
+  }
   closeCharacterWindow();
   countUp("sectorsUnlocked");
   victoryFanfare();
@@ -94,6 +101,8 @@ void liberationStep() {
     reward = 39 * 1500.0 + rnd(2500, 5000);
   }
   showCharacterWindow(1, text, "", 8000);
+  // After the panel, whose own line would cover it.
+  if (!saved) updateStatus(SAVING_FAILED);
   double rep = frame::checkedNumber(settingsT(), "reputation", 1, -1e9, 1e9);
   settingsT()["reputation"] = std::min(100.0, rep + 1);
   awardScore(std::round(reward / 5), reward);
@@ -332,7 +341,7 @@ void contactsStep() {
 void encountersStep(int threatIcon) {
   auto& s = session();
   int sector = currentSector();
-  bool hard = difficulty() == "hard";
+  bool hard = difficulty() == frame::Difficulty::Hard;  // an unknown difficulty is not hard here
   if (s.mission.missionID == 0 && !s.ship.docked && (s.ship.acceleration > 0 || hard)) {
     int interval = std::max(65, 120 - sector);
     if (nowS() - s.play.eventTime > interval && threatIcon == 65) {
@@ -350,7 +359,7 @@ void encountersStep(int threatIcon) {
 void pirateLaunchStep() {
   auto& s = session();
   frame::SettingsView v(settingsT());
-  if (v.perObject("unlockedSystems", currentSector()) <= 0 || s.mission.missionIndex != 0) return;
+  if (!v.perObjectFlag("unlockedSystems", currentSector()) || s.mission.missionIndex != 0) return;
   if (nowS() - s.play.pirateTime <= 14) return;
   s.play.pirateTime = nowS();
   if (rnd(1, 4) > 3) return;

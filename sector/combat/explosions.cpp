@@ -64,6 +64,29 @@ void handOver(bool win) {
   gotoEnding(win);
 }
 
+// A slot of `starbases` (from 1) that still stands as a starbase.
+bool standingStarbase(int slot) {
+  auto& s = sectorState();
+  if (slot < 1 || size_t(slot) > s.starbases.size()) return false;
+  auto& b = s.starbases[size_t(slot - 1)];
+  return b && b->kind == Kind::Starbase && b->alive();
+}
+
+// One standing starbase's slot, chosen uniformly; 0 when none stands.
+int anyStandingStarbase() {
+  auto& s = sectorState();
+  std::vector<int> standing;
+  for (size_t i = 1; i <= s.starbases.size(); ++i)
+    if (standingStarbase(int(i))) standing.push_back(int(i));
+  if (standing.empty()) return 0;
+  return standing[size_t(eng::rt().random().range(1, int(standing.size())) - 1)];
+}
+
+void noStarbaseAnswers() {
+  updateStatus("No Starbase resonds to your call for help.");
+  handOver(false);
+}
+
 void victory() {
   SectorRes& r = session();
   eng::stopSound(0);
@@ -216,33 +239,33 @@ void theendding() {
     victory();
     return;
   }
-  std::vector<int> liveBases;
-  for (auto& b : s.starbases)
-    if (b && b->kind == Kind::Starbase && b->alive()) liveBases.push_back(b->index);
-  if (!liveBases.empty()) {
+  if (int pick = anyStandingStarbase()) {
     playNamed("tones");
     showCharacterWindow(1, "You have been turned into cosmic dust!||Attempting teleportation to starbase.", 3000);
-    int pick = liveBases[size_t(eng::rt().random().range(1, int(liveBases.size())) - 1)];
     after(2500, [pick] { relocatePlayerDeath(pick); });
   } else {
-    updateStatus("No Starbase resonds to your call for help.");
-    handOver(false);
+    noStarbaseAnswers();
   }
 }
 
 void relocatePlayerDeath(int slot) {
   auto& s = sectorState();
   SectorRes& r = session();
-  if (slot < 1 || size_t(slot) > s.starbases.size()) return;
-  auto bp = s.starbases[size_t(slot - 1)]->pos();
+  // The base chosen at the end of play may have fallen in the 2.5 s since.
+  if (!standingStarbase(slot)) slot = anyStandingStarbase();
+  if (!slot) {
+    noStarbaseAnswers();
+    return;
+  }
+  auto bp = *s.starbases[size_t(slot - 1)]->pos();
   s.theend = s.theygotme = false;
-  s.docked = true;
   s.energy = s.maxenergy;
   s.xChange = s.yChange = 0;
-  if (s.player && !s.player->removed() && bp) {
+  if (s.player && !s.player->removed()) {
+    s.docked = true;
     r.tileMap->stopGlide(s.player);
-    s.player->x = bp->x;
-    s.player->y = bp->y;
+    s.player->x = bp.x;
+    s.player->y = bp.y;
     s.player->setSequence("ship");
     s.player->play();
     s.player->alpha = 1;

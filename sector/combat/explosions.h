@@ -20,6 +20,10 @@ void deathrayexplosion(int slot, double x, double y);
 // supernova grows it to six times that size.
 void collapseStar(int slot);
 void supernova(int slot, float placedX, float placedY);
+// The teleport the end of play promised, to the starbase in `slot` of
+// `starbases`: docked there with full energy and play going on. When that
+// base has fallen since, another standing one takes it in; when none stands,
+// the mission is lost as at the end of play.
 void relocatePlayerDeath(int slot);
 
 }  // namespace sector

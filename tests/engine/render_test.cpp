@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/widgets/kit.h"
 #include "harness/harness.h"
 
 using harness::Harness;
@@ -86,6 +87,30 @@ TEST(UnitRender, LetterboxKeepsTheCanvasCentred) {
   EXPECT_EQ(px.at(959 - margin / 2, 320).r, 0);
   EXPECT_GT(px.at(480, 320).r, 240);
   EXPECT_GT(px.at(margin + 2, 2).r, 240);
+}
+
+// An 8 MB name ended the process inside the font library. The engine's
+// text drawing refuses a text longer than any screen shows, for every
+// caller: drawing, a text's size and the kit's measure.
+TEST(UnitRender, TextLongerThanAnyScreenIsRefusedUnrendered) {
+  Harness h;
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += "ab\n";
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  for (const Case& c : {Case{"20,000 short lines", lines}, Case{"one line of a megabyte", std::string(1 << 20, 'W')}}) {
+    SCOPED_TRACE(c.what);
+    auto t = eng::newText(nullptr, c.text, 300, 200, "default", 10);
+    EXPECT_EQ(t->width(), 0);
+    EXPECT_EQ(t->height(), 0);
+    EXPECT_EQ(gui::measure(c.text, 10).x, 0);
+    h.step(1);
+    t->removeSelf();
+  }
+  EXPECT_GT(eng::newText(nullptr, std::string(2000, 'W'), 300, 200, "default", 10)->width(), 1000)
+      << "a long text within the bound still draws";
 }
 
 TEST(UnitRender, TextInCyrillicAndCjkHasGlyphs) {

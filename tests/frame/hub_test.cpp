@@ -202,6 +202,57 @@ TEST_F(ScenarioFrameHub, GarbageInTheRecordsShowsTheDefaultsNotBlanks) {
   EXPECT_EQ(gui::caption("lblCrystals"), "42");
 }
 
+// Credits of 1e300 showed "1e+300", a rank of INT_MAX lost its badge, and a
+// fleet or ship name of megabytes went whole to the font library. Each
+// shows within its range: credits 0 to 1e12 (else 0), the rank within the
+// rank table, the fleet the value selects, a ship name cut to the longest a
+// name can be.
+TEST_F(ScenarioFrameHub, FiguresAndTextsOfTheRecordsShowWithinTheirRange) {
+  const std::string big(100000, 'x');
+  struct Case {
+    const char* what;
+    std::function<void(Table&)> settings;
+    std::function<void(Table&)> ships;
+    std::string credits;
+    int badge;
+    std::string fleet, name;
+  };
+  auto none = [](Table&) {};
+  const Case cases[] = {
+      {"credits of 1e300", [](Table& s) { s["credits"] = 1e300; }, none, "0", 241, "Fleet: Auroran",
+       "Ship: Valiant / Scout Class"},
+      {"credits of 2^63", [](Table& s) { s["credits"] = 9223372036854775808.0; }, none, "0", 241, "Fleet: Auroran",
+       "Ship: Valiant / Scout Class"},
+      {"credits below 0", [](Table& s) { s["credits"] = -5; }, none, "0", 241, "Fleet: Auroran",
+       "Ship: Valiant / Scout Class"},
+      {"a rank of INT_MAX", [](Table& s) { s["rank"] = 2147483647; }, none, "7000", 253, "Fleet: Auroran",
+       "Ship: Valiant / Scout Class"},
+      {"a rank below 1", [](Table& s) { s["rank"] = -3; }, none, "7000", 241, "Fleet: Auroran",
+       "Ship: Valiant / Scout Class"},
+      {"a fleet of 100,000 characters", [&](Table& s) { s["fleet"] = big; }, none, "7000", 241, "Fleet: Auroran",
+       "Ship: Valiant / Scout Class"},
+      {"a ship name of 100,000 characters", none, [&](Table& f) { f[0][1] = big; }, "7000", 241, "Fleet: Auroran",
+       "Ship: " + std::string(20, 'x') + " / Scout Class"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot();
+    Table st = frame::freshSettings();
+    c.settings(st);
+    frame::saveTable2(st, "st2.json");
+    Table ships = Table::array();
+    for (int k = 1; k <= frame::FLEET_FIRST_WRITTEN; ++k) ships.push_back(frame::defaultFleetRow(k));
+    c.ships(ships);
+    frame::saveTable2(ships, "sh.json");
+    toHub();
+    EXPECT_EQ(gui::caption("lblCredits"), c.credits);
+    EXPECT_EQ(gui::icon("lblPrestige"), c.badge);
+    EXPECT_EQ(gui::caption("cmdFleet"), c.fleet);
+    EXPECT_EQ(gui::caption("lblName"), c.name);
+    h.reset();
+  }
+}
+
 TEST_F(ScenarioFrameHub, HubShowsRankBadgeCurrenciesAndFlyIn) {
   boot();
   saveSettings([](Table& s) {

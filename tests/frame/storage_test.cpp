@@ -144,9 +144,20 @@ TEST_F(UnitFrameStorage, UnreadableFilesLoadAsNothingWithTheirReason) {
        LoadStatus::notATable},
       {"bad JSON", true, [&](const std::string& p) { writeAll(p, frame::encipherText("{\"a\":", phrase)); },
        LoadStatus::undecodable},
+      // Which of two values of one key counts would be a guess; the parser
+      // kept the last, so a second "enemy": [] emptied a saved sector.
+      {"a key written twice", true,
+       [&](const std::string& p) { writeAll(p, frame::encipherText(R"({"enemy":[1],"enemy":[]})", phrase)); },
+       LoadStatus::undecodable},
+      {"a key written twice in a nested table", false,
+       [](const std::string& p) { writeAll(p, R"([{"a":1},{"b":{"c":1,"c":2}}])"); }, LoadStatus::undecodable},
+      // Far larger than any record the game writes: refused before it is decoded.
+      {"50 MB", false,
+       [](const std::string& p) { writeAll(p, "[" + std::string(50u << 20, ' ') + "]"); }, LoadStatus::undecodable},
   };
   int i = 0;
   for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
     frame::setEncryptedSaveData(c.enciphered);
     std::string name = "case" + std::to_string(i++) + ".json";
     c.make(path(name));
@@ -154,6 +165,10 @@ TEST_F(UnitFrameStorage, UnreadableFilesLoadAsNothingWithTheirReason) {
     EXPECT_FALSE(r.table) << c.what;
     EXPECT_EQ(int(r.status), int(c.status)) << c.what;
   }
+  // One key in each of two tables is no key written twice.
+  frame::setEncryptedSaveData(false);
+  writeAll(path("siblings.json"), R"([{"a":1,"b":{"a":2}},{"a":3}])");
+  EXPECT_TRUE(frame::loadTable2("siblings.json"));
 }
 
 TEST_F(UnitFrameStorage, FailedRenameAfterTheTemporaryFileKeepsTheOldRecordsBytes) {

@@ -10,6 +10,7 @@
 #include "galactic/services/console.h"
 #include "galactic/services/status.h"
 #include "galactic/windows/docking.h"
+#include "galactic/windows/panels.h"
 #include "harness/widget_harness.h"
 #include "gcombat_fixture.h"
 
@@ -39,7 +40,7 @@ TEST(UnitGalacticDamage, FactorsByDifficultyAndTraining) {
   };
   for (const Case& c : {Case{"easy", 3, 0.1, 0.75}, Case{"normal", 3, 0.25, 1}, Case{"hard", 3, 0.4, 1.25},
                         Case{"odd", 3, 0.4, 1.25}, Case{"hard", 40, 0.1, 0.1}}) {
-    auto f = galactic::damageFactors(c.difficulty, c.sector);
+    auto f = galactic::damageFactors(frame::difficultyOf(c.difficulty), c.sector);
     EXPECT_DOUBLE_EQ(f.hull, c.hull) << c.difficulty << c.sector;
     EXPECT_DOUBLE_EQ(f.shield, c.shield) << c.difficulty << c.sector;
   }
@@ -89,7 +90,7 @@ TEST_F(ScenarioGalacticDamage, TheFatalHitEndsTheLifeAndTheShipReturnsAtTheYardW
   h->advance(4400);
   EXPECT_FALSE(s.play.theygotme);
   EXPECT_TRUE(s.ship.docked);
-  EXPECT_EQ(s.windows.objectSelect, "S~" + std::to_string(base(yard).id));
+  EXPECT_EQ(s.windows.objectSelect, (galactic::Selection{galactic::SelectionKind::shipyard, base(yard).id}));
   EXPECT_EQ(s.ship.shiphull, s.ship.maxhull);
   EXPECT_TRUE(gui::exists("WIN_SHIPYARD"));
   h->step(3);
@@ -138,6 +139,26 @@ TEST_F(ScenarioGalacticDamage, DyingInAMissionCountsOnlyTheMissionShipsStillFlyi
   EXPECT_TRUE(salvage.alive());
   EXPECT_EQ(setting("reputation"), 1);
   EXPECT_EQ(s.mission.missionID, 0);
+}
+
+TEST_F(ScenarioGalacticDamage, DyingInAMissionLetsGoOfAMissionShipInFocusSoTheNextTargetIsTaken) {
+  auto& s = gs();
+  galactic::closeCharacterWindow();
+  auto& raider = addShip(away(900));
+  auto& local = addShip(away(-1500));
+  raider.inMission = 4;
+  s.mission.missionID = 4;
+  s.sector.enemywithfocus = raider.index;
+  setShip(0, 0, 10, 2);
+  galactic::addDamage(1000);
+  h->advance(1600);  // the end of this life
+  ASSERT_EQ(s.mission.missionID, 0) << "the mission failed";
+  ASSERT_TRUE(raider.isdead);
+  EXPECT_NE(s.sector.enemywithfocus, raider.index) << "no focus on a ship that is gone";
+  h->advance(300);
+  auto* focus = galactic::at(s.sector.enemy, s.sector.enemywithfocus);
+  ASSERT_TRUE(focus) << "the refocus takes a target";
+  EXPECT_TRUE(!focus->isdead && focus->alive()) << "one still flying, such as slot " << local.index;
 }
 
 TEST_F(ScenarioGalacticDamage, ShotsMinesAndAsteroidsGoThroughTheDispatch) {
@@ -236,9 +257,9 @@ TEST_F(ScenarioGalacticDamage, ASunBurnsEveryOneAndAHalfSecondsUntilLeftAndDocki
 
   // Docking ends the radiation as leaving would.
   galactic::onPlayerCollision(event(s.ship.player, sun));
-  s.windows.objectSelect = "S~0";
+  s.windows.objectSelect = {galactic::SelectionKind::shipyard, 0};
   for (auto& o : s.sector.starbases)
-    if (o && o->type == galactic::Kind::shipyard) s.windows.objectSelect = "S~" + std::to_string(o->id);
+    if (o && o->type == galactic::Kind::shipyard) s.windows.objectSelect = {galactic::SelectionKind::shipyard, o->id};
   s.ship.playerVelX = s.ship.playerVelY = 0;
   galactic::dockingRequest();
   ASSERT_TRUE(s.ship.docked);
@@ -253,7 +274,7 @@ TEST_F(ScenarioGalacticDamage, DockingRequestRefusals) {
   int yardId = 0;
   for (auto& o : s.sector.starbases)
     if (o && o->type == galactic::Kind::shipyard) yardId = o->id;
-  s.windows.objectSelect = "S~" + std::to_string(yardId);
+  s.windows.objectSelect = {galactic::SelectionKind::shipyard, yardId};
   s.ship.playerVelX = 6;
   galactic::dockingRequest();
   EXPECT_FALSE(s.ship.docked) << "too fast";

@@ -1,10 +1,14 @@
 // The frame loop's upkeep steps: liberation, the training clock, pursuit and encounters.
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "engine/tilemap/tilemap.h"
 #include "engine/widgets/widgets.h"
 #include "frame/file.h"
 #include "frame/player_records.h"
+#include "galactic/services/console.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/upkeep.h"
 #include "gcombat_fixture.h"
@@ -38,6 +42,45 @@ TEST_F(ScenarioGalacticUpkeep, LiberationRunsOnceAndItsSaveHoldsTheWholeReward) 
   EXPECT_EQ(frame::SettingsView(*saved).perObject("unlockedSystems", sector), 1);
   galactic::liberationStep();
   EXPECT_EQ(keys().credits() - credits, reward) << "paid once";
+}
+
+// The settings saves of liberation and of a docking request told nothing
+// when the file was not written. Only the first write fails here, so a later
+// save that succeeds cannot hide the silent one.
+TEST_F(ScenarioGalacticUpkeep, ASettingsSaveThatFailsSaysSoOnTheStatusLine) {
+  struct Road {
+    const char* what;
+    std::function<void()> run;
+  } roads[] = {
+      {"liberation",
+       [&] {
+         keys().setPerObject("unlockedSystems", galactic::currentSector(), 0);
+         gs().sector.totalenemy = 0;
+         gs().sector.hostilePlanets = 0;
+         galactic::liberationStep();
+       }},
+      {"docking request",
+       [&] {
+         for (auto& o : gs().sector.starbases)
+           if (o && o->type == galactic::Kind::shipyard)
+             gs().windows.objectSelect = {galactic::SelectionKind::shipyard, o->id};
+         gs().ship.playerVelX = gs().ship.playerVelY = 0;
+         galactic::dockingRequest();
+       }},
+  };
+  for (auto& r : roads) {
+    SCOPED_TRACE(r.what);
+    int writes = 0;
+    h->rt().storage().renameFile = [&writes](const std::string& from, const std::string& to) {
+      if (std::filesystem::path(to).filename() == "st2.json" && ++writes == 1) return false;
+      return std::rename(from.c_str(), to.c_str()) == 0;
+    };
+    gui::setCaption("cmd", "");
+    r.run();
+    EXPECT_GE(writes, 1) << "the road saved the settings";
+    EXPECT_EQ(gui::caption("cmd"), "Saving failed: your last saved game is kept.");
+    h->rt().storage().renameFile = nullptr;
+  }
 }
 
 TEST_F(ScenarioGalacticUpkeep, TheTrainingBestTimeIsKeptOnlyFromAClockThatRan) {
@@ -151,6 +194,19 @@ TEST_F(ScenarioGalacticUpkeep, EncountersComeAfterTheIntervalOfThrustWithoutThre
   s.ship.acceleration = 0;
   galactic::encountersStep(65);
   EXPECT_EQ(s.play.eventTime, now) << "coasting restarts the clock";
+  // Coasting still meets them on hard; a word the settings never write is not hard here.
+  struct Case {
+    const char* word;
+    bool comes;
+  };
+  for (const Case& c : {Case{"hard", true}, Case{"insane", false}}) {
+    SCOPED_TRACE(c.word);
+    frame::SettingsKeys(settings()).setDifficulty(c.word);
+    size_t before = s.sector.enemy.size();
+    s.play.eventTime = now - interval - 1;
+    galactic::encountersStep(65);
+    EXPECT_EQ(s.sector.enemy.size() > before, c.comes);
+  }
 }
 
 TEST_F(ScenarioGalacticUpkeep, MiningTakesTwentyAFrameAndMetalCountsTwice) {

@@ -3,6 +3,7 @@
 
 #include "engine/widgets/widgets.h"
 #include "frame/file.h"
+#include "frame/weapons.h"
 #include "galactic/world/factory.h"
 #include "galactic/combat/fire.h"
 #include "galactic/flight/controls.h"
@@ -62,14 +63,14 @@ TEST(UnitGalacticFire, RefusalsAndLaserCosts) {
         << c.weapons << " " << c.torps << " " << c.energy;
   struct Cost { const char* d; int ship; double cost; };
   for (auto c : {Cost{"easy", 5, 25.0 / 3}, {"normal", 5, 40}, {"hard", 5, 60}, {"", 1, 16}})
-    EXPECT_DOUBLE_EQ(galactic::laserCost(c.d, c.ship), c.cost) << c.d;
+    EXPECT_DOUBLE_EQ(frame::lanceShotCost(frame::difficultyOf(c.d), c.ship), c.cost) << c.d;
 }
 
 TEST(UnitGalacticScore, AwardsScaleByDifficultyAndRanksFollowTheBands) {
   struct Case { double xp, cr; const char* d; int pt, ct; };
   for (auto c : {Case{500, 300, "normal", 100, 15}, {500, 300, "easy", 75, 11}, {500, 300, "hard", 125, 19},
-                 {10, 100, "easy", 2, 4}, {2, 5, "normal", 0, 0}}) {
-    auto a = galactic::awardFor(c.xp, c.cr, c.d);
+                 {10, 100, "easy", 2, 4}, {2, 5, "normal", 0, 0}, {500, 300, "Hard", 125, 19}}) {
+    auto a = galactic::awardFor(c.xp, c.cr, frame::difficultyOf(c.d));
     EXPECT_EQ(a.prestigeTicks, c.pt) << c.d << c.xp;
     EXPECT_EQ(a.creditTicks, c.ct) << c.d << c.xp;
     EXPECT_DOUBLE_EQ(a.prestige, 5.0 * c.pt);
@@ -160,6 +161,31 @@ TEST_F(ScenarioGalacticFlight, TurboEngagesOnThe201stFrameAndAnEmptyTankLocksThe
   h->advance(4100);
   frames(1);
   EXPECT_GT(s.ship.shipturbo, 0);
+}
+
+TEST_F(ScenarioGalacticFlight, TheCruiseSoundPlaysOnceWhileItLastsHoweverOftenTheTurboArms) {
+  auto& s = gs();
+  s.ship.maxturbo = s.ship.shipturbo = 100;
+  s.ship.energy = s.ship.maxenergy = 1000;
+  s.ship.rechargeRate = 0;
+  auto plays = [&] {
+    int n = 0;
+    for (auto& p : h->sounds()) n += p.path == "sounds/supercruise.mp3";
+    return n;
+  };
+  auto arm = [&] {
+    s.ship.turbotime = true;
+    s.ship.turbotimer = 200;
+    frames(1);
+  };
+  arm();
+  ASSERT_EQ(plays(), 1);
+  ASSERT_TRUE(s.ship.useTurbo);
+  arm();
+  EXPECT_EQ(plays(), 1) << "armed again while it still plays";
+  h->advance(30000);  // long past its end
+  arm();
+  EXPECT_EQ(plays(), 2) << "over, it plays again";
 }
 
 TEST_F(ScenarioGalacticFlight, TheStickThrustsFrom70AndTheKnobAimsFrom60) {

@@ -1,6 +1,11 @@
 // The hold at pick-ups: ore and pods, merging by name, the last free unit and
 // the space in use taken from the hold itself.
+#include <filesystem>
+#include <optional>
+
+#include "engine/storage.h"
 #include "frame/records.h"
+#include "galactic/services/status.h"
 #include "galactic/windows/trade_rules.h"
 #include "gpickup_fixture.h"
 
@@ -107,6 +112,29 @@ TEST_F(ScenarioGalacticPickupHold, NineAndAHalfOfTenTakesEightyPercentThenRefuse
   touch(next);
   EXPECT_EQ(status(), frame::tr("We have no more room for cargo") + "!");
   EXPECT_NEAR(galactic::holdInUse(frame::app().myCargo), 10.3, 1e-9);
+}
+
+// The gauge read the old hold when "cg.json" gave nothing: a hold file lost
+// or damaged after the hub load showed cargo that no trade could sell.
+TEST_F(ScenarioGalacticPickupHold, AHoldFileThatGivesNothingEmptiesTheHoldAndADamagedOneIsKept) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nothing: no file
+  } cases[] = {{"missing", std::nullopt}, {"undecodable", std::string("not a saved table")}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gs().ship.maxcargo = 10;
+    setHold(Table::array({lot(16, gold(), 4)}));
+    std::string path = eng::documentPath(frame::files::CARGO);
+    std::filesystem::remove(path);
+    if (c.bytes) {
+      ASSERT_TRUE(eng::writeFileAtomic(path, *c.bytes));
+    }
+    galactic::updateCargo();
+    EXPECT_EQ(frame::app().myCargo, Table::array());
+    EXPECT_EQ(gui::value("CARGO"), 0);
+    EXPECT_EQ(eng::readFile(path + ".bad"), c.bytes);
+  }
 }
 
 // ---- cargo pods ----

@@ -61,6 +61,24 @@ std::string deepNesting() {
          std::string(200000, '[') + std::string(200000, ']') + "}";
 }
 
+// A sector record whose enemy list is `enemy`, written out as it stands.
+std::string withEnemyList(const std::string& enemy) {
+  return R"({"totalenemy":1,"playerx":30000,"playery":31000,"damage":[0,0,0,0,0,0,0,0,0,0],"asteroids":[],"enemy":[)" +
+         enemy + "]}";
+}
+std::string groupOfKind(const std::string& kindJson) {
+  return kindJson + R"(,20000,21000,7,135,0,450,60,35,"normal",40,300,0,0)";
+}
+
+// A well-formed record with an asteroid list far longer than any sector
+// keeps (groups past the 99th are dropped unread): a file of some 5 MB.
+std::string hugeFile() {
+  std::string g = R"("asteroid",15000,16000,9,45,0,1000,72,"asteroid")";
+  std::string text = R"({"playerx":30000,"playery":31000,"damage":[0,0,0,0,0,0,0,0,0,0],"enemy":[],"asteroids":[)";
+  for (int i = 0; i < 100000; ++i) text += (i ? "," : "") + g;
+  return text + "]}";
+}
+
 std::map<std::string, std::string> documents(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (auto& e : fs::directory_iterator(dir))
@@ -119,6 +137,26 @@ TEST_F(ScenarioGalacticDamagedInput, DamagedSavedSectorIsKeptAsideAndTheSectorBu
       {"positions as texts", [] { return dataFile("sector-wrong-types.json"); }},
       {"a strength of \"NaN\"", [] { return dataFile("sector-nan-text.json"); }},
       {"a 200,000-deep nesting", deepNesting},
+      // Each of these read as "every ship destroyed": the sector freed and
+      // paid. Only a list empty as written says that.
+      {"a lone group of 13 values",
+       [] { return withEnemyList(R"("enemy",20000,21000,7,135,0,450,60,35,"normal",40,300,0)"); }},
+      {"groups of unknown kinds only",
+       [] {
+         return withEnemyList(groupOfKind(R"("enemz")") + "," + groupOfKind(R"("Enemy")") + "," +
+                              groupOfKind("\"enemy\\u0000\""));
+       }},
+      {"a kind of a megabyte", [] { return withEnemyList(groupOfKind("\"" + std::string(1 << 20, 'e') + "\"")); }},
+      {"a list that lost a group and kept only a platform",
+       [] {
+         return withEnemyList(groupOfKind(R"("freighter")") + R"(,"platform",24000,25000,3,0,0,1200,0,250,0,10,100,3,1)");
+       }},
+      {"a second enemy key that is empty",
+       [] {
+         std::string t = withEnemyList(groupOfKind(R"("enemy")"));
+         return t.substr(0, t.size() - 1) + R"(,"enemy":[]})";
+       }},
+      {"a file far larger than the game writes", hugeFile},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,6 +207,51 @@ TEST_F(ScenarioGalacticDamagedInput, WellFormedRecordsRestoreWithTheirToleranceA
     EXPECT_EQ(liveOfType(gs().sector.enemy, "platform"), c.platforms);
     EXPECT_EQ(freed(1), c.frees ? 1 : 0);
     EXPECT_EQ(credits() > credits0, c.frees) << "the liberation is paid only for a freed sector";
+  }
+}
+
+// An emptied sector with a freed flag of 0.5, -1 or 2 was never freed (or,
+// read as freed, could be paid again): the flag is set whatever the entry
+// held, and only an entry of 0 pays.
+TEST_F(ScenarioGalacticDamagedInput, AnEmptiedSectorSetsItsFlagAndPaysOnlyFromZero) {
+  struct Case {
+    double entry;
+    bool pays;
+  };
+  for (const Case& c : {Case{0, true}, Case{0.5, false}, Case{-1, false}, Case{2, false}}) {
+    SCOPED_TRACE(c.entry);
+    boot({});
+    frame::SettingsKeys(settings()).setPerObject("unlockedSystems", 1, c.entry);
+    ASSERT_TRUE(frame::records().save(frame::Record::settings));
+    writeSaved("1.json", dataFile("sector-all-destroyed.json"));
+    double credits0 = credits(), prestige0 = prestige();
+    play();
+    h->advance(3000);
+    ASSERT_TRUE(galactic::hasSession());
+    EXPECT_EQ(freed(1), 1);
+    EXPECT_EQ(credits() > credits0, c.pays);
+    EXPECT_EQ(prestige() > prestige0, c.pays);
+  }
+}
+
+// A stored attitude of 3.5 turned a planet hostile (and 1e300 was an
+// undefined conversion): only a whole 1 to 4 replaces the table's own.
+TEST_F(ScenarioGalacticDamagedInput, AStoredAttitudeOutsideOneToFourLeavesThePlanetsOwn) {
+  for (double stored : {3.5, 1e300, -2.0, 7.0}) {
+    SCOPED_TRACE(stored);
+    boot({});
+    enter();
+    ASSERT_TRUE(galactic::hasSession());
+    const galactic::MapObjectRow* planet = nullptr;
+    for (const auto& r : gs().content->tables().sectors)
+      if (r.sector == 1 && r.kind == galactic::ObjectKind::planet && r.attitude != 3) planet = &r;
+    ASSERT_NE(planet, nullptr);
+    frame::SettingsKeys(settings()).setPerObject("hostilityLevel", planet->id, stored);
+    galactic::warpToNewSector(1);
+    int seen = -1;
+    for (auto& o : gs().sector.starbases)
+      if (o && o->id == planet->id) seen = o->friendly;
+    EXPECT_EQ(seen, planet->attitude);
   }
 }
 

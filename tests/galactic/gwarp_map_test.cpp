@@ -15,6 +15,26 @@ using gplaytest::GplayFixture;
 
 class ScenarioGalacticMap : public GplayFixture {};
 
+// With a freed flag of 0.5 the next sector showed as reachable while the
+// enemies remained: only an entry of 1 frees a sector.
+TEST_F(ScenarioGalacticMap, OnlyAFlagOfOneMakesTheNextSectorReachable) {
+  play();
+  int here = galactic::currentSector();
+  int next = here < 39 ? here + 1 : here - 1;
+  for (nlohmann::json entry : {nlohmann::json(0.5), nlohmann::json(2), nlohmann::json(-1), nlohmann::json(true)}) {
+    SCOPED_TRACE(entry.dump());
+    auto freed = nlohmann::json::array();
+    for (int i = 0; i < 40; ++i) freed.push_back(0);
+    freed[size_t(here - 1)] = entry;
+    settings()["unlockedSystems"] = freed;
+    galactic::showGalacticMap();
+    h->step();
+    ASSERT_TRUE(gui::exists("WIN_MAP"));
+    EXPECT_EQ(gui::icon("s" + std::to_string(next)), 117);
+    gui::destroy("WIN_MAP");
+  }
+}
+
 TEST_F(ScenarioGalacticMap, ReachableSectorWarpsAndShortEnergyIsTold) {
   play();
   auto& s = gs();

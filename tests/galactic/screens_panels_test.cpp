@@ -128,7 +128,7 @@ TEST_P(ScreensPlanetWindow, PictureStandsClearOfTheButtons) {
   for (const auto& r : gs().content->tables().sectors)
     if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::planet && !id) id = r.id;
   ASSERT_GT(id, 0);
-  gs().windows.objectSelect = "P~" + std::to_string(id);
+  gs().windows.objectSelect = {galactic::SelectionKind::planet, id};
   galactic::showPlanetWindow();
   h->step(2);
   ASSERT_TRUE(gui::exists("WIN_PLANET"));
@@ -198,7 +198,7 @@ TEST_F(ScreensPlanetPicture, ShowsThePlanetDockedAt) {
   for (auto& p : planets) onMap.push_back(mapPlanetHue(p.second));
   for (size_t i = 0; i < planets.size(); ++i) {
     ASSERT_GT(onMap[i].n, 100) << "planet frame " << planets[i].second;
-    gs().windows.objectSelect = "P~" + std::to_string(planets[i].first);
+    gs().windows.objectSelect = {galactic::SelectionKind::planet, planets[i].first};
     galactic::showPlanetWindow();
     h->step(2);
     auto pic = gui::bounds("IMG_SKY");

@@ -12,19 +12,29 @@
 
 using namespace galactic;
 
+// The status asks trade's own count of jobs; the price counts to 8 only.
 TEST(UnitDiplomacyRules, WhatFavouredStatusAsksBySector) {
   struct Case {
-    int sector, jobs;
-    double price, after;
+    int sector;
+    double jobs, price, after;
   };
   for (const Case& c : {Case{1, 2, 4000, 4}, Case{3, 4, 8000, 8}, Case{4, 5, 10000, 10}, Case{7, 8, 16000, 10},
-                        Case{30, 8, 16000, 10}}) {
-    EXPECT_EQ(jobsForFavour(c.sector), c.jobs) << c.sector;
+                        Case{8, 9, 16000, 10}, Case{30, 10, 16000, 10}}) {
+    EXPECT_EQ(jobsLeftForFavour(0, c.sector), c.jobs) << c.sector;
+    EXPECT_FALSE(favoured(c.jobs - 1, c.sector)) << c.sector;
+    EXPECT_TRUE(favoured(c.jobs, c.sector)) << c.sector;
     EXPECT_EQ(favourPrice(c.sector), c.price) << c.sector;
     EXPECT_EQ(jobsAfterFavour(c.sector), c.after) << c.sector;
   }
   EXPECT_TRUE(favourAffordable(4000, 4000));
   EXPECT_FALSE(favourAffordable(3999, 4000));
+}
+
+TEST(UnitDiplomacyRules, APurchaseReachesTradesTariffFreeCountInEverySector) {
+  for (int s = 1; s <= 40; ++s) {
+    EXPECT_TRUE(favoured(jobsAfterFavour(s), s)) << s;
+    EXPECT_EQ(tariffRate(jobsAfterFavour(s), s), 0) << s;
+  }
 }
 
 namespace {
@@ -36,7 +46,7 @@ protected:
     frame::SettingsKeys(settings()).setPerObject("unlockedSystems", currentSector(), freed ? 1 : 0);
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && r.kind == ObjectKind::planet) {
-        gs().windows.objectSelect = "P~" + std::to_string(r.id);
+        gs().windows.objectSelect = {SelectionKind::planet, r.id};
         showWindowDiplomacy();
         return r.id;
       }
@@ -67,18 +77,22 @@ TEST_F(ScenarioDiplomacy, PayingAtExactCreditsMakesThePlaceFriendly) {
   EXPECT_FALSE(gui::isEnabled("CMD_PAY"));
 }
 
-// The window said "0%" from min(1 + s, 8) jobs while trade charged 10 % until
-// min(1 + s, 10): from sector 8 on it told a rate trade does not give.
-TEST_F(ScenarioDiplomacy, TheTariffLineShowsTheRateTradeCharges) {
+// The window said "Friendly", "complete" and "paid" from min(1 + s, 8) jobs
+// while trade charged 10 % until min(1 + s, 10): every line now tells what
+// trade does.
+TEST_F(ScenarioDiplomacy, TheWindowTellsTheStatusTradeGives) {
   struct Case {
     int sector;
     double done;
     const char* status;
     const char* tariff;
+    const char* left;
+    const char* cost;
   };
-  for (const Case& c : {Case{3, 3, "Neutral", "10%"}, Case{3, 4, "Friendly", "0%"}, Case{8, 8, "Friendly", "10%"},
-                        Case{8, 9, "Friendly", "0%"}, Case{12, 9, "Friendly", "10%"},
-                        Case{12, 10, "Friendly", "0%"}}) {
+  for (const Case& c : {Case{3, 3, "Neutral", "10%", "1", "$8000"}, Case{3, 4, "Friendly", "0%", "complete", "$paid"},
+                        Case{8, 8, "Neutral", "10%", "1", "$16000"}, Case{8, 9, "Friendly", "0%", "complete", "$paid"},
+                        Case{12, 9, "Neutral", "10%", "1", "$16000"},
+                        Case{12, 10, "Friendly", "0%", "complete", "$paid"}}) {
     SCOPED_TRACE("sector " + std::to_string(c.sector) + ", " + std::to_string(int(c.done)) + " jobs");
     boot({});
     settings()["sector"] = c.sector;
@@ -93,11 +107,15 @@ TEST_F(ScenarioDiplomacy, TheTariffLineShowsTheRateTradeCharges) {
         break;
       }
     ASSERT_GT(p, 0);
-    gs().windows.objectSelect = "P~" + std::to_string(p);
+    gs().windows.objectSelect = {SelectionKind::planet, p};
     k.setPerObject("missionComplete", p, c.done);
     showWindowDiplomacy();
+    bool friendly = std::string(c.status) == "Friendly";
     EXPECT_EQ(gui::caption("lblDipStatus"), std::string("Diplomatic Status: ") + c.status);
     EXPECT_EQ(gui::caption("lblTarrif"), std::string("Trade Tarrif: ") + c.tariff);
+    EXPECT_EQ(gui::caption("lblMissions"), std::string("Missions Left to obtain preferred status: ") + c.left);
+    EXPECT_EQ(gui::caption("lblDipCost"), std::string("Cost to obtain preferred status: ") + c.cost);
+    EXPECT_EQ(gui::isEnabled("CMD_PAY"), !friendly);
     EXPECT_EQ(std::to_string(tariffRate(c.done, c.sector)) + "%", c.tariff) << "the trade rule agrees";
   }
 }

@@ -97,7 +97,7 @@ protected:
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && gs().content->tradeRowFor(r.id) &&
           (r.kind == ObjectKind::planet || r.kind == ObjectKind::base)) {
-        gs().windows.objectSelect = std::string(r.kind == ObjectKind::planet ? "P" : "B") + "~" + std::to_string(r.id);
+        gs().windows.objectSelect = {r.kind == ObjectKind::planet ? SelectionKind::planet : SelectionKind::base, r.id};
         prices = gs().content->tradeRowFor(r.id);
         break;
       }
@@ -289,6 +289,78 @@ TEST_F(ScenarioTrade, AnUnreadableHoldIsKeptAsBadBeforeATradeWritesANewOne) {
   setTradeQuantity(3);
   pressBuySell();
   EXPECT_EQ(onDisk(), 3);
+}
+
+// A lot of a billion Gold in a ten-unit hold sold for 244,800,000,000
+// credits: the hold's lots were never held against what a hold can hold.
+// A hold that cannot be real is kept as "cg.json.bad" and read as empty, so
+// nothing is there to sell; a hold a little past the ship's own room, as a
+// change of ship leaves it, is real and sells as before.
+TEST_F(ScenarioTrade, AHoldWhoseLotsCannotBeRealIsKeptAsBadAndSellsNothing) {
+  const double most = largestHold();
+  auto lots = [](int n, double q) {
+    Table t = Table::array();
+    for (int i = 0; i < n; ++i) t.push_back(makeLot(1 + i % 38, "Lot", 10, q));
+    return t;
+  };
+  auto withField = [](int field, Table v) {
+    Table lot = makeLot(3, "Ore", 20, 4);
+    lot[size_t(field - 1)] = std::move(v);
+    return Table::array({lot});
+  };
+  struct Case {
+    const char* what;
+    Table hold;
+  };
+  const Case cases[] = {
+      {"a billion units", Table::array({makeLot(5, "Gold", 244.8, 1e9)})},
+      {"a quantity of 0", withField(5, 0)},
+      {"a quantity below 0", withField(5, -5)},
+      {"a quantity that is text", withField(5, "4")},
+      {"a commodity past the tables", withField(2, 39)},
+      {"a commodity that is text", withField(2, "3")},
+      {"a lot that is no list", Table::array({"Ore"})},
+      {"more than the largest hold and a unit", lots(2, most / 2 + 1)},
+      {"a thousand lots", lots(1000, 0.001)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot({});
+    ASSERT_TRUE(frame::saveTable2(c.hold, frame::files::CARGO));
+    openTrade();
+    settings()["credits"] = 1000;
+    EXPECT_EQ(gui::rowCount("LST_CARGO"), 0);
+    chooseHoldLot(1);
+    pressBuySell();
+    EXPECT_EQ(credits(), 1000) << "nothing sold";
+    EXPECT_EQ(frame::loadTable2(std::string(frame::files::CARGO) + ".bad"), c.hold) << "kept as it was";
+    closeWindowTrade();
+    showCargoWindow();
+    EXPECT_EQ(gui::rowCount("LST_CARGO"), 0);
+  }
+  boot({});
+  ASSERT_TRUE(frame::saveTable2(lots(2, (most + 0.5) / 2), frame::files::CARGO));
+  openTrade();
+  EXPECT_EQ(gui::rowCount("LST_CARGO"), 2) << "a hold within the largest and a unit is real";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(h->documents()) / "cg.json.bad"));
+}
+
+// A lot's name is what the file says; shown, it is the commodity's own, so
+// a name of a megabyte never reaches the font.
+TEST_F(ScenarioTrade, ALotShowsItsCommoditysOwnName) {
+  boot({});
+  ASSERT_TRUE(frame::saveTable2(Table::array({makeLot(5, std::string(1 << 20, 'x'), 10, 2)}), frame::files::CARGO));
+  openTrade();
+  const auto* c = gs().content->commodity(5);
+  ASSERT_NE(c, nullptr);
+  auto row = gui::row("LST_CARGO", 1);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->caption.rfind("2 " + c->name + " ", 0), 0u) << row->caption.substr(0, 40);
+  closeWindowTrade();
+  showCargoWindow();
+  row = gui::row("LST_CARGO", 1);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->caption, " " + c->name + " :  2");
 }
 
 class ScenarioTradeShots : public ScenarioTrade, public ::testing::WithParamInterface<std::pair<int, int>> {};

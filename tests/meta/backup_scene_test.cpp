@@ -3,6 +3,9 @@
 // nothing and leaving no copy of the backup behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "engine/log.h"
 #include "engine/net/http.h"
 #include "engine/storage.h"
@@ -164,12 +167,13 @@ TEST_F(ScenarioMetaBackup, ANameOrPasswordBreakingTheRuleIsNamedAndNothingIsSent
     EXPECT_EQ(server.requestCount(), 0u) << c.name << " / " << c.password;
     h.reset();
   }
-  std::string longName(meta::NAME_LIMIT + 5, 'a');
-  startAs(longName, "pw 1");
+  // Too long is outside the rule too: the name is the player's identity, so
+  // it is never cut into another's.
+  startAs(std::string(meta::NAME_LIMIT + 5, 'a'), "pw 1");
   openSettings();
   tapBackup();
-  EXPECT_EQ(noticeText(), "Backup Complete.");
-  EXPECT_EQ(server.backupNames(), std::vector<std::string>{std::string(meta::NAME_LIMIT, 'a') + "~pw 1.json"});
+  EXPECT_EQ(noticeText(), nameRule);
+  EXPECT_EQ(server.requestCount(), 0u);
 }
 
 // A backup of a 13-row fleet: the restore grows it once, to 20 rows, and
@@ -197,6 +201,67 @@ TEST_F(ScenarioMetaBackup, AShortFleetIsGrownOnceAndTheHubLoadsAfterTheRestoreAd
     EXPECT_EQ(a.myShips, restored) << "hub load " << visit;
     openSettings();
   }
+}
+
+// A restore writes four records; one of them refusing its write must leave
+// all four files as they were, byte for byte (a catalogue the device never
+// had is not left behind either), and the held records and ship choice too.
+TEST_F(ScenarioMetaBackup, ARestoreThatCannotSaveOneRecordChangesNone) {
+  for (const char* blocked : {"st2.json", "sh.json", "ug.json", "ms.json"}) {
+    SCOPED_TRACE(blocked);
+    startAs("Jo Ann", "pw 1");
+    auto& a = frame::app();
+    // A backup that differs from the device in every record, from below level 7 (which resets the ship choice).
+    Table settings = a.mySettings;
+    settings["credits"] = 98765;
+    settings["upgradelevel"] = 6;
+    Table fleet = a.myShips, missions = a.myMissions;
+    fleet[0][1] = "Marigold";
+    missions[0][3] = "yes";
+    Table catalogue = meta::defaultCatalogue();
+    frame::setField(catalogue[0], meta::upgrade::BOUGHT, 3);
+    ASSERT_TRUE(frame::saveTable2(meta::makeBackup(settings, fleet, missions, catalogue), "b.json"));
+    server.putBackup("Jo Ann~pw 1.json", *eng::readFile(eng::documentPath("b.json")));
+    frame::deleteSave("b.json");
+    frame::deleteSave("ug.json");
+    a.shipselect = 3;
+    openSettings();
+    std::string creditsShown = gui::caption("lblCredits5");
+    tapRestore();
+    ASSERT_TRUE(netUntil([] { return gui::exists("WIN_RESTORE"); }, "the restore question"));
+
+    std::map<std::string, std::optional<std::string>> files;
+    for (const char* f : {"st2.json", "sh.json", "ug.json", "ms.json"}) files[f] = eng::readFile(eng::documentPath(f));
+    Table heldSettings = a.mySettings, heldShips = a.myShips, heldMissions = a.myMissions;
+    h->rt().storage().renameFile = [blocked](const std::string& from, const std::string& to) {
+      return std::filesystem::path(to).filename() != blocked && std::rename(from.c_str(), to.c_str()) == 0;
+    };
+    tapWidget("WIN_RESTORE:1");
+    EXPECT_EQ(gui::caption("WIN_MESSAGE"), "The restore could not be saved. Nothing was changed.");
+    for (auto& [f, bytes] : files) EXPECT_EQ(eng::readFile(eng::documentPath(f)), bytes) << f;
+    EXPECT_EQ(a.mySettings, heldSettings);
+    EXPECT_EQ(a.myShips, heldShips);
+    EXPECT_EQ(a.myMissions, heldMissions);
+    EXPECT_EQ(a.shipselect, 3);
+    EXPECT_EQ(gui::caption("lblCredits5"), creditsShown);
+    h.reset();
+  }
+}
+
+TEST_F(ScenarioMetaBackup, TheRestoreFailureIsToldInThePlayersLanguage) {
+  startAs("Jo Ann", "pw 1");
+  ASSERT_TRUE(frame::saveTable2(meta::makeBackup(frame::app().mySettings, frame::app().myShips,
+                                                 frame::app().myMissions, std::nullopt),
+                                "b.json"));
+  server.putBackup("Jo Ann~pw 1.json", *eng::readFile(eng::documentPath("b.json")));
+  frame::deleteSave("b.json");
+  openSettings();
+  tapRestore();
+  ASSERT_TRUE(netUntil([] { return gui::exists("WIN_RESTORE"); }, "the restore question"));
+  frame::app().lang = "ja";
+  h->rt().storage().renameFile = [](const std::string&, const std::string&) { return false; };
+  tapWidget("WIN_RESTORE:1");
+  EXPECT_EQ(gui::caption("WIN_MESSAGE"), "復元を保存できませんでした。何も変更されていません。");
 }
 
 TEST_F(ScenarioMetaBackup, AReplyAfterTheScreenHasGoneChangesNothing) {

@@ -39,6 +39,31 @@ TEST_F(ScenarioMetaSettings, BackCutsNameAndPasswordAndAnEmptyInputKeepsTheOldVa
   EXPECT_EQ(frame::textKey(stored("st2.json"), "playername"), "Kept") << "an empty input keeps the record's name";
 }
 
+// A stored name or password outside the rule was shown and sent as it stood
+// (one of megabytes crashed the font library). It reads as unset, never cut:
+// the name is the player's identity and part of the backup's file name.
+TEST_F(ScenarioMetaSettings, ANameOrPasswordOutsideTheRuleReadsAsUnset) {
+  struct Case {
+    std::string name, password, nameShown, passwordShown;
+  };
+  const Case cases[] = {
+      {std::string(100000, 'a'), "pw 1", "", "pw 1"},
+      {std::string(31, 'a'), "pw 1", "", "pw 1"},
+      {"Jo/Ann", "pw 1", "", "pw 1"},
+      {"Jo Ann", std::string(21, 'p'), "Jo Ann", ""},
+      {"Jo Ann", "p&w", "Jo Ann", ""},
+      {std::string(30, 'a'), std::string(20, 'p'), std::string(30, 'a'), std::string(20, 'p')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 40) + " / " + c.password);
+    startAs(c.name, c.password);
+    openSettings();
+    EXPECT_EQ(gui::text("PlayerName"), c.nameShown);
+    EXPECT_EQ(gui::text("Password"), c.passwordShown);
+    h.reset();
+  }
+}
+
 TEST_F(ScenarioMetaSettings, APressRelabelsTheScreenAndBackStoresTheLanguage) {
   startAs("", "");
   openSettings();

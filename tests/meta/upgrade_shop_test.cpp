@@ -3,6 +3,8 @@
 // ship's rename.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/format.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
@@ -79,6 +81,57 @@ TEST_F(ScenarioUpgradeShop, PurchaseChargesStoredCreditsAndStoresTheLevelsTotalB
     EXPECT_EQ(gui::isEnabled("btnUpgradeName"), c.buyEnabled);
     EXPECT_EQ(gui::icon("icon" + std::to_string(c.kind)), 49 + c.levelAfter);
     EXPECT_EQ(gui::caption("lblCredits2"), eng::formatNumber(c.creditsAfter));
+    h.reset();
+  }
+}
+
+// A catalogue row with a price of -1e9 paid the player a billion credits; a
+// price written as text, 1e10 or missing sold the level for nothing; a bonus
+// of -1e9 went into the fleet. A row outside what the catalogue's growth
+// makes is repaired from its default row, the level bought kept, and the
+// file kept as "ug.json.bad"; the purchase then costs the default price.
+TEST_F(ScenarioUpgradeShop, ACatalogueRowOutOfRangeIsRepairedKeepingItsLevel) {
+  // Ship 1's Energy row with one level bought: the next costs 7000 for +500.
+  auto damaged = [](std::function<void(Table&)> change) {
+    return [change](Table& row) {
+      row[upgrade::BOUGHT - 1] = 1;
+      change(row);
+    };
+  };
+  const int price2 = upgrade::priceField(2) - 1, bonus2 = upgrade::bonusField(2) - 1;
+  struct Case {
+    const char* what;
+    std::function<void(Table&)> change;
+  };
+  const Case cases[] = {
+      {"a price of -1e9", damaged([&](Table& r) { r[size_t(price2)] = -1e9; })},
+      {"a price written as text", damaged([&](Table& r) { r[size_t(price2)] = "7000"; })},
+      {"a price of 1e10", damaged([&](Table& r) { r[size_t(price2)] = 1e10; })},
+      {"the prices missing", damaged([&](Table& r) { r.erase(r.begin() + price2, r.end()); })},
+      {"a bonus of -1e9", damaged([&](Table& r) { r[size_t(bonus2)] = -1e9; })},
+      {"seven levels", damaged([](Table& r) { r[upgrade::LEVELS - 1] = 7; })},
+      {"a name of a megabyte", damaged([](Table& r) { r[upgrade::NAME - 1] = std::string(1 << 20, 'E'); })},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot();
+    Table st = frame::freshSettings();
+    st["credits"] = 20000;
+    ASSERT_TRUE(frame::saveTable2(st, frame::files::SETTINGS));
+    Table rows = defaultCatalogue();
+    growCatalogue(rows);
+    c.change(rows[0]);
+    ASSERT_TRUE(saveCatalogue(rows));
+    toHub();
+    frame::app().lang = "en";
+    enter(1, "upgrade");
+    EXPECT_EQ(gui::caption("lblUpgradeCost"), "$7000");
+    tapWidget("btnUpgradeName");
+    EXPECT_EQ(message(), "Upgrade purchased!");
+    EXPECT_EQ(credits(), 13000);
+    EXPECT_EQ(levelBought(1), 2);
+    EXPECT_EQ(bonusField(1), 500);
+    EXPECT_EQ(frame::loadTable2(std::string(frame::files::UPGRADES) + ".bad"), rows) << "kept as it was";
     h.reset();
   }
 }

@@ -37,16 +37,20 @@ protected:
   // Flies into the object's ring until it is selected, lets the ship drift
   // to a stop and taps it: the docking request, the glide in, the window.
   void dockAt(galactic::GalacticObject& o, const std::string& window) {
-    const std::string id = std::to_string(o.id);
     ASSERT_TRUE(flyUntil(*o.pos(), [&] {
-      auto& sel = gs().windows.objectSelect;
-      return sel.size() > 2 && sel.substr(2) == id && dist(ship(), *o.pos()) < 900;
-    }, 180000)) << "never came into " << galactic::wordOf(o.type) << " " << id << "'s ring";
+      return gs().windows.objectSelect.id == o.id && dist(ship(), *o.pos()) < 900;
+    }, 180000)) << "never came into " << galactic::wordOf(o.type) << " " << o.id << "'s ring";
     h->runUntil([&] { return speed() < 6; }, 20000, "the ship to slow down");
     answerNotices();
     tapOnMap(o);
     h->runUntil([&] { return gui::exists(window); }, 5000, window);
     h->advance(600);
+    // A ship that comes in damaged is offered the yard's repairs first; the pilot takes them.
+    if (gui::exists("WIN_REPAIR")) {
+      harness::tapWidget(*h, "CMD_REPAIRS");
+      h->advance(600);
+      answerNotices();
+    }
   }
   // The slider pushed to its right end, as a finger drags it.
   void slideToTheEnd(const std::string& slider) {
@@ -193,6 +197,14 @@ TEST_F(ScenarioGalacticCareer, FromTheHubThroughTradeWarpGateLiberationAndAJobTo
   // ---- a job from the board of a freed sector: the liner's pods, flown home for the reward ----
   dockAt(*genael, "WIN_PLANET");
   ASSERT_FALSE(HasFatalFailure());
+  // The turrets fight to the end, so the ship comes in damaged: the
+  // repair offer stands over the planet's window until it is answered.
+  if (gui::exists("WIN_REPAIR")) {
+    harness::tapWidget(*h, "CMD_REPAIRS");
+    h->step();
+    harness::tapWidget(*h, "WIN_MESSAGE:1");
+    h->step();
+  }
   harness::tapWidget(*h, "CMD_MISSIONS");
   h->step();
   ASSERT_TRUE(gui::exists("WIN_JOBS")) << "a freed sector offers jobs";

@@ -3,6 +3,8 @@
 // the hand-over to the result scene.
 #include "sector/combat_fixture.h"
 
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -141,6 +143,115 @@ TEST_F(ScenarioSectorCombatEnd, DeathWithAStarbaseLeftTeleportsAndRepairs) {
   EXPECT_EQ(r["win"], false);
   EXPECT_EQ(r["exploded"], true);
   EXPECT_EQ(r["casualties"], 428);
+}
+
+// The ship dies with the joystick held, and a torpedo's contact destroys a
+// starbase between the end of play and the teleport it promised.
+class ScenarioSectorTeleport : public ScenarioSectorCombatEnd {
+protected:
+  const float HOLD_X = 90;  // the held joystick's push right, content units
+  eng::Vec2 stick;
+
+  void holdJoystick() {
+    auto* r = sector::res();
+    stick = {r->joystickBase->x, r->joystickBase->y};
+    h->touch(stick.x, stick.y, eng::TouchPhase::Began, 4);
+    h->touch(stick.x + HOLD_X, stick.y, eng::TouchPhase::Moved, 4);
+  }
+  // A torpedo of the ship's on the base: the physics delivers the contact.
+  void torpedoOn(const sector::ObjPtr& base) {
+    auto& s = st();
+    auto* r = sector::res();
+    auto t = eng::newSprite(nullptr, r->torpSheet, r->torpSequence);
+    sector::tagPicture(t, sector::Kind::Torpedo, sector::ListId::Torpedoes, int(s.torpedotable.size() + 1));
+    s.torpedotable.push_back({t, sector::Kind::Torpedo, 0, 0});
+    auto p = *base->pos();
+    r->tileMap->placeOnMap(t, sector::layer1(), p.x, p.y, 48, 48);
+    r->world->addBody(t, {eng::physics::BodyType::Dynamic, {eng::physics::FixtureDef::circle(16, 1, 1, 0, true)}});
+  }
+  // Steps ms of play, failing on any frame that shows the ship docked away
+  // from every standing starbase (past the docking ring by more than the
+  // one glide that takes it out).
+  void playChecked(double ms) {
+    auto& s = st();
+    for (double t = 0; t < ms && h->currentScene() == "startup" && sector::res(); t += 1000.0 / 30) {
+      h->step();
+      if (!s.docked || !s.player) continue;
+      auto p = ship();
+      bool atBase = false;
+      for (auto& b : s.starbases)
+        if (auto bp = b->pos()) atBase |= std::hypot(bp->x - p.x, bp->y - p.y) < 230 + 200;
+      ASSERT_TRUE(atBase) << "docked " << p.x << "," << p.y << " away from every starbase";
+    }
+  }
+  // Kills the ship and runs to the end of play, the joystick held throughout.
+  void dieSteering() {
+    auto& s = st();
+    holdJoystick();
+    h->step(4);
+    eng::rt().random().seed(44);  // the same base is chosen in every run
+    s.energy = -1;  // regeneration lifts it above 0 before the end of play
+    h->runUntil([&] { return s.theend; }, 3000, "the end of play");
+    EXPECT_GT(ship().x, 8000 + 500) << "the held joystick glided the wreck";
+    EXPECT_GT(s.energy, 0);
+  }
+};
+
+// Either base may be the one chosen; in one of the two cases the chosen one falls.
+class ScenarioSectorTeleportLost : public ScenarioSectorTeleport, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScenarioSectorTeleportLost, ABaseLostBeforeTheTeleportSendsTheShipToOneStillStanding) {
+  const int lost = GetParam();
+  emptySector(1);
+  auto& s = st();
+  sector::ObjPtr bases[2] = {put("starbase", 12000, 12000, 1000), put("starbase", 4000, 14000, 1000)};
+  dieSteering();
+  torpedoOn(bases[lost]);
+  playChecked(600);
+  ASSERT_FALSE(bases[lost]->alive());
+  playChecked(2200);
+  auto standing = *bases[1 - lost]->pos();
+  EXPECT_FALSE(s.theend);
+  EXPECT_TRUE(s.docked);
+  EXPECT_NEAR(ship().x, standing.x, 1);
+  EXPECT_NEAR(ship().y, standing.y, 1);
+  EXPECT_FLOAT_EQ(s.player->alpha, 1);
+  EXPECT_DOUBLE_EQ(s.energy, s.maxenergy);
+  EXPECT_TRUE(s.joystickActive) << "the finger never left the joystick";
+
+  // Still holding: the next push undocks the ship, and then it fires.
+  h->touch(stick.x + HOLD_X, stick.y + 1, eng::TouchPhase::Moved, 4);
+  playChecked(2000);
+  EXPECT_FALSE(s.docked);
+  int fired = s.torpedoesfired;
+  auto* r = sector::res();
+  h->touch(r->fireButtonBase->x, r->fireButtonBase->y, eng::TouchPhase::Began, 5);
+  h->touch(r->fireButtonBase->x, r->fireButtonBase->y, eng::TouchPhase::Ended, 5);
+  EXPECT_EQ(s.torpedoesfired, fired + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherBase, ScenarioSectorTeleportLost, ::testing::Values(0, 1));
+
+TEST_F(ScenarioSectorTeleport, TheLastBaseLostBeforeTheTeleportLosesTheMission) {
+  countResultScene();
+  emptySector(1);
+  auto& s = st();
+  auto base = put("starbase", 12000, 12000, 1000);
+  dieSteering();
+  torpedoOn(base);
+  playChecked(600);
+  ASSERT_FALSE(base->alive());
+  playChecked(2200);
+  EXPECT_EQ(harness::widgetCaption(*h, "cmd"), "No Starbase resonds to your call for help.");
+  EXPECT_TRUE(s.theend) << "no teleport";
+  EXPECT_FALSE(s.docked);
+  EXPECT_LT(s.energy, s.maxenergy) << "no refill for a ship that stays lost";
+  h->runUntil([&] { return handOvers > 0; }, 3000, "the hand-over");
+  auto r = *frame::loadTable2("missionend.json");
+  EXPECT_EQ(r["win"], false);
+  EXPECT_EQ(r["exploded"], true);
+  h->advance(4000);
+  EXPECT_EQ(handOvers, 1);
 }
 
 TEST_F(ScenarioSectorCombatEnd, WinWaitsForTheBossAndWritesTheResultOnce) {

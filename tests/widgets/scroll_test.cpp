@@ -134,6 +134,46 @@ TEST(UnitList, SelectionReportsPlaceCaptionAndDataAndRowsChangeAsAWhole) {
   EXPECT_EQ(gui::caption("lstCargo"), "World Ranking");
 }
 
+namespace {
+int textsUnder(const eng::DisplayObject& o) {
+  int n = dynamic_cast<const eng::Text*>(&o) ? 1 : 0;
+  if (o.isGroup())
+    for (auto& c : static_cast<const eng::Group&>(o).children()) n += textsUnder(*c);
+  return n;
+}
+}  // namespace
+
+// A hold of 100,000 lots froze the cargo window for minutes: the list made
+// every row and placed each by summing all the rows before it. It makes only
+// the rows in view, wherever it is scrolled, and a row far down is placed
+// and chosen as any other.
+TEST(UnitList, OnlyTheRowsInViewAreMadeWhereverTheListIsScrolled) {
+  Harness h;
+  const int count = 20000;
+  std::vector<int> picked;
+  gui::ListOptions o;
+  o.width = 300;
+  o.height = 300;
+  o.scrollBar = false;
+  for (int i = 1; i <= count; ++i) o.rows.push_back({129, "Lot " + std::to_string(i), std::to_string(i)});
+  o.onSelect = [&](const gui::Event& e) { picked.push_back(e.index); };
+  gui::newList("lstLong", {}, o);
+  const auto& root = *gui::find("lstLong")->root;
+  float rowH = gui::rowBounds("lstLong", 1)->h;
+  int inView = int(300 / rowH) + 2;
+  EXPECT_LE(textsUnder(root), inView);
+  auto last = *gui::rowBounds("lstLong", count);
+  EXPECT_NEAR(last.y - gui::rowBounds("lstLong", 1)->y, (count - 1) * rowH, 1) << last.y << " " << rowH;
+  // Dragged up by many screens, it still holds a screenful of rows.
+  auto b = *gui::bounds("lstLong");
+  for (int k = 0; k < 20; ++k) h.drag(b.x + 150, b.y + 280, b.x + 150, b.y + 20);
+  EXPECT_LE(textsUnder(root), inView);
+  h.tap(b.x + 150, b.y + 150);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_GT(picked[0], 20);
+  EXPECT_EQ(gui::row("lstLong", picked[0])->data, std::to_string(picked[0]));
+}
+
 TEST(UnitList, CustomRowsAreTheGamesGroupsAndEditModeDeletesOne) {
   Harness h;
   std::vector<int> deleted;
