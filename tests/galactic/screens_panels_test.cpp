@@ -334,7 +334,8 @@ TEST_P(ScreensPlanetLooks, EveryPlanetLooksTheSameInFlightOnTheChartAndDocked) {
       h->step(3);
       galactic::closeCharacterWindow();
       galactic::closeCharacterWindow2();
-      ASSERT_EQ(s.windows.objectSelect, (galactic::Selection{galactic::SelectionKind::planet, planet.id})) << "the ship did not touch the planet";
+      ASSERT_EQ(s.windows.objectSelect, (galactic::Selection{galactic::SelectionKind::planet, planet.id}))
+          << "the ship did not touch the planet";
       auto onScreen = planet.sprite->contentBounds();
       ASSERT_TRUE(onScreen);
       std::vector<eng::RectF> skip;
