@@ -57,7 +57,8 @@ bool isCredential(const std::string& text, std::size_t max) {
 
 // ---- settings keys ----
 
-std::string SettingsView::difficulty() const { return textKey(*t_, "difficulty", "normal"); }
+Difficulty SettingsView::difficulty() const { return difficultyOf(difficultyWord()); }
+std::string SettingsView::difficultyWord() const { return textKey(*t_, "difficulty", "normal"); }
 void SettingsKeys::setDifficulty(const std::string& d) { (*w_)["difficulty"] = d; }
 
 namespace {
@@ -136,21 +137,17 @@ bool PlayerRecords::reload(Record r) {
 }
 
 void PlayerRecords::loadOrCreate(Record r, const std::function<Table()>& defaults) {
-  if (!reloadOrReset(r, defaults)) saveTable2(held(r), fileOf(r));
-}
-
-bool PlayerRecords::reloadOrReset(Record r, const std::function<Table()>& defaults) {
   const std::string name = fileOf(r);
   LoadResult loaded = loadTable2Status(name);
   if (loaded.table && rightKind(r, *loaded.table)) {
     held(r) = std::move(*loaded.table);
-    return true;
+    return;
   }
   if (loaded.status == LoadStatus::undecodable || loaded.status == LoadStatus::notATable || loaded.table) {
     if (setAsideAsBad(name)) eng::logLine(name + " does not decode; kept as " + name + ".bad");
   }
   held(r) = defaults();
-  return false;
+  saveTable2(held(r), name);
 }
 
 std::optional<Table> PlayerRecords::fresh(Record r) {

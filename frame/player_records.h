@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/app_state.h"
+#include "frame/difficulty.h"
 #include "frame/file.h"
 
 namespace frame {
@@ -40,7 +41,8 @@ class SettingsView {
 public:
   explicit SettingsView(const Table& t) : t_(&t) {}
 
-  std::string difficulty() const;  // "easy", "normal" or "hard" as stored; "normal" when absent
+  Difficulty difficulty() const;      // Normal when absent
+  std::string difficultyWord() const;  // as stored, for the screen that writes it back
   double crystals() const;         // 0 when absent
   double credits() const;          // 0 to CREDITS_LIMIT; 0 when absent or outside
   double prestige() const;
@@ -119,9 +121,6 @@ public:
   // of table, is set aside as "<name>.bad" first, so the player's data can
   // still be recovered.
   void loadOrCreate(Record r, const std::function<Table()>& defaults);
-  // As loadOrCreate, without writing: when the file reads as nothing the held
-  // copy becomes the defaults; true when it came from the file.
-  bool reloadOrReset(Record r, const std::function<Table()>& defaults);
 
   // Fresh copies: every call reads the file again; nothing when it is
   // missing, does not decode or holds the wrong kind of table.

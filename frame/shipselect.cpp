@@ -545,9 +545,12 @@ void startHubAmbience() {
 
 eng::SheetPtr fleetSheet() { return run().fleetSheet; }
 
+std::string fleetSheetPath(const std::string& fleet) {
+  return fleet == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
+}
+
 eng::SheetPtr buildFleetSheet(const std::string& fleet) {
-  std::string path = fleet == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
-  run().fleetSheet = eng::newImageSheet(path, 128, 128, 160);
+  run().fleetSheet = eng::newImageSheet(fleetSheetPath(fleet), 128, 128, 160);
   return run().fleetSheet;
 }
 

@@ -39,8 +39,11 @@ void showMessageSelect(const std::string& text);
 // The bridge hum on channel 12, started unless it already plays.
 void startHubAmbience();
 
-// The fleet's ship sheet as the hub last built it ("sprites/ships1.png" for
-// "Terran", else "sprites/ships2.png"); sector play draws the ship from it.
+// The picture sheet of a fleet, by the settings' "fleet" word:
+// "sprites/ships1.png" for "Terran", "sprites/ships2.png" for any other.
+std::string fleetSheetPath(const std::string& fleet);
+// The fleet's ship sheet as the hub last built it; sector play draws the
+// ship from it.
 eng::SheetPtr fleetSheet();
 eng::SheetPtr buildFleetSheet(const std::string& fleet);
 

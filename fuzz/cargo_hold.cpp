@@ -30,7 +30,7 @@ void expectUpgradesSound(const frame::Table& row) {
     if (!std::isfinite(price) || price < 500) fuzz::fail("an upgrade price below the ship's own share");
     if (!std::isfinite(galactic::upgradeFigure(row, kind))) fuzz::fail("an upgrade figure that is not finite");
   }
-  auto f = galactic::shipFigures(row, 1, nullptr, nullptr, "normal", 1);
+  auto f = galactic::shipFigures(row, 1, nullptr, nullptr, frame::Difficulty::Normal, 1);
   for (double v : {f.maxenergy, f.maxshields, f.maxhull, f.maxTorpedoes, f.shipMaxSpeed, f.turboMaxSpeed, f.maxturbo,
                    f.enemySpeed, f.rechargeRate, f.shipTurnRate, f.maxcargo})
     if (!std::isfinite(v)) fuzz::fail("a ship figure that is not finite");

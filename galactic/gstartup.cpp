@@ -236,33 +236,46 @@ gui::LabelOptions topLabel(gui::Len x, float w, int icon, const std::string& cap
 
 void makeTopLabels(GalacticSession& s) {
   auto view = frame::SettingsView(frame::app().mySettings);
+  float W = float(eng::rt().content().width), k = gui::GUIScale();
+  constexpr float XP_SHARE = 0.44f;
   gui::LabelOptions cmd;
-  // Clear of the screen's left edge, where a rounded corner or a bezel may cut it.
+  // Clear of the screen's left edge, where a rounded corner or a bezel may
+  // cut it, and of the prestige label's icon: a long line is set smaller,
+  // then cut short.
   cmd.x = "2%";
   cmd.y = "top";
-  cmd.width = "96%";
+  cmd.width = ((XP_SHARE - 0.02f) * W - 12) / k;
   cmd.fontSize = 22;
+  cmd.minFontSize = 15;
   gui::newLabel("cmd", s.sector.GuiGroup, cmd);
   cmd.y = "5%";
   gui::newLabel("cmd2", s.sector.GuiGroup, cmd);
   // Each label stops short of the next one's icon and of the radar's ring,
   // so right-aligned figures never run into their neighbours. Where the
-  // room is short the label is drawn smaller, icon and figure alike, with
-  // space kept for six digits.
-  float W = float(eng::rt().content().width), k = gui::GUIScale();
-  auto place = [&](const char* name, float share, float nextShare, float wanted, int icon, double figure) {
-    float room = nextShare > 0 ? (nextShare - share) * W - 14 : W - 180 - share * W;
-    std::string caption = eng::formatNumber(figure);
-    float textW = std::max(textSize(caption, 24).x, textSize("000000", 24).x);
-    float scale = std::min(k, room / (40 + 24 * 0.4f + textW));
-    auto o = topLabel(gui::Len::percent(share * 100), std::min(wanted * k, room) / scale, icon,
-                      caption);
-    o.scale = scale;
-    gui::newLabel(name, s.sector.GuiGroup, o);
+  // room is short the labels are drawn smaller, icons and figures alike,
+  // with space kept for six digits; all three at one size, so they stand
+  // level as one row.
+  struct Top {
+    const char* name;
+    float share, nextShare, wanted;
+    int icon;
+    double figure;
   };
-  place("lblXP", 0.44f, 0.58f, 190, 240 + rank(), view.prestige());
-  place("lblCredit", 0.58f, 0.72f, 190, 83, view.credits());
-  place("lblCrystal", 0.72f, 0, 160, 84, view.crystals());
+  const Top tops[] = {{"lblXP", XP_SHARE, 0.58f, 190, 240 + rank(), view.prestige()},
+                      {"lblCredit", 0.58f, 0.72f, 190, 83, view.credits()},
+                      {"lblCrystal", 0.72f, 0, 160, 84, view.crystals()}};
+  auto roomOf = [&](const Top& t) { return t.nextShare > 0 ? (t.nextShare - t.share) * W - 14 : W - 180 - t.share * W; };
+  float scale = k;
+  for (const Top& t : tops) {
+    float textW = std::max(textSize(eng::formatNumber(t.figure), 24).x, textSize("000000", 24).x);
+    scale = std::min(scale, roomOf(t) / (40 + 24 * 0.4f + textW));
+  }
+  for (const Top& t : tops) {
+    auto o = topLabel(gui::Len::percent(t.share * 100), std::min(t.wanted * k, roomOf(t)) / scale, t.icon,
+                      eng::formatNumber(t.figure));
+    o.scale = scale;
+    gui::newLabel(t.name, s.sector.GuiGroup, o);
+  }
 }
 
 void makeBar(const char* name, const char* picturePath, float pw, float ph, float x, float y, float height,

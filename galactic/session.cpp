@@ -62,7 +62,7 @@ int currentSector() { return acceptedSector(frame::app().mySettings); }
 
 int currentShipIndex() { return frame::flownGalacticShip(frame::app().shipselect, frame::app().myGShips); }
 
-std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
+frame::Difficulty difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 int rank() { return std::clamp(frame::SettingsView(frame::app().mySettings).rank(), 1, 13); }
 

@@ -27,9 +27,11 @@
 #include "engine/physics/world.h"
 #include "engine/runtime.h"
 #include "engine/tilemap/tilemap.h"
+#include "frame/difficulty.h"
 #include "frame/file.h"
 #include "galactic/content/galaxy_content.h"
 #include "galactic/world/objects.h"
+#include "galactic/world/selection.h"
 
 namespace galactic {
 
@@ -142,7 +144,7 @@ struct TradeWork {
 struct WindowsPart {
   bool showchart = false, showcommands = false, smessage = false;
   bool panelExpanded = false;       // console top edge at 65% (else 83%)
-  std::string objectSelect = "0";  // the tapped object, "<letter>~<id>"
+  Selection objectSelect;           // the object last selected for docking
   bool parityOdd = true;           // the frame loop's half-rate switch: the first frame runs them
   std::vector<std::string> steppedBack;  // windows hidden beneath a screen-filling one
   struct {
@@ -246,7 +248,7 @@ void dropSession();
 int acceptedSector(const nlohmann::json& settings);
 int currentSector();
 int currentShipIndex();  // shipselect within 1 to 20, else 1
-std::string difficulty();
+frame::Difficulty difficulty();
 int rank();  // 1 to 13
 
 // Timers of the visit and of the loaded sector.

@@ -236,7 +236,8 @@ void SettingsScene::back() {
   if (!pw.empty()) keys.setPassword(pw);
   keys.setLanguage(gui::caption("cmdLanguage"));
   a.mySettings["music"] = gui::isOn("swMusic") ? 1 : 0;
-  keys.setDifficulty(difficultyOfRadios(gui::isOn("diff1"), gui::isOn("diff2"), gui::isOn("diff3"), keys.difficulty()));
+  keys.setDifficulty(
+      difficultyOfRadios(gui::isOn("diff1"), gui::isOn("diff2"), gui::isOn("diff3"), keys.difficultyWord()));
   frame::PlayerRecords(a).save(frame::Record::settings);
   leaving_ = true;
   frame::leaveScene("settings", "shipselect");

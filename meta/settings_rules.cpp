@@ -29,10 +29,12 @@ LanguageStep nextLanguage(const std::string& current) {
 
 int controlModeOfCell(int cell) { return cell >= 1 && cell <= 3 ? cell - 1 : -1; }
 
-int difficultyRadio(const std::string& stored) {
-  if (stored == "easy") return 1;
-  if (stored == "normal") return 2;
-  return 3;
+int difficultyRadio(frame::Difficulty stored) {
+  switch (frame::knownOr(stored, frame::Difficulty::Hard)) {
+    case frame::Difficulty::Easy: return 1;
+    case frame::Difficulty::Normal: return 2;
+    default: return 3;
+  }
 }
 
 std::string difficultyOfRadios(bool easy, bool normal, bool hard, const std::string& old) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/credentials.h"
+#include "frame/difficulty.h"
 
 namespace meta {
 
@@ -32,8 +33,8 @@ LanguageStep nextLanguage(const std::string& current);
 // taptofire of a control-mode cell (1..3), or -1 for any other cell.
 int controlModeOfCell(int cell);
 // The radio selected for a stored difficulty: 1 Easy, 2 Normal, 3 Hard
-// (anything but "easy" and "normal" shows Hard).
-int difficultyRadio(const std::string& stored);
+// (an unknown word shows Hard).
+int difficultyRadio(frame::Difficulty stored);
 // The difficulty BACK writes from the radios read in order, the last one
 // on winning; `old` when none is on.
 std::string difficultyOfRadios(bool easy, bool normal, bool hard, const std::string& old);

@@ -263,7 +263,7 @@ void ShipyardScene::loadShip(int i) {
 
 void ShipyardScene::loadnewShip() {
   std::string fleet = frame::textKey(frame::app().mySettings, "fleet", "Auroran");
-  auto sheet = eng::newImageSheet(fleet == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png", 128, 128, 160);
+  auto sheet = eng::newImageSheet(frame::fleetSheetPath(fleet), 128, 128, 160);
   sprite_ = eng::newSprite(&view(), sheet, {eng::SpriteSequence{"ship", 8 * shipcounter_ - 7, 4, {}, 2500, 0}});
   sprite_->name = "shipyardShip";
   sprite_->setSequence("ship");

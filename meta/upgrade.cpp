@@ -211,7 +211,7 @@ void UpgradeScene::loadShip(int s) {
   gui::setText("lblName", frame::shipName(r));
   if (sprite_) sprite_->removeSelf();
   std::string fleet = frame::textKey(frame::app().mySettings, "fleet", "Auroran");
-  auto sheet = eng::newImageSheet(fleet == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png", 128, 128, 160);
+  auto sheet = eng::newImageSheet(frame::fleetSheetPath(fleet), 128, 128, 160);
   sprite_ = eng::newSprite(&view(), sheet, {eng::SpriteSequence{"ship", 8 * s - 7, 4, {}, 2500, 0}});
   sprite_->name = "upgradeShip";
   sprite_->setSequence("ship");

@@ -13,6 +13,7 @@
 #include "frame/play_mode.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/shipselect.h"
 #include "frame/translations.h"
 #include "sector/combat/deathray.h"
 #include "sector/combat/explosions.h"
@@ -128,8 +129,7 @@ void makeSheets(SectorRes& r) {
   r.bossSequence = {seq("boss", 49, 16)};
   r.torpSheet = eng::newImageSheet("sprites/torps.png", 64, 64, 64);
   r.torpSequence = {seq("shoot", 1, 8)};
-  std::string fleet = frame::textKey(frame::app().mySettings, "fleet") == "Terran" ? "sprites/ships1.png"
-                                                                                   : "sprites/ships2.png";
+  std::string fleet = frame::fleetSheetPath(frame::textKey(frame::app().mySettings, "fleet"));
   r.fleetSheet = eng::newImageSheet(fleet, 128, 128, 160);
   int s = currentShip();
   r.newsequenceData = {seq("ship", 8 * s - 7, 4, 2500), seq("shipdamage", 8 * s - 3, 4, 2500)};

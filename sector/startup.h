@@ -5,9 +5,12 @@
 // way back to the hub and its destroy step. What a load of the scene owns
 // lives in one `SectorRes`, made by the load step and dropped by destroy,
 // so the next entry builds everything afresh.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,23 @@ struct SectorRes {
   // The play listeners: set by startListeners, cleared by stopListeners.
   eng::FrameHandle frameHandler = 0;
   bool radarListening = false, joystickListening = false, fireListening = false, mapTapListening = false;
+
+  // What the windows and effects keep from one call to the next, each under
+  // its name; every session starts them fresh.
+  struct {
+    uint64_t serial = 0;  // the latest flash: an earlier one's end leaves the colour alone
+  } hitFlash;
+  struct {
+    uint64_t serial = 0;  // the strip shown last: an earlier strip's timer leaves it open
+  } messageStrip;
+  struct {
+    uint64_t openings = 0;  // a reply to an earlier opening is not shown in the window
+  } sendMessage;
+  struct {
+    // The fill of each full-chart cell as buildChart drew it; setDestination
+    // keeps it while it moves the outlines. [column - 1][row - 1].
+    std::array<std::array<std::optional<eng::Color>, 8>, 8> cellFill;
+  } chart;
 };
 
 // The resources of the scene now loaded, or null outside sector play.

@@ -57,12 +57,34 @@ void iconAndCaption(eng::Group* g, float bx, float by, float bw, float bh, int i
   t->y = by + (bh - t->height() * k) / 2;
 }
 
+// The caption cut at a code point, with an ellipsis, so that at a size it
+// fits a width; the whole caption when it fits.
+std::string cutToFit(const std::string& caption, float size, float room, bool bold) {
+  if (measure(caption, size, 0, bold).x <= room) return caption;
+  std::vector<size_t> starts;  // where each code point begins
+  for (size_t i = 0; i < caption.size(); ++i)
+    if ((static_cast<unsigned char>(caption[i]) & 0xC0) != 0x80) starts.push_back(i);
+  auto cut = [&](size_t n) {
+    std::string head = caption.substr(0, starts[n]);
+    while (!head.empty() && (head.back() == ' ' || head.back() == '.')) head.pop_back();
+    return head + "\u2026";
+  };
+  size_t lo = 0, hi = starts.size() - 1;  // the longest head that fits lies in [lo, hi]
+  while (lo < hi) {
+    size_t mid = (lo + hi + 1) / 2;
+    if (measure(cut(mid), size, 0, bold).x <= room) lo = mid;
+    else hi = mid - 1;
+  }
+  return cut(lo);
+}
+
 class Label : public Widget {
 public:
   LabelOptions o;
   float fs() const { return fontOr(o.fontSize, theme().fontSize) * s(); }
   float iconPx() const { return o.icon > 0 ? (o.iconSize > 0 ? o.iconSize * s() : fs() * 1.4f) : 0; }
   float pad() const { return borderSpec ? 6 * s() : 0; }
+  bool oneLine() const { return o.minFontSize > 0; }
   float naturalWidth() override {
     float iw = iconPx();
     return measure(o.caption, fs(), 0, o.bold).x + (iw > 0 ? iw + fs() * 0.4f : 0) + 2 * pad();
@@ -71,7 +93,8 @@ public:
     float iw = iconPx();
     float room = width - 2 * pad() - (iw > 0 ? iw + fs() * 0.4f : 0);
     float textW = measure(o.caption, fs(), 0, o.bold).x;
-    float th = measure(o.caption, fs(), textW > room + 0.5f ? std::max(1.f, room) : 0, o.bold).y;
+    bool wraps = textW > room + 0.5f && !oneLine();
+    float th = measure(o.caption, fs(), wraps ? std::max(1.f, room) : 0, o.bold).y;
     return std::max(th, iw) + 2 * pad();
   }
   std::string getCaption() const override { return o.caption; }
@@ -81,9 +104,15 @@ public:
   void build() override {
     if (borderSpec) drawBorder(skin.get(), *borderSpec, w, h, s());
     float p = pad();
-    iconAndCaption(skin.get(), p, p, w - 2 * p, h - 2 * p, o.icon, iconPx(), o.caption, fs(),
+    std::string shown = o.caption;
+    if (oneLine()) {
+      float iw = iconPx();
+      float room = std::max(1.f, w - 2 * p - (iw > 0 ? iw + fs() * 0.4f : 0));
+      shown = cutToFit(o.caption, std::min(fs(), o.minFontSize * s()), room, o.bold);
+    }
+    iconAndCaption(skin.get(), p, p, w - 2 * p, h - 2 * p, o.icon, iconPx(), shown, fs(),
                    o.color ? *o.color : theme().color("text"), o.align, o.iconRight, o.bold,
-                   enabled ? 1.f : 0.5f, o.shadow ? 1 : 0);
+                   enabled ? 1.f : 0.5f, o.shadow ? 1 : 0, oneLine());
   }
 };
 

@@ -164,6 +164,9 @@ struct LabelOptions {
   bool iconRight = false;
   bool shadow = false;
   bool bold = false;
+  // Above 0: the caption keeps to one line; one wider than the label is
+  // drawn smaller, down to this size, and below it is cut with an ellipsis.
+  float minFontSize = 0;
   std::string borderGroup;  // framed by the border of this group
   std::optional<Border> border;
 };

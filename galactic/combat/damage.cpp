@@ -2,11 +2,13 @@
 
 namespace galactic {
 
-DamageFactors damageFactors(const std::string& difficulty, int sector) {
+DamageFactors damageFactors(frame::Difficulty difficulty, int sector) {
   if (sector == 40) return {0.1, 0.1};
-  if (difficulty == "easy") return {0.1, 0.75};
-  if (difficulty == "normal") return {0.25, 1};
-  return {0.4, 1.25};
+  switch (frame::knownOr(difficulty, frame::Difficulty::Hard)) {
+    case frame::Difficulty::Easy: return {0.1, 0.75};
+    case frame::Difficulty::Normal: return {0.25, 1};
+    default: return {0.4, 1.25};
+  }
 }
 
 DamageOutcome damageOutcome(const ShipHealth& before, double amount, DamageFactors f) {

@@ -2,7 +2,7 @@
 // The ship's damage model and the hit rule of an enemy ship, as plain
 // functions: figures in, an outcome out. The scene applies the outcome (the
 // sounds, the shield flash, the explosion, the icon, the death timeline).
-#include <string>
+#include "frame/difficulty.h"
 
 namespace galactic {
 
@@ -10,7 +10,8 @@ struct DamageFactors {
   double hull, shield;
 };
 // By difficulty; both 0.1 in the training sector (40).
-DamageFactors damageFactors(const std::string& difficulty, int sector);
+// An unknown difficulty deals damage as hard does.
+DamageFactors damageFactors(frame::Difficulty difficulty, int sector);
 
 struct ShipHealth {
   double shields = 0, maxshields = 0, hull = 0;

@@ -10,6 +10,7 @@
 #include "frame/geometry.h"
 #include "frame/player_records.h"
 #include "frame/translations.h"
+#include "frame/weapons.h"
 #include "galactic/combat/contacts.h"
 #include "galactic/combat/engagement.h"
 #include "galactic/combat/kills.h"
@@ -158,12 +159,6 @@ ShotRefusal shotRefusal(bool docked, bool destroyed, int weapons, double torpedo
   return ShotRefusal::none;
 }
 
-double laserCost(const std::string& d, int n) {
-  if (d == "easy") return (10 + 3.0 * n) / 3;
-  if (d == "hard") return (10 + 6.0 * n) * 1.5;
-  return 10 + 6.0 * n;
-}
-
 RayResult shoot_ray(float x1, float y1, float x2, float y2) {
   auto& s = session();
   RayResult r;
@@ -203,7 +198,7 @@ void shootPrimary(std::optional<float> tx, std::optional<float> ty) {
     return;
   }
   playNamed("lanceSound");
-  s.ship.energy -= laserCost(difficulty(), currentShipIndex());
+  s.ship.energy -= frame::lanceShotCost(difficulty(), currentShipIndex());
   float px = s.ship.player->x, py = s.ship.player->y;
   float ex = px + float(s.ship.playerRange * std::cos(aim * DEG)), ey = py + float(s.ship.playerRange * std::sin(aim * DEG));
   // The nearest hull the beam can strike takes the hit, whatever is in focus.

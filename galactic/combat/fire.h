@@ -11,7 +11,6 @@ namespace galactic {
 enum class ShotRefusal { none, inactive, dry, noTorpedoes, laserEnergy };
 // Why a shot of the selected weapon would be refused, before any charge.
 ShotRefusal shotRefusal(bool docked, bool destroyed, int weapons, double torpedoes, double energy, double maxenergy);
-double laserCost(const std::string& difficulty, int shipselect);
 
 struct RayResult {
   float x = 0, y = 0;

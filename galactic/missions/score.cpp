@@ -29,9 +29,15 @@ void countUp(const std::string& label, double from, double step, int ticks, doub
 
 }  // namespace
 
-double difficultyFactor(const std::string& d) { return d == "easy" ? 0.75 : d == "normal" ? 1 : 1.25; }
+double difficultyFactor(frame::Difficulty d) {
+  switch (frame::knownOr(d, frame::Difficulty::Hard)) {
+    case frame::Difficulty::Easy: return 0.75;
+    case frame::Difficulty::Normal: return 1;
+    default: return 1.25;
+  }
+}
 
-Award awardFor(double xp, double credits, const std::string& difficulty) {
+Award awardFor(double xp, double credits, frame::Difficulty difficulty) {
   double f = difficultyFactor(difficulty);
   Award a;
   if (xp * f > 0) a.prestigeTicks = int(std::floor(xp * f / 5 + 0.5));

@@ -2,8 +2,9 @@
 // Awards of prestige and credits and the level-up. An award reaches the
 // record at once, so a save at any moment holds all of it; only the top
 // labels count up.
-#include <string>
 #include <vector>
+
+#include "frame/difficulty.h"
 
 namespace galactic {
 
@@ -11,8 +12,9 @@ struct Award {
   int prestigeTicks = 0, creditTicks = 0;
   double prestige = 0, credits = 0;  // what the record gains
 };
-double difficultyFactor(const std::string& difficulty);
-Award awardFor(double xp, double credits, const std::string& difficulty);
+// An unknown difficulty pays as hard does.
+double difficultyFactor(frame::Difficulty difficulty);
+Award awardFor(double xp, double credits, frame::Difficulty difficulty);
 // The rank a prestige raises the player to, or 0 for no change.
 int levelUpRank(double prestige, int rank, const std::vector<double>& levels);
 

@@ -88,7 +88,7 @@ void gateTouched(GalacticObject& o) {
     return;
   }
   placeMarker(o, markerFrame(Kind::wormhole, o.friendly));
-  s.windows.objectSelect = "W~" + std::to_string(o.id);
+  s.windows.objectSelect = {SelectionKind::jumpgate, o.id};
   auto name = rowName(o, true);
   s.sector.planetName = name ? *name + " Jumpgate" : "";
 }
@@ -97,8 +97,10 @@ void baseTouched(GalacticObject& o) {
   auto& s = session();
   if (o.type == Kind::pirate) updateStatus("Pirate Base Detected! lets get out of here!");
   placeMarker(o, markerFrame(o.type.kind, o.friendly));
-  std::string letter = o.type == Kind::shipyard ? "S" : o.type == Kind::funbase ? "F" : "B";
-  s.windows.objectSelect = letter + "~" + std::to_string(o.id);
+  SelectionKind kind = o.type == Kind::shipyard  ? SelectionKind::shipyard
+                       : o.type == Kind::funbase ? SelectionKind::funbase
+                                                 : SelectionKind::base;
+  s.windows.objectSelect = {kind, o.id};
   auto name = rowName(o, false);
   if (!name) s.sector.planetName = "";
   else if (o.type == Kind::base) s.sector.planetName = *name + " Base";
@@ -110,7 +112,7 @@ void baseTouched(GalacticObject& o) {
 void planetTouched(GalacticObject& o) {
   auto& s = session();
   placeMarker(o, markerFrame(Kind::planet, o.friendly));
-  s.windows.objectSelect = "P~" + std::to_string(o.id);
+  s.windows.objectSelect = {SelectionKind::planet, o.id};
   auto name = rowName(o, false);
   s.sector.planetName = name ? "Planet " + *name : "";
   missionArrival();

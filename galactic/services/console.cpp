@@ -56,11 +56,9 @@ void playMusicLoop(const std::string& file) {
 
 GalacticObject* selectedObject() {
   auto& s = session();
-  auto tilde = s.windows.objectSelect.find('~');
-  if (tilde == std::string::npos) return nullptr;
-  int id = std::atoi(s.windows.objectSelect.c_str() + tilde + 1);
+  if (s.windows.objectSelect.none()) return nullptr;
   for (auto& o : s.sector.starbases)
-    if (o && o->id == id) return o.get();
+    if (o && o->id == s.windows.objectSelect.id) return o.get();
   return nullptr;
 }
 
@@ -124,9 +122,9 @@ void dockingRequest() {
   }
   s.sector.torpedotable = std::move(live);
   s.play.navPoint = 0;
-  char letter = s.windows.objectSelect.empty() ? ' ' : s.windows.objectSelect[0];
-  if (letter == 'W' || !o->pos() || !s.sector.tileMap || !s.ship.player) return;
-  float scale = letter == 'P' ? 0.1f : 0.25f;
+  SelectionKind kind = s.windows.objectSelect.kind;
+  if (kind == SelectionKind::jumpgate || !o->pos() || !s.sector.tileMap || !s.ship.player) return;
+  float scale = kind == SelectionKind::planet ? 0.1f : 0.25f;
   s.ship.playerVelX = s.ship.playerVelY = 0;
   s.sector.tileMap->glideTo(s.ship.player, o->pos()->x, o->pos()->y, 1500, eng::easing::linear, [scale] {
     if (!hasSession()) return;
@@ -137,15 +135,15 @@ void dockingRequest() {
 
 void dockPlayer() {
   auto& s = session();
-  char letter = s.windows.objectSelect.empty() ? ' ' : s.windows.objectSelect[0];
+  SelectionKind kind = s.windows.objectSelect.kind;
   s.ship.energy = s.ship.maxenergy;
-  if (letter == 'P' || letter == 'B') {
+  if (kind == SelectionKind::planet || kind == SelectionKind::base) {
     playMusicLoop("sounds/planetsound1.mp3");
     showPlanetWindow();
-  } else if (letter == 'S') {
+  } else if (kind == SelectionKind::shipyard) {
     playMusicLoop("sounds/basesound.mp3");
     showWindowShipyard();
-  } else if (letter == 'F') {
+  } else if (kind == SelectionKind::funbase) {
     playMusicLoop("sounds/casino.mp3");
     showWindowFunyard();
   }
@@ -234,7 +232,7 @@ void relocatePlayer() {
       s.sector.tileMap->stopGlide(s.ship.player);
       s.sector.tileMap->glideTo(s.ship.player, p.x, p.y, 1);
     }
-    s.windows.objectSelect = "S~" + std::to_string(yard->id);
+    s.windows.objectSelect = {SelectionKind::shipyard, yard->id};
     s.ship.player->xScale = s.ship.player->yScale = 0.25f;
     s.ship.player->alpha = 1;
     s.ship.player->isVisible = true;

@@ -154,13 +154,12 @@ bool onTapWormhole(GalacticObject& gate, const eng::TouchEvent& e) {
     updateStatus("Jumpgate disabled under enemy threat.");
     return true;
   }
-  int selected = s.windows.objectSelect.size() > 2 ? std::atoi(s.windows.objectSelect.c_str() + 2) : 0;
-  if (selected == 0 || !gate.sprite || gate.sprite->alpha < 0.2f) {
+  if (s.windows.objectSelect.id == 0 || !gate.sprite || gate.sprite->alpha < 0.2f) {
     updateStatus("Jumpgate is Offline!");
     return true;
   }
   int to = gate.id;
-  s.windows.objectSelect = "W~" + std::to_string(to);
+  s.windows.objectSelect = {SelectionKind::jumpgate, to};
   after(50, [to] {
     if (hasSession()) saveGameData(to);
   });

@@ -1,7 +1,6 @@
 #include "galactic/windows/diplomacy.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/format.h"
 #include "engine/widgets/widgets.h"
@@ -24,13 +23,7 @@ namespace {
 std::string n(double v) { return eng::formatNumber(v); }
 frame::SettingsKeys keys() { return frame::SettingsKeys(frame::app().mySettings); }
 
-int placeId() {
-  const std::string& s = session().windows.objectSelect;
-  if (s.size() < 3 || s.size() > 9) return 0;
-  for (size_t i = 2; i < s.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
-  return std::stoi(s.substr(2));
-}
+int placeId() { return session().windows.objectSelect.id; }
 bool placeHere(int p) { return session().content && session().content->mapObject(currentSector(), p); }
 
 }  // namespace

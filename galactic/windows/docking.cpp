@@ -1,7 +1,6 @@
 #include "galactic/windows/docking.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/format.h"
 #include "engine/log.h"
@@ -59,17 +58,7 @@ std::string chargesCaption(double count, double cap) {
 
 void showCredits() { gui::setCaption("lblCredit", " " + num(credits())); }
 
-// The letter and id of the selected object; id 0 when not a number.
-char selectedKind() { return session().windows.objectSelect.empty() ? '0' : session().windows.objectSelect[0]; }
-int selectedId() {
-  const std::string& s = session().windows.objectSelect;
-  if (s.size() < 3) return 0;
-  std::string digits = s.substr(2);
-  if (digits.empty() || digits.size() > 6) return 0;
-  for (char c : digits)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
-  return std::stoi(digits);
-}
+int selectedId() { return session().windows.objectSelect.id; }
 
 const MapObjectRow* objectRow(int id) {
   const auto& s = session();
@@ -215,7 +204,8 @@ void openDockingWindow(Dock kind) {
   }
 
   gui::ImageOptions img;
-  img.sheet = eng::newImageSheet(selectedKind() == 'P' ? "sprites/skys.jpg" : "sprites/bases.jpg", 256, 192, 80);
+  bool planet = session().windows.objectSelect.kind == SelectionKind::planet;
+  img.sheet = eng::newImageSheet(planet ? "sprites/skys.jpg" : "sprites/bases.jpg", 256, 192, 80);
   img.frame = row->picture >= 1 && row->picture <= 80 ? row->picture : 1;
   img.x = "3%";
   img.y = "2%";

@@ -1,7 +1,5 @@
 #include "galactic/windows/jobs.h"
 
-#include <cctype>
-
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/runtime.h"
@@ -20,13 +18,7 @@ auto& work() { return session().windows.jobs; }
 
 const char* const FONT = "nasalization Rg";
 
-int selectedPlace() {
-  const std::string& s = session().windows.objectSelect;
-  if (s.size() < 3 || s.size() > 9) return 0;
-  for (size_t i = 2; i < s.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
-  return std::stoi(s.substr(2));
-}
+int selectedPlace() { return session().windows.objectSelect.id; }
 
 bool placeOnMap(int id) {
   for (auto& o : session().sector.starbases)

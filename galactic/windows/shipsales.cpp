@@ -8,6 +8,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/shipselect.h"
 #include "frame/translations.h"
 #include "galactic/common.h"
 #include "galactic/world/factory.h"
@@ -28,9 +29,7 @@ std::string n(double v) { return eng::formatNumber(v); }
 frame::Table& fleet() { return frame::app().myGShips; }
 const frame::Table& viewed() { return frame::rowAt(fleet(), work().shipcounter); }
 bool viewedOwned() { return frame::textField(viewed(), frame::gship::OWNED) == "yes"; }
-std::string sheetPath() {
-  return frame::textKey(frame::app().mySettings, "fleet") == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
-}
+std::string sheetPath() { return frame::fleetSheetPath(frame::textKey(frame::app().mySettings, "fleet")); }
 void saveSettings() {
   if (!frame::records().save(frame::Record::settings)) updateStatus("Your records could not be saved.");
 }

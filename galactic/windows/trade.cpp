@@ -1,7 +1,6 @@
 #include "galactic/windows/trade.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/log.h"
@@ -145,20 +144,12 @@ gui::LabelOptions label(const char* x, const char* y, const std::string& caption
   return l;
 }
 
-int selectedId() {
-  const std::string& s = session().windows.objectSelect;
-  if (s.size() < 3 || s.size() > 9) return 0;
-  for (size_t i = 2; i < s.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
-  return std::stoi(s.substr(2));
-}
-
 }  // namespace
 
 void showWindowTrade() {
   if (gui::exists("WIN_TRADE")) return;
   auto& s = session();
-  int id = selectedId();
+  int id = s.windows.objectSelect.id;
   const MapObjectRow* row = s.content ? s.content->mapObject(currentSector(), id) : nullptr;
   if (!row) return;
   loadHold();

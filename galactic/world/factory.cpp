@@ -325,8 +325,11 @@ EnemyRecord enemyOfClass(const EnemyClassRow& c, double x, double y, double stre
 }
 
 double byDifficulty(double easy, double normal, double hard) {
-  std::string d = difficulty();
-  return d == "easy" ? easy : d == "normal" ? normal : hard;
+  switch (frame::knownOr(difficulty(), frame::Difficulty::Hard)) {
+    case frame::Difficulty::Easy: return easy;
+    case frame::Difficulty::Normal: return normal;
+    default: return hard;
+  }
 }
 
 GalacticObject& spawnEnemy(const EnemyRecord& r) {

@@ -48,7 +48,8 @@ struct EnemyRecord {
 // spawner's difficulty factor, and the class's shields, firepower,
 // experience, reward and picture. The caller sets attitude, home and the rest.
 EnemyRecord enemyOfClass(const EnemyClassRow& c, double x, double y, double strengthFactor);
-// The one of three values that the difficulty setting picks.
+// The one of three values that the difficulty setting picks; an unknown
+// difficulty picks the hard one.
 double byDifficulty(double easy, double normal, double hard);
 
 // Builds one object; the caller finds it as the last entry of its list.

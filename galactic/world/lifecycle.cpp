@@ -9,6 +9,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/shipselect.h"
 #include "galactic/combat/contacts.h"
 #include "galactic/combat/collisions.h"
 #include "galactic/common.h"
@@ -265,8 +266,7 @@ void setupgame() {
 
 void makeShipPicture(eng::Vec2 at) {
   auto& s = session();
-  std::string fleet = frame::textKey(frame::app().mySettings, "fleet") == "Terran" ? "sprites/ships1.png"
-                                                                                   : "sprites/ships2.png";
+  std::string fleet = frame::fleetSheetPath(frame::textKey(frame::app().mySettings, "fleet"));
   s.sector.playerSheet = eng::newImageSheet(fleet, 128, 128, 160);
   eng::SpriteSequence ship;
   ship.name = "ship";

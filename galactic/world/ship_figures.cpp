@@ -23,7 +23,8 @@ double upgradeGain(const frame::Table& row, int kind) {
 }
 
 ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, const MissileRow* missile,
-                        const std::string& difficulty, int rank) {
+                        frame::Difficulty difficulty, int rank) {
+  using frame::Difficulty;
   using namespace frame::gship;
   auto f = [&](int field) { return frame::numField(row, field, 0); };
   // Kind k's figure: its base field plus level x gain.
@@ -37,15 +38,18 @@ ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, 
   s.turboMaxSpeed = std::abs(1.65 * s.shipMaxSpeed);
   s.maxturbo = std::abs(1.75 * s.shipMaxSpeed);
   s.enemySpeed = 0.7 * s.shipMaxSpeed + 0.01 * rank;
-  if (difficulty == "easy") s.enemySpeed *= 0.7;
-  else if (difficulty == "hard") s.enemySpeed *= 1.1;
+  // Speed and turn take an unknown difficulty as normal, the slowing-down as hard.
+  const Difficulty asNormal = frame::knownOr(difficulty, Difficulty::Normal);
+  const Difficulty asHard = frame::knownOr(difficulty, Difficulty::Hard);
+  if (asNormal == Difficulty::Easy) s.enemySpeed *= 0.7;
+  else if (asNormal == Difficulty::Hard) s.enemySpeed *= 1.1;
   s.playerTurret = ship >= 17 ? int(f(TURRET_MOUNT)) : 0;
   s.playerTurretOffset = ship == 17 ? 30 : ship >= 21 ? 50 : 0;
   s.rechargeRate = up(RECHARGE, 6);
   double turn = up(TURN_RATE, 7) - 2;
-  s.shipTurnRate = turn * (difficulty == "easy" ? 0.6 : difficulty == "hard" ? 1.2 : 0.9);
+  s.shipTurnRate = turn * (asNormal == Difficulty::Easy ? 0.6 : asNormal == Difficulty::Hard ? 1.2 : 0.9);
   s.shipAcceleration = 0.9;
-  s.shipDecceleration = difficulty == "easy" ? 0.9 : difficulty == "normal" ? 0.92 : 0.96;
+  s.shipDecceleration = asHard == Difficulty::Easy ? 0.9 : asHard == Difficulty::Normal ? 0.92 : 0.96;
   s.maxcargo = up(CARGO, 10);
   s.primaryWeapon = int(f(BEAM));
   s.secondaryWeapon = int(f(MISSILE));

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "frame/difficulty.h"
 #include "frame/file.h"
 #include "galactic/content/content_rows.h"
 
@@ -33,7 +34,7 @@ double upgradeGain(const frame::Table& row, int kind);
 // fleet row naming a weapon the tables lack), which leaves the weapon
 // figures at their start values.
 ShipFigures shipFigures(const frame::Table& row, int ship, const BeamRow* beam, const MissileRow* missile,
-                        const std::string& difficulty, int rank);
+                        frame::Difficulty difficulty, int rank);
 
 struct ShipPart;
 // What of the figures a change takes into the ship: all of them (entering a

@@ -340,7 +340,7 @@ void contactsStep() {
 void encountersStep(int threatIcon) {
   auto& s = session();
   int sector = currentSector();
-  bool hard = difficulty() == "hard";
+  bool hard = difficulty() == frame::Difficulty::Hard;  // an unknown difficulty is not hard here
   if (s.mission.missionID == 0 && !s.ship.docked && (s.ship.acceleration > 0 || hard)) {
     int interval = std::max(65, 120 - sector);
     if (nowS() - s.play.eventTime > interval && threatIcon == 65) {

@@ -30,7 +30,7 @@ namespace sector {
 
 namespace {
 
-std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
+frame::Difficulty difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 std::optional<eng::Vec2> shipPos() {
   auto& s = sectorState();
@@ -152,10 +152,13 @@ void blackHole(const eng::DisplayPtr& hole) {
 
 }  // namespace
 
-double enemyTorpedoDamage(int m, int ship, const std::string& difficulty) {
+double enemyTorpedoDamage(int m, int ship, frame::Difficulty difficulty) {
   if (m <= 3) return 25 + 25.0 * m;
-  if (difficulty == "easy") return (10.0 * ship + 80 + 5.0 * m) / 2;
-  if (difficulty == "hard") return (10.0 * ship + 80 + 5.0 * m) * 1.5;
+  switch (frame::knownOr(difficulty, frame::Difficulty::Normal)) {
+    case frame::Difficulty::Easy: return (10.0 * ship + 80 + 5.0 * m) / 2;
+    case frame::Difficulty::Hard: return (10.0 * ship + 80 + 5.0 * m) * 1.5;
+    default: break;
+  }
   return 15.0 * ship + 80 + 5.0 * m;
 }
 

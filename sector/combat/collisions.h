@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/physics/world.h"
+#include "frame/difficulty.h"
 #include "sector/world/kinds.h"
 
 namespace sector {
@@ -36,6 +37,6 @@ void crewDamage();
 void relocateplayer();
 void blackholecomplete();
 void shieldRaise();
-double enemyTorpedoDamage(int mission, int ship, const std::string& difficulty);
+double enemyTorpedoDamage(int mission, int ship, frame::Difficulty difficulty);
 
 }  // namespace sector

@@ -29,9 +29,11 @@
 
 namespace sector {
 
+using frame::Difficulty;
+
 namespace {
 
-std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
+Difficulty difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 ObjPtr enemyAt(int slot) {
   auto& s = sectorState();
@@ -162,7 +164,7 @@ void tapLances(SectorRes& r, const ObjPtr& e) {
 }  // namespace
 
 ApproachLeg approachLeg(double ex, double ey, double px, double py, double offX, double offY, int m,
-                        const std::string& diff, int pass) {
+                        Difficulty diff, int pass) {
   ApproachLeg leg;
   double d = frame::lengthOf(px, py, ex, ey);
   if (d < 280) {
@@ -179,22 +181,29 @@ ApproachLeg approachLeg(double ex, double ey, double px, double py, double offX,
   auto [tx, ty] = frame::extrudeToLen(ex, ey, px + offX, py + offY, len);
   leg.x = tx.value_or(ex);
   leg.y = ty.value_or(ey);
-  if (diff == "easy") ms *= 2;
-  else if (diff == "hard") ms /= 1.75;
+  switch (frame::knownOr(diff, Difficulty::Normal)) {
+    case Difficulty::Easy: ms *= 2; break;
+    case Difficulty::Hard: ms /= 1.75; break;
+    default: break;
+  }
   leg.ms = ms;
   return leg;
 }
 
-double beamDamage(int m, int ship, const std::string& diff) {
-  if (diff == "easy") return (30.0 * ship + 100 + 10.0 * m) / 2;
-  if (diff == "hard") return (20.0 * ship + 100 + 10.0 * m) * 1.5;
-  return 30.0 * ship + 120 + 10.0 * m;
+double beamDamage(int m, int ship, Difficulty diff) {
+  switch (frame::knownOr(diff, Difficulty::Normal)) {
+    case Difficulty::Easy: return (30.0 * ship + 100 + 10.0 * m) / 2;
+    case Difficulty::Hard: return (20.0 * ship + 100 + 10.0 * m) * 1.5;
+    default: return 30.0 * ship + 120 + 10.0 * m;
+  }
 }
 
-double tapLanceCost(int rank, int ship, const std::string& diff) {
-  if (diff == "easy") return (10 + 5.0 * ship + 5.0 * rank) / 2;
-  if (diff == "hard") return (10 + 5.0 * ship + 4.0 * rank) * 1.5;
-  return 10 + 5.0 * ship + 4.0 * rank;
+double tapLanceCost(int rank, int ship, Difficulty diff) {
+  switch (frame::knownOr(diff, Difficulty::Normal)) {
+    case Difficulty::Easy: return (10 + 5.0 * ship + 5.0 * rank) / 2;
+    case Difficulty::Hard: return (10 + 5.0 * ship + 4.0 * rank) * 1.5;
+    default: return 10 + 5.0 * ship + 4.0 * rank;
+  }
 }
 
 double enemyFireRange(bool boss, int m) { return boss ? 1100 + 3.0 * m : 750 + 3.0 * m; }

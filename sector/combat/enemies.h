@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/input.h"
+#include "frame/difficulty.h"
 
 namespace sector {
 
@@ -30,9 +31,9 @@ struct ApproachLeg {
 // One leg of a regular enemy's approach; pass is the random 500..1000 of a
 // pass beside the ship.
 ApproachLeg approachLeg(double ex, double ey, double px, double py, double offX, double offY, int mission,
-                        const std::string& difficulty, int pass);
-double beamDamage(int mission, int ship, const std::string& difficulty);
-double tapLanceCost(int rank, int ship, const std::string& difficulty);
+                        frame::Difficulty difficulty, int pass);
+double beamDamage(int mission, int ship, frame::Difficulty difficulty);
+double tapLanceCost(int rank, int ship, frame::Difficulty difficulty);
 double enemyFireRange(bool boss, int mission);
 // Delay range in ms of an enemy's next shot.
 std::pair<int, int> enemyFireDelay(bool boss, int mission, int rank);

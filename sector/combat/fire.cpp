@@ -13,6 +13,7 @@
 #include "frame/player_records.h"
 #include "frame/records.h"
 #include "frame/translations.h"
+#include "frame/weapons.h"
 #include "sector/combat/explosions.h"
 #include "sector/combat/hits.h"
 #include "sector/combat/kills.h"
@@ -79,7 +80,7 @@ void fireLances(SectorState& s, eng::Vec2 ship, double vx, double vy) {
   s.lancesfired += 1;
   playNamed("lanceSound");
   auto diff = frame::SettingsView(frame::app().mySettings).difficulty();
-  s.energy -= lanceShotCost(diff, currentShip());
+  s.energy -= frame::lanceShotCost(diff, currentShip());
   double endX = ship.x + vx, endY = ship.y + vy;
   RayResult hit = shoot_ray(ship.x, ship.y, endX, endY);
   if (hit.x != 0 && hit.object && hit.object->position()) {
@@ -149,12 +150,6 @@ void fireTorpedo(SectorState& s, SectorRes& r, eng::Vec2 ship, double vx, double
 }
 
 }  // namespace
-
-double lanceShotCost(const std::string& difficulty, int ship) {
-  if (difficulty == "easy") return (10 + 3.0 * ship) / 3;
-  if (difficulty == "hard") return (10 + 6.0 * ship) * 1.5;
-  return 10 + 6.0 * ship;
-}
 
 double lanceShotDamage(int ship, int morelances) { return 150 + 3.0 * morelances + 30.0 * ship; }
 

@@ -15,7 +15,6 @@ struct RayResult {
 // The farthest fixture the segment crosses of the kinds a lance strikes.
 RayResult shoot_ray(double x1, double y1, double x2, double y2);
 void shootNow();
-double lanceShotCost(const std::string& difficulty, int ship);
 double lanceShotDamage(int ship, int morelances);
 
 }  // namespace sector

@@ -113,8 +113,7 @@ MissionRewards computeRewards(const Table& result, const Table& settings, double
     return w;
   }
   double p = p0 < 0 ? 1 : p0;
-  std::string difficulty = frame::textKey(settings, "difficulty");
-  p *= difficultyFactor(difficulty);
+  p *= difficultyFactor(frame::SettingsView(settings).difficulty());
   w.killPrestige = p;
   w.killCredits = 12 * p;
   w.rewardcredits = std::floor(reward + 0.5);

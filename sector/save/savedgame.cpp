@@ -16,6 +16,7 @@
 #include "frame/app_state.h"
 #include "frame/player_records.h"
 #include "frame/records.h"
+#include "frame/shipselect.h"
 #include "frame/translations.h"
 #include "sector/combat/explosions.h"
 #include "sector/play/frameloop.h"
@@ -60,7 +61,7 @@ void appendObjects(frame::Table& out, const ObjList& list, bool enemies) {
   }
 }
 
-std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
+frame::Difficulty difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 // A number that the target cannot hold reads as missing, never converted.
 template <class T>
@@ -116,7 +117,7 @@ int liveSlot(const ObjList& list, int slot, bool enemy) {
 
 std::string savedGameName(int m) { return frame::files::sectorSavedGame(m); }
 
-EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, const std::string& difficulty) {
+EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, frame::Difficulty difficulty) {
   EnemyFigures f;
   if (kind == Kind::Raider) f = {100.0 * r + 500 + 10 * m, 50.0 + 100 * r, 500};
   else if (kind == Kind::Commander) f = {100.0 * r + 800 + 10 * m, 100.0 + 140 * r, 1000};
@@ -243,8 +244,7 @@ void loadGame(const std::string& fileName) {
   double saved = t.at("ship").get<double>();
   a.shipselect = saved >= 1 && saved <= frame::FLEET_COUNT ? int(saved) : 1;
   int ship = currentShip();
-  std::string fleet = frame::textKey(a.mySettings, "fleet") == "Terran" ? "sprites/ships1.png" : "sprites/ships2.png";
-  r.fleetSheet = eng::newImageSheet(fleet, 128, 128, 160);
+  r.fleetSheet = eng::newImageSheet(frame::fleetSheetPath(frame::textKey(a.mySettings, "fleet")), 128, 128, 160);
   r.newsequenceData.assign(2, eng::SpriteSequence{});
   r.newsequenceData[0].name = "ship", r.newsequenceData[0].start = 8 * ship - 7;
   r.newsequenceData[1].name = "shipdamage", r.newsequenceData[1].start = 8 * ship - 3;

@@ -21,7 +21,7 @@ frame::Table saveRecord();
 bool saveRecordUsable(const frame::Table& t);
 // Figures of an enemy rebuilt from a saved game for rank r, mission m and
 // the difficulty word (they differ from those of a fresh sector).
-EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, const std::string& difficulty);
+EnemyFigures restoredEnemyFigures(Kind kind, int r, int m, frame::Difficulty difficulty);
 
 void loadGame(const std::string& fileName);
 // Puts the saved game's epoch, place, enemies and torpedoes into the header

@@ -159,8 +159,7 @@ void torpedoAt(const eng::Vec2& target) {
 
 double mineLanceCost() {
   auto& a = frame::app();
-  std::string d = frame::SettingsView(a.mySettings).difficulty();
-  return tapLanceCost(currentRank(), currentShip(), d);
+  return tapLanceCost(currentRank(), currentShip(), frame::SettingsView(a.mySettings).difficulty());
 }
 }  // namespace
 

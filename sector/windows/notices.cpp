@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/config.h"
 #include "engine/format.h"
 #include "engine/runtime.h"
-#include "engine/widgets/dialogs.h"
 #include "engine/widgets/widgets.h"
 #include "frame/app_state.h"
 #include "frame/file.h"
 #include "frame/play_entry.h"
 #include "frame/player_records.h"
+#include "frame/rating.h"
 #include "frame/records.h"
 #include "frame/translations.h"
 #include "sector/play/frameloop.h"
@@ -35,13 +34,6 @@ bool stillPlaying(const std::weak_ptr<eng::Lifetime>& w) {
   auto l = w.lock();
   return l && l->alive() && res() && res()->session == l;
 }
-
-// The strip that is showing; a timer of an older strip leaves a newer one alone.
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  uint64_t stripSerial = 0;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("sector.windows.notices"); }
 
 void openNotice(const std::string& text, bool clearsSmessage, double tapDelay) {
   auto& s = sectorState();
@@ -134,9 +126,9 @@ void showCharacterWindow(int head, const std::string& text, double time) {
   t.align = "left";
   t.border = gui::Border{"normal", 4, 1, {0, 0, 0, 0.25f}, {0.4f, 0.6f, 0.8f, 0.5f}};
   gui::newTextBox("TXT_MESSAGE", "WIN_CHAR", t);
-  uint64_t serial = ++fileState().stripSerial;
+  uint64_t serial = ++session().messageStrip.serial;
   after(time > 0 ? time : 5000, [serial] {
-    if (serial == fileState().stripSerial) closeCharacterWindow();
+    if (serial == session().messageStrip.serial) closeCharacterWindow();
   });
 }
 
@@ -246,29 +238,7 @@ void closeWindowStarbaseUnderAttack() {
 }
 
 bool rateThis() {
-  auto& a = frame::app();
-  int count = frame::checkedInt(a.mySettings, "timesrun", 0) + 1;
-  a.mySettings["timesrun"] = count;
-  if (count != 3) {
-    frame::records().save(frame::Record::settings);
-    return true;
-  }
-  gui::showAlert(frame::tr("Like Quorvane") + "?", frame::tr("Please let us know what you think"),
-                 {"OK", frame::tr("Later")}, [](int button) {
-                   auto& app = frame::app();
-                   if (button == 0) return;  // closed without an answer: nothing is saved
-                   if (button == 1) {
-                     if (eng::rt().device().platformName == "iPhone OS") {
-                       gui::openUrl(eng::setting("storeReviewUrl"));
-                     } else {
-                       gui::showRatingPrompt({"google", "samsung", "amazon", "nook"});
-                       app.mySettings["timesrun"] = 5;
-                     }
-                   } else {
-                     app.mySettings["timesrun"] = 1;
-                   }
-                   frame::PlayerRecords(app).save(frame::Record::settings);
-                 });
+  if (!frame::countStartAndAskRating(3, "storeReviewUrl")) frame::records().save(frame::Record::settings);
   return true;
 }
 

@@ -26,14 +26,6 @@ namespace sector {
 namespace {
 const char* const ALLOWED = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -";
 
-// Counts openings, so a reply finds out whether the window it was sent from
-// still shows.
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  uint64_t openings = 0;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("sector.windows.sendmessage"); }
-
 gui::LabelOptions rowLabel(const std::string& caption, const char* y) {
   gui::LabelOptions l;
   l.x = "3%";
@@ -62,7 +54,7 @@ gui::TextInputOptions input(const std::string& text, const char* width, const ch
 
 void networkListenerSend(const eng::net::HttpEvent& e, uint64_t opening) {
   auto& s = sectorState();
-  bool windowOpen = opening == fileState().openings && gui::exists("WIN_SENDMESSAGE");
+  bool windowOpen = opening == session().sendMessage.openings && gui::exists("WIN_SENDMESSAGE");
   // An error page is no delivery: only a 2xx reply means the server took it.
   bool failed = e.isError || e.status < 200 || e.status > 299;
   std::string text = failed ? frame::tr("Not Connected") + "!" : frame::tr("Message Sent") + "!";
@@ -97,7 +89,7 @@ void showWindowSendMessage() {
   auto& s = sectorState();
   s.pausemap = true;
   s.tapfirst = true;
-  ++fileState().openings;
+  ++session().sendMessage.openings;
   gui::WindowOptions w;
   w.x = "center";
   w.y = "center";
@@ -147,7 +139,7 @@ void sendMessage() {
   if (message.size() < 2 || to.size() < 2) return;
   std::string url = sendMessageUrl(eng::setting("gameServerUrl"), name, password,
                                    messageCountry(eng::rt().device().country), message, to);
-  uint64_t opening = fileState().openings;
+  uint64_t opening = session().sendMessage.openings;
   eng::net::get(url, [opening](const eng::net::HttpEvent& e) { networkListenerSend(e, opening); }, {},
                 eng::Owners(r.session));
 }

@@ -86,14 +86,6 @@ using namespace services;
 
 const eng::Color RED{1, 0, 0, 0.5f}, GREEN{0, 1, 0, 0.5f}, WHITE{1, 1, 1, 1};
 
-// The fill of each full-chart cell as buildChart drew it; setDestination
-// keeps it while it moves the outlines.
-// Working values of this module, kept per runtime (see Runtime::perRuntime).
-struct FileState {
-  std::array<std::array<std::optional<eng::Color>, 8>, 8> cellFill;
-};
-FileState& fileState() { return eng::rt().perRuntime<FileState>("sector.world.quadrants"); }
-
 // Grid names are built from single digits (0 for a header's missing axis).
 std::string digits(int c, int r) { return {char('0' + c), char('0' + r)}; }
 std::string cellName(int c, int r) { return 'c' + digits(c, r); }
@@ -133,7 +125,7 @@ gui::LabelOptions chartLabel(int c, int r, const std::string& text) {
 
 // A cell's frame: its fill and an outline; no frame when it has neither.
 void frameCell(int c, int r, std::optional<eng::Color> outline) {
-  auto fill = fileState().cellFill[size_t(c - 1)][size_t(r - 1)];
+  auto fill = session().chart.cellFill[size_t(c - 1)][size_t(r - 1)];
   if (!fill && !outline) {
     // The kit keeps a frame once given; an empty one draws nothing.
     if (gui::border(cellName(c, r))) gui::setBorder(cellName(c, r), gui::Border{"normal", 3, 2, {}, {}});
@@ -191,7 +183,7 @@ void buildChart() {
       bool enemies = k.enemies[size_t(c - 1)][size_t(r - 1)] > 0;
       o.color = revealed(k, c, r) && enemies ? eng::Color{1, 0.5f, 0, 1} : eng::Color{1, 1, 1, 1};
       auto fill = fillOf(k, c, r);
-      fileState().cellFill[size_t(c - 1)][size_t(r - 1)] = fill;
+      session().chart.cellFill[size_t(c - 1)][size_t(r - 1)] = fill;
       bool ship = c == k.shipX && r == k.shipY;
       if (fill || ship)
         o.border = gui::Border{"normal", 3, 2, fill.value_or(eng::Color{0, 0, 0, 0}),

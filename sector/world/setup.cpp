@@ -37,7 +37,7 @@ const frame::Table& missionRow() {
 
 int missionField(int f) { return int(frame::numField(missionRow(), f, 0)); }
 
-std::string difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
+frame::Difficulty difficulty() { return frame::SettingsView(frame::app().mySettings).difficulty(); }
 
 eng::SpritePtr makeSprite(const eng::SheetPtr& sheet, const std::vector<eng::SpriteSequence>& seqs,
                           const std::string& sequence, int frame) {
@@ -123,7 +123,7 @@ frame::Point generatemapcoords(Kind kind) {
   return pt;
 }
 
-EnemyFigures enemyFigures(Kind kind, int r, int m, const std::string& difficulty) {
+EnemyFigures enemyFigures(Kind kind, int r, int m, frame::Difficulty difficulty) {
   EnemyFigures f;
   if (kind == Kind::Raider) f = {100.0 * r + 500 + 10 * m, 50.0 + 100 * r, 500};
   else if (kind == Kind::Commander) f = {100.0 * r + 800 + 10 * m, 100.0 + 120 * r, 1000};

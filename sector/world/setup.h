@@ -6,6 +6,7 @@
 // checked without a scene.
 #include <string>
 
+#include "frame/difficulty.h"
 #include "frame/geometry.h"
 #include "sector/state.h"
 
@@ -36,7 +37,7 @@ struct EnemyFigures {
   double strength = 0, firepower = 0, shields = 0;
 };
 // Figures at creation for rank r (1..13), mission m and the difficulty word.
-EnemyFigures enemyFigures(Kind kind, int r, int m, const std::string& difficulty);
+EnemyFigures enemyFigures(Kind kind, int r, int m, frame::Difficulty difficulty);
 // The "raider" sequence frame of an enemy kind for faction f.
 int enemyFrame(Kind kind, int faction);
 // The boss's "boss" sequence frame for mission m.

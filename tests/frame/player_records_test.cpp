@@ -81,10 +81,27 @@ TEST_F(UnitFramePlayerRecords, NumbersThatCannotBeWhatTheyClaimReadAsTheDefault)
     frame::SettingsView v(t);
     EXPECT_EQ(v.rank(), 1);
     EXPECT_EQ(v.currentShip(), 1);
-    EXPECT_EQ(v.difficulty(), "normal");
+    EXPECT_EQ(v.difficulty(), frame::Difficulty::Normal);
     EXPECT_EQ(v.perObject("unlockedSystems", 3), 0);
   }
   EXPECT_EQ(frame::checkedInt({{"mission", 1e300}}, "mission", -1), -1);
+}
+
+TEST_F(UnitFramePlayerRecords, DifficultyReadsAsOneOfFourAndTheWordIsKept) {
+  using frame::Difficulty;
+  struct Case {
+    Table value;
+    Difficulty want;
+  };
+  const Case cases[] = {{"easy", Difficulty::Easy},    {"normal", Difficulty::Normal}, {"hard", Difficulty::Hard},
+                        {"Hard", Difficulty::Other},   {"insane", Difficulty::Other},  {"", Difficulty::Other},
+                        {3, Difficulty::Normal},       {nullptr, Difficulty::Normal}};
+  for (const Case& c : cases) {
+    Table t = {{"difficulty", c.value}};
+    EXPECT_EQ(frame::SettingsView(t).difficulty(), c.want) << c.value.dump();
+  }
+  Table odd = {{"difficulty", "insane"}};
+  EXPECT_EQ(frame::SettingsView(odd).difficultyWord(), "insane") << "the settings screen writes back what it read";
 }
 
 TEST_F(UnitFramePlayerRecords, PerObjectListsPadAndReadByPlace) {

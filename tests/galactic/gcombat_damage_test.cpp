@@ -40,7 +40,7 @@ TEST(UnitGalacticDamage, FactorsByDifficultyAndTraining) {
   };
   for (const Case& c : {Case{"easy", 3, 0.1, 0.75}, Case{"normal", 3, 0.25, 1}, Case{"hard", 3, 0.4, 1.25},
                         Case{"odd", 3, 0.4, 1.25}, Case{"hard", 40, 0.1, 0.1}}) {
-    auto f = galactic::damageFactors(c.difficulty, c.sector);
+    auto f = galactic::damageFactors(frame::difficultyOf(c.difficulty), c.sector);
     EXPECT_DOUBLE_EQ(f.hull, c.hull) << c.difficulty << c.sector;
     EXPECT_DOUBLE_EQ(f.shield, c.shield) << c.difficulty << c.sector;
   }
@@ -90,7 +90,7 @@ TEST_F(ScenarioGalacticDamage, TheFatalHitEndsTheLifeAndTheShipReturnsAtTheYardW
   h->advance(4400);
   EXPECT_FALSE(s.play.theygotme);
   EXPECT_TRUE(s.ship.docked);
-  EXPECT_EQ(s.windows.objectSelect, "S~" + std::to_string(base(yard).id));
+  EXPECT_EQ(s.windows.objectSelect, (galactic::Selection{galactic::SelectionKind::shipyard, base(yard).id}));
   EXPECT_EQ(s.ship.shiphull, s.ship.maxhull);
   EXPECT_TRUE(gui::exists("WIN_SHIPYARD"));
   h->step(3);
@@ -257,9 +257,9 @@ TEST_F(ScenarioGalacticDamage, ASunBurnsEveryOneAndAHalfSecondsUntilLeftAndDocki
 
   // Docking ends the radiation as leaving would.
   galactic::onPlayerCollision(event(s.ship.player, sun));
-  s.windows.objectSelect = "S~0";
+  s.windows.objectSelect = {galactic::SelectionKind::shipyard, 0};
   for (auto& o : s.sector.starbases)
-    if (o && o->type == galactic::Kind::shipyard) s.windows.objectSelect = "S~" + std::to_string(o->id);
+    if (o && o->type == galactic::Kind::shipyard) s.windows.objectSelect = {galactic::SelectionKind::shipyard, o->id};
   s.ship.playerVelX = s.ship.playerVelY = 0;
   galactic::dockingRequest();
   ASSERT_TRUE(s.ship.docked);
@@ -274,7 +274,7 @@ TEST_F(ScenarioGalacticDamage, DockingRequestRefusals) {
   int yardId = 0;
   for (auto& o : s.sector.starbases)
     if (o && o->type == galactic::Kind::shipyard) yardId = o->id;
-  s.windows.objectSelect = "S~" + std::to_string(yardId);
+  s.windows.objectSelect = {galactic::SelectionKind::shipyard, yardId};
   s.ship.playerVelX = 6;
   galactic::dockingRequest();
   EXPECT_FALSE(s.ship.docked) << "too fast";

@@ -63,7 +63,8 @@ TEST_F(ScenarioGalacticUpkeep, ASettingsSaveThatFailsSaysSoOnTheStatusLine) {
       {"docking request",
        [&] {
          for (auto& o : gs().sector.starbases)
-           if (o && o->type == galactic::Kind::shipyard) gs().windows.objectSelect = "S~" + std::to_string(o->id);
+           if (o && o->type == galactic::Kind::shipyard)
+             gs().windows.objectSelect = {galactic::SelectionKind::shipyard, o->id};
          gs().ship.playerVelX = gs().ship.playerVelY = 0;
          galactic::dockingRequest();
        }},
@@ -194,6 +195,19 @@ TEST_F(ScenarioGalacticUpkeep, EncountersComeAfterTheIntervalOfThrustWithoutThre
   s.ship.acceleration = 0;
   galactic::encountersStep(65);
   EXPECT_EQ(s.play.eventTime, now) << "coasting restarts the clock";
+  // Coasting still meets them on hard; a word the settings never write is not hard here.
+  struct Case {
+    const char* word;
+    bool comes;
+  };
+  for (const Case& c : {Case{"hard", true}, Case{"insane", false}}) {
+    SCOPED_TRACE(c.word);
+    frame::SettingsKeys(settings()).setDifficulty(c.word);
+    size_t before = s.sector.enemy.size();
+    s.play.eventTime = now - interval - 1;
+    galactic::encountersStep(65);
+    EXPECT_EQ(s.sector.enemy.size() > before, c.comes);
+  }
 }
 
 TEST_F(ScenarioGalacticUpkeep, MiningTakesTwentyAFrameAndMetalCountsTwice) {

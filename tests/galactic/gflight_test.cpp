@@ -3,6 +3,7 @@
 
 #include "engine/widgets/widgets.h"
 #include "frame/file.h"
+#include "frame/weapons.h"
 #include "galactic/world/factory.h"
 #include "galactic/combat/fire.h"
 #include "galactic/flight/controls.h"
@@ -62,14 +63,14 @@ TEST(UnitGalacticFire, RefusalsAndLaserCosts) {
         << c.weapons << " " << c.torps << " " << c.energy;
   struct Cost { const char* d; int ship; double cost; };
   for (auto c : {Cost{"easy", 5, 25.0 / 3}, {"normal", 5, 40}, {"hard", 5, 60}, {"", 1, 16}})
-    EXPECT_DOUBLE_EQ(galactic::laserCost(c.d, c.ship), c.cost) << c.d;
+    EXPECT_DOUBLE_EQ(frame::lanceShotCost(frame::difficultyOf(c.d), c.ship), c.cost) << c.d;
 }
 
 TEST(UnitGalacticScore, AwardsScaleByDifficultyAndRanksFollowTheBands) {
   struct Case { double xp, cr; const char* d; int pt, ct; };
   for (auto c : {Case{500, 300, "normal", 100, 15}, {500, 300, "easy", 75, 11}, {500, 300, "hard", 125, 19},
-                 {10, 100, "easy", 2, 4}, {2, 5, "normal", 0, 0}}) {
-    auto a = galactic::awardFor(c.xp, c.cr, c.d);
+                 {10, 100, "easy", 2, 4}, {2, 5, "normal", 0, 0}, {500, 300, "Hard", 125, 19}}) {
+    auto a = galactic::awardFor(c.xp, c.cr, frame::difficultyOf(c.d));
     EXPECT_EQ(a.prestigeTicks, c.pt) << c.d << c.xp;
     EXPECT_EQ(a.creditTicks, c.ct) << c.d << c.xp;
     EXPECT_DOUBLE_EQ(a.prestige, 5.0 * c.pt);

@@ -58,7 +58,7 @@ protected:
   int selectPlanet() {
     for (auto& o : gs().sector.starbases)
       if (o && o->type == galactic::Kind::planet && o->alive()) {
-        gs().windows.objectSelect = "P~" + std::to_string(o->id);
+        gs().windows.objectSelect = {galactic::SelectionKind::planet, o->id};
         return o->id;
       }
     return 0;

@@ -39,7 +39,7 @@ protected:
   void readyGate(GalacticObject& gate) {
     gate.sprite->alpha = 1;
     gui::setIcon("lblStatus", 65);
-    gs().windows.objectSelect = "W~" + std::to_string(gate.id);
+    gs().windows.objectSelect = {galactic::SelectionKind::jumpgate, gate.id};
   }
   bool tapGate(GalacticObject& gate) {
     eng::TouchEvent tap;

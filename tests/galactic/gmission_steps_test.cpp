@@ -127,7 +127,7 @@ TEST_F(ScenarioGalacticMission, CompletionPaysTheRewardAtOnceEvenWhilePaused) {
     s.play.pausemap = paused;
     missionGiverReached();
     EXPECT_EQ(credits() - c0, 1840);
-    EXPECT_EQ(frame::numKey(settings(), "prestige") - p0, awardFor(184, 1840, "normal").prestige);
+    EXPECT_EQ(frame::numKey(settings(), "prestige") - p0, awardFor(184, 1840, frame::Difficulty::Normal).prestige);
     EXPECT_EQ(k.perObject("missionComplete", place), jobs + 1);
     EXPECT_EQ(frame::numKey(settings(), "missionsCompleted"), done + 1);
     EXPECT_EQ(frame::numKey(settings(), "reputation"), 51);

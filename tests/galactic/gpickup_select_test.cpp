@@ -4,6 +4,8 @@
 #include "engine/format.h"
 #include "gpickup_fixture.h"
 
+using galactic::Selection;
+using galactic::SelectionKind;
 using gplaytest::PickupFixture;
 
 TEST(UnitGalacticPickupMarker, FrameByKindAndAttitude) {
@@ -42,10 +44,11 @@ TEST_F(ScenarioGalacticPickupSelect, ATouchPlacesOneMarkerByAttitudeAndSelects) 
     int attitude;
     int frame;
     float size;
-    const char* select;
+    SelectionKind select;
   } cases[] = {
-      {"shipyard", 3, 62, 512, "S~777"}, {"base", 4, 64, 512, "B~777"},     {"planet", 4, 63, 640, "P~777"},
-      {"funbase", 1, 62, 512, "F~777"},  {"pirate", 3, 64, 512, "B~777"},
+      {"shipyard", 3, 62, 512, SelectionKind::shipyard}, {"base", 4, 64, 512, SelectionKind::base},
+      {"planet", 4, 63, 640, SelectionKind::planet},     {"funbase", 1, 62, 512, SelectionKind::funbase},
+      {"pirate", 3, 64, 512, SelectionKind::base},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -58,7 +61,7 @@ TEST_F(ScenarioGalacticPickupSelect, ATouchPlacesOneMarkerByAttitudeAndSelects) 
     EXPECT_EQ(sp->frame(), c.frame);
     EXPECT_NEAR(m[0]->position()->x, o.pos()->x, 0.01);
     EXPECT_NEAR(m[0]->position()->y, o.pos()->y, 0.01);
-    EXPECT_EQ(s.windows.objectSelect, c.select);
+    EXPECT_EQ(s.windows.objectSelect, (Selection{c.select, 777}));
     EXPECT_EQ(s.sector.planetName, "") << "no content row has this id";
   }
   EXPECT_EQ(status(), "Pirate Base Detected! lets get out of here!");
@@ -92,7 +95,7 @@ TEST_F(ScenarioGalacticPickupSelect, LeavingABaseReleasesTheMarkerLeavingASecond
   touch(base, 2, "ended");
   EXPECT_TRUE(markers().empty());
   EXPECT_EQ(s.sector.planetName, "");
-  EXPECT_EQ(s.windows.objectSelect, "B~777") << "the selection outlives the marker";
+  EXPECT_EQ(s.windows.objectSelect, (Selection{SelectionKind::base, 777})) << "the selection outlives the marker";
 }
 
 TEST_F(ScenarioGalacticPickupSelect, GatesSelectOnlyInTheTrainingSectorOutsideAMission) {
@@ -101,7 +104,7 @@ TEST_F(ScenarioGalacticPickupSelect, GatesSelectOnlyInTheTrainingSectorOutsideAM
   touch(gate);
   EXPECT_EQ(status(), "Jumpgate Inactive");
   EXPECT_TRUE(markers().empty());
-  EXPECT_NE(s.windows.objectSelect, "W~12");
+  EXPECT_NE(s.windows.objectSelect, (Selection{SelectionKind::jumpgate, 12}));
 
   settings()["sector"] = 40;
   s.mission.missionID = 5;
@@ -111,7 +114,7 @@ TEST_F(ScenarioGalacticPickupSelect, GatesSelectOnlyInTheTrainingSectorOutsideAM
   touch(gate);
   ASSERT_EQ(markers().size(), 1u);
   EXPECT_EQ(dynamic_cast<eng::Sprite*>(markers()[0].get())->frame(), 62);
-  EXPECT_EQ(s.windows.objectSelect, "W~12");
+  EXPECT_EQ(s.windows.objectSelect, (Selection{SelectionKind::jumpgate, 12}));
   settings()["sector"] = 1;
 }
 
@@ -251,7 +254,7 @@ TEST_F(ScenarioGalacticPickupSelect, FlyingIntoABaseRingSelectsItAtFourShapes) {
     auto& base = addObject("base", [](galactic::SpawnRecord& r) { r.friendly = 1; }, -4000 + 450);
     h->advance(200);
     ASSERT_EQ(markers().size(), 1u) << tag;
-    EXPECT_EQ(gs().windows.objectSelect, "B~777") << tag;
+    EXPECT_EQ(gs().windows.objectSelect, (Selection{SelectionKind::base, 777})) << tag;
     EXPECT_NEAR(markers()[0]->position()->x, base.pos()->x, 0.01) << tag;
     h->screenshot("galactic-selection-" + tag + ".png");
   }

@@ -296,7 +296,9 @@ TEST_F(ScenarioGalacticFactory, DefenderShipsAndPlatformsFollowTheSectorAndTheDi
     const char* difficulty;
     double defender, platform;
   };
-  for (const Case& d : {Case{"easy", 0.2, 0.75}, Case{"normal", 0.3, 1}, Case{"hard", 1, 1.4}}) {
+  // An unknown word builds them as hard does.
+  for (const Case& d :
+       {Case{"easy", 0.2, 0.75}, Case{"normal", 0.3, 1}, Case{"hard", 1, 1.4}, Case{"insane", 1, 1.4}}) {
     SCOPED_TRACE(d.difficulty);
     settings()["difficulty"] = d.difficulty;
     galactic::spawnPlanetaryDefenseShip(slot, 25000, 25000, 5);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 #include "app/app.h"
 #include "engine/runtime.h"
@@ -17,6 +18,14 @@
 #include "galactic/gstartup.h"
 #include "galactic/session.h"
 #include "harness/harness.h"
+
+namespace galactic {
+// Failures name the selection's kind and id.
+inline void PrintTo(const Selection& s, std::ostream* os) {
+  static const char* const KINDS[] = {"none", "planet", "base", "shipyard", "funbase", "jumpgate"};
+  *os << KINDS[int(s.kind)] << " " << s.id;
+}
+}  // namespace galactic
 
 namespace gplaytest {
 

@@ -87,7 +87,7 @@ TEST(UnitGalacticShipFigures, ShipByDifficultyByLevels) {
       {21, "other", 0, 1000, 50, 5 * 0.9, 7.03, 0.96, 4, 50},
   };
   for (const Case& c : cases) {
-    auto f = galactic::shipFigures(shipRow(c.level), c.ship, &beam, &missile, c.difficulty, 3);
+    auto f = galactic::shipFigures(shipRow(c.level), c.ship, &beam, &missile, frame::difficultyOf(c.difficulty), 3);
     SCOPED_TRACE(std::to_string(c.ship) + " " + c.difficulty + " level " + std::to_string(c.level));
     EXPECT_DOUBLE_EQ(f.maxenergy, c.maxenergy);
     EXPECT_DOUBLE_EQ(f.maxshields, 500 + 20.0 * c.level);
@@ -108,7 +108,7 @@ TEST(UnitGalacticShipFigures, ShipByDifficultyByLevels) {
     EXPECT_EQ(f.weaponDischargeRate[1][0], 0);
   }
   // A fleet row naming a beam the tables lack keeps the start values.
-  auto bare = galactic::shipFigures(shipRow(0), 1, nullptr, nullptr, "normal", 1);
+  auto bare = galactic::shipFigures(shipRow(0), 1, nullptr, nullptr, frame::Difficulty::Normal, 1);
   EXPECT_DOUBLE_EQ(bare.playerRange, 400);
   EXPECT_DOUBLE_EQ(bare.shotStrength, 1);
 }

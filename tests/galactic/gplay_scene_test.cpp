@@ -79,7 +79,7 @@ TEST_F(ScenarioGalacticScene, StartValues) {
       {"followTarget", [&] { return s.play.followTarget; }, 0},
       {"mining", [&] { return s.play.mining; }, 0},
       {"shootTapTimer", [&] { return double(s.play.shootTapTimer); }, 0},
-      {"objectSelect", [&] { return s.windows.objectSelect == "0"; }, 1},
+      {"objectSelect", [&] { return s.windows.objectSelect.none(); }, 1},
       {"navPoint", [&] { return s.play.navPoint; }, 0},
       {"playercontact", [&] { return s.play.playercontact; }, 0},
       {"planetName", [&] { return s.sector.planetName.empty(); }, 1},

@@ -123,7 +123,7 @@ TEST_F(ScenarioGalacticWarp, GateTapRefusalsAndJump) {
   tap.phase = eng::TouchPhase::Began;
 
   gate->sprite->alpha = 0.1f;
-  s.windows.objectSelect = "W~" + std::to_string(to);
+  s.windows.objectSelect = {galactic::SelectionKind::jumpgate, to};
   galactic::onTapWormhole(*gate, tap);
   EXPECT_EQ(gui::caption("cmd"), "Jumpgate is Offline!");
 

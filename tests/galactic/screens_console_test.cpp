@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/widgets/widgets.h"
+#include "frame/translations.h"
 #include "galactic/gstartup.h"
 #include "galactic/services/status.h"
 #include "galactic/windows/panels.h"
@@ -110,6 +111,36 @@ TEST_P(ScreensConsole, EveryCaptionCountLetterAndBarIsWholeInBothPositions) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensConsole, ::testing::ValuesIn(SHAPES),
                          [](const auto& i) { return shapeName(i.param); });
 
+// A label's text with its shadow, as one box.
+std::vector<DrawnText> figure(harness::Harness& h, const char* label) {
+  auto ts = drawnTexts(h.find(label));
+  EXPECT_FALSE(ts.empty()) << label;
+  if (ts.empty()) return std::vector<DrawnText>{{"", {}, 0}};
+  eng::RectF u = ts[0].box;
+  for (auto& t : ts) {
+    float r = std::max(u.right(), t.box.right()), b = std::max(u.bottom(), t.box.bottom());
+    u.x = std::min(u.x, t.box.x);
+    u.y = std::min(u.y, t.box.y);
+    u.w = r - u.x;
+    u.h = b - u.y;
+  }
+  return std::vector<DrawnText>{{ts[0].text, u, ts[0].pixelSize}};
+}
+
+// The label's icon is its picture; the figure is its text.
+std::optional<eng::RectF> iconBox(harness::Harness& h, const char* label) {
+  auto g = h.find(label);
+  std::optional<eng::RectF> out;
+  std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
+    if (dynamic_cast<const eng::ImageRect*>(&o) && o.isVisible)
+      if (auto b = o.contentBounds()) out = *b;
+    if (o.isGroup())
+      for (auto& c : static_cast<const eng::Group&>(o).children()) walk(*c);
+  };
+  if (g) walk(*g);
+  return out;
+}
+
 class ScreensTopLabels : public ScreensFixture, public ::testing::WithParamInterface<Shape> {};
 
 // The figures along the top keep clear of the next label's icon and of the
@@ -120,36 +151,8 @@ TEST_P(ScreensTopLabels, FiguresKeepClearOfIconsRadarAndEdges) {
   playAs(sh);
   galactic::updateStatus("Incoming Message.");
   h->step();
-  // A label's figure with its shadow.
-  auto figure = [&](const char* label) {
-    auto ts = drawnTexts(h->find(label));
-    EXPECT_FALSE(ts.empty()) << label;
-    if (ts.empty()) return std::vector<DrawnText>{{"", {}, 0}};
-    eng::RectF u = ts[0].box;
-    for (auto& t : ts) {
-      float r = std::max(u.right(), t.box.right()), b = std::max(u.bottom(), t.box.bottom());
-      u.x = std::min(u.x, t.box.x);
-      u.y = std::min(u.y, t.box.y);
-      u.w = r - u.x;
-      u.h = b - u.y;
-    }
-    return std::vector<DrawnText>{{ts[0].text, u, ts[0].pixelSize}};
-  };
-  auto xp = figure("lblXP"), credit = figure("lblCredit"), crystal = figure("lblCrystal");
-  auto icon = [&](const char* label) {
-    // The label's icon is its picture; the figure is its text.
-    auto g = h->find(label);
-    std::optional<eng::RectF> out;
-    std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
-      if (dynamic_cast<const eng::ImageRect*>(&o) && o.isVisible)
-        if (auto b = o.contentBounds()) out = *b;
-      if (o.isGroup())
-        for (auto& c : static_cast<const eng::Group&>(o).children()) walk(*c);
-    };
-    if (g) walk(*g);
-    return out;
-  };
-  auto creditIcon = icon("lblCredit"), crystalIcon = icon("lblCrystal");
+  auto xp = figure(*h, "lblXP"), credit = figure(*h, "lblCredit"), crystal = figure(*h, "lblCrystal");
+  auto creditIcon = iconBox(*h, "lblCredit"), crystalIcon = iconBox(*h, "lblCrystal");
   ASSERT_TRUE(creditIcon && crystalIcon);
   EXPECT_TRUE(apart(xp[0].box, *creditIcon, 8)) << "prestige " << str(xp[0].box) << " coin " << str(*creditIcon);
   EXPECT_TRUE(apart(credit[0].box, *crystalIcon, 8)) << "credits " << str(credit[0].box) << " crystal "
@@ -180,5 +183,52 @@ TEST_P(ScreensTopLabels, FiguresKeepClearOfIconsRadarAndEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensTopLabels, ::testing::ValuesIn(SHAPES),
                          [](const auto& i) { return shapeName(i.param); });
+
+class ScreensTopTexts : public ScreensFixture, public ::testing::WithParamInterface<Case> {};
+
+// The longest status lines keep to their room left of the prestige icon,
+// set smaller down to a size still read at a glance and then cut short with
+// an ellipsis; the three figures stand level at one size, clear of the radar.
+TEST_P(ScreensTopTexts, StatusLinesFitLeftOfTheFiguresAndTheFiguresStandLevel) {
+  auto [sh, lang] = GetParam();
+  playAs(sh, lang);
+  galactic::closeCharacterWindow();
+  auto xpIcon = iconBox(*h, "lblXP");
+  ASSERT_TRUE(xpIcon);
+  float k = gui::GUIScale(), px = eng::rt().content().scale;
+  // The longest last, for the screenshot.
+  const std::string lines[] = {
+      galactic::RADIATION_LINE,
+      "!!! " + frame::tr("THE INSTRUMENTS ARE GOING WILD") + " !!!",
+      frame::tr("I'VE NEVER SEEN SUCH READINGS BEFORE") + "!",
+      frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    galactic::updateStatus(line);
+    h->step();
+    auto ts = drawnTexts(h->find("cmd"));
+    ASSERT_FALSE(ts.empty());
+    for (auto& t : ts) {
+      EXPECT_TRUE(inside(t.box, screenBox())) << str(t.box);
+      EXPECT_GE(t.box.x, 8) << "at the screen's edge";
+      EXPECT_TRUE(apart(t.box, *xpIcon, 8)) << "\"" << t.text << "\" " << str(t.box) << " runs under the prestige icon "
+                                            << str(*xpIcon);
+      EXPECT_GE(t.pixelSize, 15 * k * px - 0.5f) << "set smaller than can be read";
+      if (t.text != line) {
+        EXPECT_EQ(t.text.substr(t.text.size() - 3), "\u2026") << "cut without an ellipsis: " << t.text;
+        EXPECT_EQ(line.rfind(t.text.substr(0, t.text.size() - 3), 0), 0u) << t.text << " is not the line's start";
+      }
+    }
+  }
+  auto xp = figure(*h, "lblXP")[0], credit = figure(*h, "lblCredit")[0], crystal = figure(*h, "lblCrystal")[0];
+  for (const DrawnText& f : {xp, crystal}) {
+    EXPECT_NEAR(f.pixelSize, credit.pixelSize, 0.5f) << "\"" << f.text << "\" not the size of the credits";
+    EXPECT_NEAR(f.box.y + f.box.h / 2, credit.box.y + credit.box.h / 2, 1) << "\"" << f.text << "\" not level";
+  }
+  shot("toptexts", sh, lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, ScreensTopTexts, ::testing::ValuesIn(cases()), caseName);
 
 }  // namespace

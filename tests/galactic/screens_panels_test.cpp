@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/widgets/widgets.h"
+#include "galactic/windows/chart.h"
 #include "galactic/windows/orders.h"
 #include "galactic/content/content_rows.h"
 #include "galactic/windows/docking.h"
@@ -126,7 +128,7 @@ TEST_P(ScreensPlanetWindow, PictureStandsClearOfTheButtons) {
   for (const auto& r : gs().content->tables().sectors)
     if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::planet && !id) id = r.id;
   ASSERT_GT(id, 0);
-  gs().windows.objectSelect = "P~" + std::to_string(id);
+  gs().windows.objectSelect = {galactic::SelectionKind::planet, id};
   galactic::showPlanetWindow();
   h->step(2);
   ASSERT_TRUE(gui::exists("WIN_PLANET"));
@@ -160,7 +162,9 @@ struct Hue {
 };
 
 // The map's planet: its frame of the planet sheet, where it is opaque.
-Hue mapPlanetHue(int frame) {
+// With a share, only the disc of that share of the frame's width about its
+// middle, as a picture of the planet is sampled on the screen.
+Hue mapPlanetHue(int frame, float share = 0) {
   Hue h;
   SDL_Surface* raw = IMG_Load(QUORVANE_BINARY_DIR "/assets/sprites/planets.png");
   if (!raw) return h;
@@ -171,6 +175,7 @@ Hue mapPlanetHue(int frame) {
     for (int x = x0; x < x0 + 192; ++x) {
       uint32_t v = static_cast<uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)];
       if ((v >> 24) < 200) continue;
+      if (share > 0 && std::hypot(x - x0 - 96 + 0.5f, y - y0 - 96 + 0.5f) > 192 * share) continue;
       h.add(float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f);
     }
   SDL_FreeSurface(s);
@@ -193,7 +198,7 @@ TEST_F(ScreensPlanetPicture, ShowsThePlanetDockedAt) {
   for (auto& p : planets) onMap.push_back(mapPlanetHue(p.second));
   for (size_t i = 0; i < planets.size(); ++i) {
     ASSERT_GT(onMap[i].n, 100) << "planet frame " << planets[i].second;
-    gs().windows.objectSelect = "P~" + std::to_string(planets[i].first);
+    gs().windows.objectSelect = {galactic::SelectionKind::planet, planets[i].first};
     galactic::showPlanetWindow();
     h->step(2);
     auto pic = gui::bounds("IMG_SKY");
@@ -219,6 +224,157 @@ TEST_F(ScreensPlanetPicture, ShowsThePlanetDockedAt) {
     h->step(2);
   }
 }
+
+// Where a frame of the planet sheet is opaque, at a point given as shares of
+// the frame's width and height.
+class PlanetMask {
+public:
+  PlanetMask() {
+    if (SDL_Surface* raw = IMG_Load(QUORVANE_BINARY_DIR "/assets/sprites/planets.png")) {
+      s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~PlanetMask() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  PlanetMask(const PlanetMask&) = delete;
+  PlanetMask& operator=(const PlanetMask&) = delete;
+  bool opaque(int frame, float u, float v) const {
+    if (!s_) return false;
+    int x = (frame - 1) % 8 * 192 + std::clamp(int(u * 192), 0, 191), y = (frame - 1) / 8 * 192 + std::clamp(int(v * 192), 0, 191);
+    return (static_cast<uint32_t*>(s_->pixels)[size_t(y) * size_t(s_->pitch / 4) + size_t(x)] >> 24) >= 200;
+  }
+
+private:
+  SDL_Surface* s_ = nullptr;
+};
+
+// The lit pixels of a screenshot where a planet's frame, drawn over a box,
+// is opaque, within a disc of a share of the box's width about its middle
+// and outside the boxes given: the planet itself, not what lies around it.
+Hue shownHue(const Shot& pixels, const eng::RectF& box, const PlanetMask& mask, int frame, float share,
+             const std::vector<eng::RectF>& skip = {}) {
+  Hue h;
+  float step = 1 / eng::rt().content().scale;
+  float cx = box.x + box.w / 2, cy = box.y + box.h / 2, r = box.w * share;
+  for (float y = cy - r; y < cy + r; y += step)
+    for (float x = cx - r; x < cx + r; x += step) {
+      if (std::hypot(x - cx, y - cy) > r || !screenBox().contains(x, y)) continue;
+      if (!mask.opaque(frame, (x - box.x) / box.w, (y - box.y) / box.h)) continue;
+      if (std::any_of(skip.begin(), skip.end(), [&](const eng::RectF& b) { return b.contains(x, y); })) continue;
+      auto c = pixels.rgb(x, y);
+      h.add(c[0], c[1], c[2]);
+    }
+  return h;
+}
+
+// Every planet of every sector is the same world in flight (with the marker
+// its touch lays over it), on the sector chart and in its docking window:
+// each picture's colours come nearer that planet's map frame than any other
+// planet's of the sector.
+// Sectors by tens, so that each part runs in a moderate time.
+class ScreensPlanetLooks : public ScreensFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScreensPlanetLooks, EveryPlanetLooksTheSameInFlightOnTheChartAndDocked) {
+  Shape sh{1138, 640};
+  int planetsSeen = 0;
+  for (int sector = GetParam(); sector < GetParam() + 10; ++sector) {
+    SCOPED_TRACE("sector " + std::to_string(sector));
+    bootAs(sh);
+    settings()["sector"] = sector;
+    play();
+    ASSERT_EQ(galactic::currentSector(), sector);
+    auto& s = gs();
+    s.ship.shiphull = s.ship.maxhull = 1e9;
+    s.ship.energy = s.ship.maxenergy = 1e6;
+    std::vector<std::pair<const galactic::GalacticObject*, int>> planets;  // on the map, frame of its row
+    for (const auto& r : s.content->tables().sectors)
+      if (r.sector == sector && r.kind == galactic::ObjectKind::planet)
+        for (auto& o : s.sector.starbases)
+          if (o && o->alive() && o->type == galactic::Kind::planet && o->id == r.id) planets.push_back({o.get(), r.frame});
+    // Each picture is held against the frame sampled as the screen is.
+    const float FLIGHT = 0.3f, CHART = 0.5f;
+    PlanetMask mask;
+    // The docking picture is held against the whole frame, its sky included,
+    // so it keeps a wider margin.
+    auto expectLooksLike = [&](const Hue& seen, size_t i, float share, const std::string& where) {
+      ASSERT_GT(seen.n, 20) << where << ": nothing lit where planet " << planets[i].first->id << " is drawn";
+      std::vector<Hue> onMap;
+      for (auto& p : planets) onMap.push_back(mapPlanetHue(p.second, share));
+      double own = seen.distance(onMap[i]);
+      for (size_t j = 0; j < planets.size(); ++j) {
+        if (j == i || onMap[j].distance(onMap[i]) < 0.05) continue;
+        EXPECT_LT(own, seen.distance(onMap[j]))
+            << where << ": planet " << planets[i].first->id << " looks like planet " << planets[j].first->id;
+      }
+      EXPECT_LT(own, share > 0 ? 0.08 : 0.12) << where << ": planet " << planets[i].first->id;
+    };
+    for (size_t i = 0; i < planets.size(); ++i) {
+      const auto& planet = *planets[i].first;
+      auto at = *planet.pos();
+      // Far enough that the ship's blip leaves the planet's icon clear.
+      s.ship.player->x = at.x;
+      s.ship.player->y = at.y + (at.y > 32000 ? -9000 : 9000);
+      h->step(2);
+      galactic::showWindowChart();
+      h->step(2);
+      auto icon = gui::bounds("b" + std::to_string(planet.index));
+      ASSERT_TRUE(icon) << "no chart icon";
+      {
+        Shot pixels(shot("planet_chart_" + std::to_string(planet.id), sh));
+        expectLooksLike(shownHue(pixels, *icon, mask, planets[i].second, CHART), i, CHART, "on the chart");
+      }
+      galactic::closeWindowChart();
+
+      // Inside the planet's ring, beside it: the touch lays the marker over it.
+      s.ship.player->x = at.x + 330;
+      s.ship.player->y = at.y;
+      s.ship.playerVelX = s.ship.playerVelY = 0;
+      h->step(3);
+      galactic::closeCharacterWindow();
+      galactic::closeCharacterWindow2();
+      ASSERT_EQ(s.windows.objectSelect, (galactic::Selection{galactic::SelectionKind::planet, planet.id}))
+          << "the ship did not touch the planet";
+      auto onScreen = planet.sprite->contentBounds();
+      ASSERT_TRUE(onScreen);
+      std::vector<eng::RectF> skip;
+      for (const eng::DisplayPtr& d : {eng::DisplayPtr(s.ship.player), eng::DisplayPtr(s.play.joystickBase)})
+        if (auto b = d ? d->contentBounds() : std::nullopt) skip.push_back(*b);
+      {
+        Shot pixels(shot("planet_flight_" + std::to_string(planet.id), sh));
+        ASSERT_TRUE(pixels.ok());
+        expectLooksLike(shownHue(pixels, *onScreen, mask, planets[i].second, FLIGHT, skip), i, FLIGHT,
+                        "in flight");
+      }
+
+
+      galactic::showPlanetWindow();
+      h->step(2);
+      auto sky = gui::bounds("IMG_SKY");
+      ASSERT_TRUE(sky);
+      {
+        Shot pixels(shot("planet_docked_" + std::to_string(planet.id), sh));
+        Hue seen;
+        float step = 1 / eng::rt().content().scale;
+        for (float y = sky->y + 1; y < sky->bottom() - 1; y += step)
+          for (float x = sky->x + 1; x < sky->right() - 1; x += step) {
+            auto c = pixels.rgb(x, y);
+            seen.add(c[0], c[1], c[2]);
+          }
+        expectLooksLike(seen, i, 0, "docked");
+      }
+      galactic::closeWindowPlanet();
+      s.ship.docked = false;
+      h->step(2);
+      ++planetsSeen;
+    }
+  }
+  EXPECT_GE(planetsSeen, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sectors, ScreensPlanetLooks, ::testing::Values(1, 11, 21, 31),
+                         [](const auto& i) { return "from" + std::to_string(i.param); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensPlanetWindow, ::testing::ValuesIn(SHAPES),
                          [](const auto& i) { return shapeName(i.param); });

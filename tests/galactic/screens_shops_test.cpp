@@ -23,7 +23,7 @@ protected:
   void openShipSales() {
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::shipyard)
-        gs().windows.objectSelect = "S~" + std::to_string(r.id);
+        gs().windows.objectSelect = {galactic::SelectionKind::shipyard, r.id};
     galactic::showWindowShipyard();
     h->step(2);
     galactic::showWindowShipSales();

@@ -26,25 +26,26 @@ namespace {
 struct Stack {
   const char* name;
   galactic::ObjectKind dockKind;
-  char prefix;
+  galactic::SelectionKind selectAs;
   const char* dock;
   void (*openDock)();
   const char* upper;
   void (*openUpper)();
 };
 
+constexpr auto PLANET = galactic::SelectionKind::planet, YARD = galactic::SelectionKind::shipyard;
 const Stack STACKS[] = {
-    {"trade", galactic::ObjectKind::planet, 'P', "WIN_PLANET", galactic::showPlanetWindow, "WIN_TRADE",
+    {"trade", galactic::ObjectKind::planet, PLANET, "WIN_PLANET", galactic::showPlanetWindow, "WIN_TRADE",
      galactic::showWindowTrade},
-    {"diplomacy", galactic::ObjectKind::planet, 'P', "WIN_PLANET", galactic::showPlanetWindow, "WIN_DIPLOMACY",
+    {"diplomacy", galactic::ObjectKind::planet, PLANET, "WIN_PLANET", galactic::showPlanetWindow, "WIN_DIPLOMACY",
      galactic::showWindowDiplomacy},
-    {"shipsales", galactic::ObjectKind::shipyard, 'S', "WIN_SHIPYARD", galactic::showWindowShipyard,
+    {"shipsales", galactic::ObjectKind::shipyard, YARD, "WIN_SHIPYARD", galactic::showWindowShipyard,
      "WIN_SHIP_SALES", galactic::showWindowShipSales},
-    {"upgrades", galactic::ObjectKind::shipyard, 'S', "WIN_SHIPYARD", galactic::showWindowShipyard,
+    {"upgrades", galactic::ObjectKind::shipyard, YARD, "WIN_SHIPYARD", galactic::showWindowShipyard,
      "WIN_SHIP_UPGRADES", galactic::showWindowShipUpgrades},
-    {"weapons", galactic::ObjectKind::shipyard, 'S', "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_SHIP",
+    {"weapons", galactic::ObjectKind::shipyard, YARD, "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_SHIP",
      galactic::showWindowShipWeapons},
-    {"repair", galactic::ObjectKind::shipyard, 'S', "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_REPAIR",
+    {"repair", galactic::ObjectKind::shipyard, YARD, "WIN_SHIPYARD", galactic::showWindowShipyard, "WIN_REPAIR",
      galactic::showWindowRepair},
 };
 
@@ -57,7 +58,7 @@ TEST_P(ScreensStacks, TheUpperWindowShowsAloneAndTheOthersComeBack) {
     SCOPED_TRACE(st.name);
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == galactic::currentSector() && r.kind == st.dockKind)
-        gs().windows.objectSelect = std::string(1, st.prefix) + "~" + std::to_string(r.id);
+        gs().windows.objectSelect = {st.selectAs, r.id};
     st.openDock();
     h->step(2);
     ASSERT_TRUE(gui::exists(st.dock));
@@ -100,7 +101,7 @@ TEST_F(ScreensPanelsBehindWindows, AMessageHiddenByAWindowShowsItsWholeTimeAfter
   galactic::closeCharacterWindow2();
   for (const auto& r : gs().content->tables().sectors)
     if (r.sector == galactic::currentSector() && r.kind == galactic::ObjectKind::planet)
-      gs().windows.objectSelect = "P~" + std::to_string(r.id);
+      gs().windows.objectSelect = {galactic::SelectionKind::planet, r.id};
   const std::string first = "Hold position, pilot.", second = "Convoy inbound.";
   auto showing = [&](const char* text) { return gui::exists(text) ? gui::caption(text) : std::string(); };
   galactic::showCharacterWindow(1, first);

@@ -46,7 +46,7 @@ protected:
     frame::SettingsKeys(settings()).setPerObject("unlockedSystems", currentSector(), freed ? 1 : 0);
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && r.kind == ObjectKind::planet) {
-        gs().windows.objectSelect = "P~" + std::to_string(r.id);
+        gs().windows.objectSelect = {SelectionKind::planet, r.id};
         showWindowDiplomacy();
         return r.id;
       }
@@ -107,7 +107,7 @@ TEST_F(ScenarioDiplomacy, TheWindowTellsTheStatusTradeGives) {
         break;
       }
     ASSERT_GT(p, 0);
-    gs().windows.objectSelect = "P~" + std::to_string(p);
+    gs().windows.objectSelect = {SelectionKind::planet, p};
     k.setPerObject("missionComplete", p, c.done);
     showWindowDiplomacy();
     bool friendly = std::string(c.status) == "Friendly";

@@ -71,19 +71,19 @@ namespace {
 class ScenarioDocking : public gplaytest::GplayFixture {
 protected:
   // Selects the first object of a kind in the current sector; its id.
-  int select(ObjectKind kind, char letter) {
+  int select(ObjectKind kind, SelectionKind as) {
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && r.kind == kind) {
-        gs().windows.objectSelect = std::string(1, letter) + "~" + std::to_string(r.id);
+        gs().windows.objectSelect = {as, r.id};
         return r.id;
       }
     return 0;
   }
-  void dockAt(ObjectKind kind, char letter, const std::string& shot = "") {
+  void dockAt(ObjectKind kind, SelectionKind as, const std::string& shot = "") {
     play();
-    ASSERT_GT(select(kind, letter), 0);
-    if (letter == 'P' || letter == 'B') showPlanetWindow();
-    else if (letter == 'S') showWindowShipyard();
+    ASSERT_GT(select(kind, as), 0);
+    if (as == SelectionKind::planet || as == SelectionKind::base) showPlanetWindow();
+    else if (as == SelectionKind::shipyard) showWindowShipyard();
     else showWindowFunyard();
     h->step(2);
     if (!shot.empty()) h->screenshot(shot);
@@ -96,7 +96,7 @@ protected:
 TEST_F(ScenarioDocking, KitPurchaseChargesTheCaptionPriceAndStopsAtTheLimit) {
   settings()["credits"] = 351 + 351;
   settings()["shieldrepairs"] = 0;
-  dockAt(ObjectKind::planet, 'P');
+  dockAt(ObjectKind::planet, SelectionKind::planet);
   ASSERT_TRUE(gui::exists("WIN_PLANET"));
   EXPECT_EQ(gui::caption("CMD_SHIELD_REPAIR"), "Emergency Ship Repair $350");
   EXPECT_EQ(gui::caption("lblShieldRepair"), "(0\\2)");
@@ -117,7 +117,7 @@ TEST_F(ScenarioDocking, KitPurchaseChargesTheCaptionPriceAndStopsAtTheLimit) {
 TEST_F(ScenarioDocking, CreditsEqualToThePriceAreRefused) {
   settings()["credits"] = 250;
   settings()["hullrepairs"] = 0;
-  dockAt(ObjectKind::planet, 'P');
+  dockAt(ObjectKind::planet, SelectionKind::planet);
   ASSERT_EQ(kitPrice(Kit::hullRepair, currentShipIndex()), 150);
   settings()["credits"] = 150;
   buyHullRepair();
@@ -144,7 +144,7 @@ TEST_F(ScenarioDocking, FullRacksTakeNoPayment) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.held));
     settings()["credits"] = 10000;
     settings()[c.key] = c.held;
-    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    ASSERT_GT(select(ObjectKind::shipyard, SelectionKind::shipyard), 0);
     showWindowShipyard();
     c.buy();
     EXPECT_EQ(credits(), 10000);
@@ -156,7 +156,7 @@ TEST_F(ScenarioDocking, FullRacksTakeNoPayment) {
 TEST_F(ScenarioDocking, ChargesFillToCapacityAndDisable) {
   settings()["credits"] = 10000;
   settings()["countermeasures"] = 450;
-  dockAt(ObjectKind::shipyard, 'S');
+  dockAt(ObjectKind::shipyard, SelectionKind::shipyard);
   ASSERT_TRUE(gui::exists("WIN_SHIPYARD"));
   double cap = 100 * frame::numField(frame::rowAt(frame::app().myGShips, 1), frame::gship::COUNTERMEASURES);
   ASSERT_EQ(cap, 500);
@@ -193,7 +193,7 @@ TEST_F(ScenarioDocking, APurchaseThatCannotBeSavedChangesNothing) {
     settings()["credits"] = 10000;
     settings()["shieldrepairs"] = settings()["hullrepairs"] = 0;
     settings()["countermeasures"] = 100;
-    dockAt(ObjectKind::shipyard, 'S');
+    dockAt(ObjectKind::shipyard, SelectionKind::shipyard);
     blockSaves(frame::files::SETTINGS);
     c.buy();
     EXPECT_EQ(gui::caption("WIN_MESSAGE"), "The purchase could not be saved. Nothing was charged.");
@@ -204,7 +204,7 @@ TEST_F(ScenarioDocking, APurchaseThatCannotBeSavedChangesNothing) {
 
 TEST_F(ScenarioDocking, TorpedoRefillFillsToCapacity) {
   settings()["missiles"] = 0;
-  dockAt(ObjectKind::planet, 'P');
+  dockAt(ObjectKind::planet, SelectionKind::planet);
   double cap = gs().ship.maxTorpedoes;
   ASSERT_GT(cap, 0);
   EXPECT_TRUE(gui::isEnabled("CMD_MISSILES"));
@@ -217,7 +217,7 @@ TEST_F(ScenarioDocking, TorpedoRefillFillsToCapacity) {
 
 TEST_F(ScenarioDocking, PlanetRelationshipSettlesFromTheRowOnce) {
   play();
-  int id = select(ObjectKind::planet, 'P');
+  int id = select(ObjectKind::planet, SelectionKind::planet);
   ASSERT_GT(id, 0);
   frame::SettingsKeys k(settings());
   k.setPerObject("hostilityLevel", id, 3);
@@ -234,15 +234,15 @@ TEST_F(ScenarioDocking, PlanetRelationshipSettlesFromTheRowOnce) {
 
 TEST_F(ScenarioDocking, OpeningTwiceOrOnAnUnknownObjectMakesNoNewWindow) {
   play();
-  gs().windows.objectSelect = "P~x1";
+  gs().windows.objectSelect = {};
   showPlanetWindow();
   EXPECT_FALSE(gui::exists("WIN_PLANET"));
   EXPECT_TRUE(gs().ship.docked);
-  gs().windows.objectSelect = "S~99999";
+  gs().windows.objectSelect = {SelectionKind::shipyard, 99999};
   showWindowShipyard();
   EXPECT_FALSE(gui::exists("WIN_SHIPYARD"));
   closeWindowFunyard();  // not open: nothing happens
-  ASSERT_GT(select(ObjectKind::planet, 'P'), 0);
+  ASSERT_GT(select(ObjectKind::planet, SelectionKind::planet), 0);
   showPlanetWindow();
   auto before = gui::names();
   showPlanetWindow();
@@ -250,7 +250,7 @@ TEST_F(ScenarioDocking, OpeningTwiceOrOnAnUnknownObjectMakesNoNewWindow) {
 }
 
 TEST_F(ScenarioDocking, UndamagedShipDocksWithoutRepairWindow) {
-  dockAt(ObjectKind::planet, 'P');
+  dockAt(ObjectKind::planet, SelectionKind::planet);
   EXPECT_FALSE(gui::exists("WIN_REPAIR"));
 }
 
@@ -259,7 +259,7 @@ TEST_F(ScenarioDocking, RepairChargesTheQuoteOrRefusesAtEqualCredits) {
   gs().ship.damageArray[2] = 2;
   gs().ship.shields = 1;
   gs().ship.shiphull = 1;
-  ASSERT_GT(select(ObjectKind::planet, 'P'), 0);
+  ASSERT_GT(select(ObjectKind::planet, SelectionKind::planet), 0);
   settings()["credits"] = 100000;
   showPlanetWindow();
   ASSERT_TRUE(gui::exists("WIN_REPAIR"));
@@ -294,7 +294,7 @@ TEST_F(ScenarioDocking, TheRepairNoticeIsAnsweredBeforeTheDockingWindowReturns) 
     SCOPED_TRACE(enough);
     gs().ship.damageArray[2] = 2;
     settings()["shieldrepairs"] = 0;
-    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    ASSERT_GT(select(ObjectKind::shipyard, SelectionKind::shipyard), 0);
     settings()["credits"] = 100000;
     showWindowShipyard();
     ASSERT_TRUE(gui::exists("WIN_REPAIR"));
@@ -317,7 +317,7 @@ TEST_F(ScenarioDocking, MissionsInASectorNotFreedOpenNothing) {
     SCOPED_TRACE(entry);
     boot({});
     frame::SettingsKeys(settings()).setPerObject("unlockedSystems", 1, entry);
-    dockAt(ObjectKind::planet, 'P');
+    dockAt(ObjectKind::planet, SelectionKind::planet);
     auto before = gui::names();
     auto b = gui::bounds("CMD_MISSIONS");
     ASSERT_TRUE(b);
@@ -345,7 +345,7 @@ TEST_F(ScenarioDocking, TheRepairTotalIsTheSumOfRowsThatCanAllBeReached) {
     play();
     for (size_t i = 0; i < 8; ++i) gs().ship.damageArray[i] = double(i % 3 + 1);
     settings()["credits"] = 100000;
-    ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+    ASSERT_GT(select(ObjectKind::shipyard, SelectionKind::shipyard), 0);
     if (respawn) {
       theendding();
       h->advance(4500);
@@ -404,9 +404,9 @@ TEST_P(ScenarioDockingShots, EveryDockingWindowAtEachShape) {
   o.pixelHeight = hgt;
   boot(o);
   std::string tag = std::to_string(w) + "x" + std::to_string(hgt);
-  dockAt(ObjectKind::planet, 'P', "docking_planet_" + tag + ".png");
+  dockAt(ObjectKind::planet, SelectionKind::planet, "docking_planet_" + tag + ".png");
   closeWindowPlanet();
-  ASSERT_GT(select(ObjectKind::shipyard, 'S'), 0);
+  ASSERT_GT(select(ObjectKind::shipyard, SelectionKind::shipyard), 0);
   showWindowShipyard();
   h->step(2);
   h->screenshot("docking_shipyard_" + tag + ".png");

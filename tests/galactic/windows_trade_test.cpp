@@ -97,7 +97,7 @@ protected:
     for (const auto& r : gs().content->tables().sectors)
       if (r.sector == currentSector() && gs().content->tradeRowFor(r.id) &&
           (r.kind == ObjectKind::planet || r.kind == ObjectKind::base)) {
-        gs().windows.objectSelect = std::string(r.kind == ObjectKind::planet ? "P" : "B") + "~" + std::to_string(r.id);
+        gs().windows.objectSelect = {r.kind == ObjectKind::planet ? SelectionKind::planet : SelectionKind::base, r.id};
         prices = gs().content->tradeRowFor(r.id);
         break;
       }

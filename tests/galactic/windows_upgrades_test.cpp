@@ -39,7 +39,7 @@ TEST(UnitUpgradeRules, MalformedLevelsReadAsZero) {
     frame::setField(row, frame::gship::levelField(1), stored);
     EXPECT_EQ(upgradeLevel(row, 1), level);
     EXPECT_EQ(upgradeFigure(row, 1), base + 100 * level);
-    EXPECT_EQ(shipFigures(row, 1, nullptr, nullptr, "normal", 1).maxenergy, base + 100 * level);
+    EXPECT_EQ(shipFigures(row, 1, nullptr, nullptr, frame::Difficulty::Normal, 1).maxenergy, base + 100 * level);
   }
 }
 
@@ -60,7 +60,7 @@ TEST(UnitUpgradeRules, GainsAndPriceFactorsBelowZeroReadAsZero) {
     EXPECT_EQ(upgradeGain(row, 3), c.read);
     EXPECT_EQ(upgradePriceFactor(row, 3), c.read);
     EXPECT_EQ(upgradeFigure(row, 3), base + 2 * c.read);
-    EXPECT_EQ(shipFigures(row, 1, nullptr, nullptr, "normal", 1).maxhull, base + 2 * c.read);
+    EXPECT_EQ(shipFigures(row, 1, nullptr, nullptr, frame::Difficulty::Normal, 1).maxhull, base + 2 * c.read);
   }
 }
 

@@ -47,9 +47,10 @@ TEST(UnitMetaSettingsRules, CredentialsAreCutAndCheckedAgainstTheAllowedSet) {
 }
 
 TEST(UnitMetaSettingsRules, DifficultyAndControlModeMapping) {
-  EXPECT_EQ(difficultyRadio("easy"), 1);
-  EXPECT_EQ(difficultyRadio("normal"), 2);
-  for (const char* other : {"hard", "", "Easy", "insane"}) EXPECT_EQ(difficultyRadio(other), 3) << other;
+  EXPECT_EQ(difficultyRadio(frame::difficultyOf("easy")), 1);
+  EXPECT_EQ(difficultyRadio(frame::difficultyOf("normal")), 2);
+  for (const char* other : {"hard", "", "Easy", "insane"})
+    EXPECT_EQ(difficultyRadio(frame::difficultyOf(other)), 3) << other;
 
   EXPECT_EQ(difficultyOfRadios(false, false, false, "normal"), "normal") << "none on keeps the old value";
   EXPECT_EQ(difficultyOfRadios(true, false, false, "normal"), "easy");

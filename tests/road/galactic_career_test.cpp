@@ -37,11 +37,9 @@ protected:
   // Flies into the object's ring until it is selected, lets the ship drift
   // to a stop and taps it: the docking request, the glide in, the window.
   void dockAt(galactic::GalacticObject& o, const std::string& window) {
-    const std::string id = std::to_string(o.id);
     ASSERT_TRUE(flyUntil(*o.pos(), [&] {
-      auto& sel = gs().windows.objectSelect;
-      return sel.size() > 2 && sel.substr(2) == id && dist(ship(), *o.pos()) < 900;
-    }, 180000)) << "never came into " << galactic::wordOf(o.type) << " " << id << "'s ring";
+      return gs().windows.objectSelect.id == o.id && dist(ship(), *o.pos()) < 900;
+    }, 180000)) << "never came into " << galactic::wordOf(o.type) << " " << o.id << "'s ring";
     h->runUntil([&] { return speed() < 6; }, 20000, "the ship to slow down");
     answerNotices();
     tapOnMap(o);

@@ -84,7 +84,7 @@ TEST_F(ScenarioSectorCombatEnemy, TapAttackFiresOncePerDelayAndRespectsDockAndRa
   h->advance(340);
   h->touch(at.x + 1, at.y, TouchPhase::Ended, 4);
   EXPECT_DOUBLE_EQ(raider->strength, 4600) << "every touch event outside the cooldown fires";
-  EXPECT_NEAR(s.energy, 5000 - 2 * sector::tapLanceCost(1, 1, "normal"), 1e-9);
+  EXPECT_NEAR(s.energy, 5000 - 2 * sector::tapLanceCost(1, 1, frame::Difficulty::Normal), 1e-9);
 
   h->advance(340);
   s.docked = true;

@@ -2,6 +2,7 @@
 // times and the enemy's approach legs, by difficulty, rank, mission and ship.
 #include <gtest/gtest.h>
 
+#include "frame/weapons.h"
 #include "sector/combat/collisions.h"
 #include "sector/combat/enemies.h"
 #include "sector/combat/fire.h"
@@ -9,6 +10,7 @@
 #include "sector/flight/controls.h"
 
 using namespace sector;
+using D = frame::Difficulty;
 
 TEST(UnitSectorCombatFigures, WeaponAndDamageFiguresByDifficulty) {
   struct Case {
@@ -16,22 +18,25 @@ TEST(UnitSectorCombatFigures, WeaponAndDamageFiguresByDifficulty) {
     double got, want;
   };
   const Case cases[] = {
-      {"lance cost ship 1 normal", lanceShotCost("normal", 1), 16},
-      {"lance cost ship 1 easy", lanceShotCost("easy", 1), 13.0 / 3},
-      {"lance cost ship 1 hard", lanceShotCost("hard", 1), 24},
-      {"lance cost ship 20 odd word", lanceShotCost("odd", 20), 130},
+      {"lance cost ship 1 normal", frame::lanceShotCost(D::Normal, 1), 16},
+      {"lance cost ship 1 easy", frame::lanceShotCost(D::Easy, 1), 13.0 / 3},
+      {"lance cost ship 1 hard", frame::lanceShotCost(D::Hard, 1), 24},
+      {"lance cost ship 20 odd word", frame::lanceShotCost(D::Other, 20), 130},
       {"lance damage ship 1", lanceShotDamage(1, 0), 180},
       {"lance damage ship 20", lanceShotDamage(20, 0), 750},
-      {"enemy torpedo mission 2", enemyTorpedoDamage(2, 7, "hard"), 75},
-      {"enemy torpedo m10 s3 normal", enemyTorpedoDamage(10, 3, "normal"), 175},
-      {"enemy torpedo m10 s3 easy", enemyTorpedoDamage(10, 3, "easy"), 80},
-      {"enemy torpedo m10 s3 hard", enemyTorpedoDamage(10, 3, "hard"), 240},
-      {"beam m10 s3 normal", beamDamage(10, 3, "normal"), 310},
-      {"beam m10 s3 easy", beamDamage(10, 3, "easy"), 145},
-      {"beam m10 s3 hard", beamDamage(10, 3, "hard"), 390},
-      {"tap lance r4 s2 normal", tapLanceCost(4, 2, "normal"), 36},
-      {"tap lance r4 s2 easy", tapLanceCost(4, 2, "easy"), 20},
-      {"tap lance r4 s2 hard", tapLanceCost(4, 2, "hard"), 54},
+      {"enemy torpedo mission 2", enemyTorpedoDamage(2, 7, D::Hard), 75},
+      {"enemy torpedo m10 s3 normal", enemyTorpedoDamage(10, 3, D::Normal), 175},
+      {"enemy torpedo m10 s3 easy", enemyTorpedoDamage(10, 3, D::Easy), 80},
+      {"enemy torpedo m10 s3 hard", enemyTorpedoDamage(10, 3, D::Hard), 240},
+      {"enemy torpedo m10 s3 odd word", enemyTorpedoDamage(10, 3, D::Other), 175},
+      {"beam m10 s3 normal", beamDamage(10, 3, D::Normal), 310},
+      {"beam m10 s3 easy", beamDamage(10, 3, D::Easy), 145},
+      {"beam m10 s3 hard", beamDamage(10, 3, D::Hard), 390},
+      {"beam m10 s3 odd word", beamDamage(10, 3, D::Other), 310},
+      {"tap lance r4 s2 normal", tapLanceCost(4, 2, D::Normal), 36},
+      {"tap lance r4 s2 easy", tapLanceCost(4, 2, D::Easy), 20},
+      {"tap lance r4 s2 hard", tapLanceCost(4, 2, D::Hard), 54},
+      {"tap lance r4 s2 odd word", tapLanceCost(4, 2, D::Other), 36},
       {"torpedo hit r4 s2", torpedoHitValue(4, 2, 0), 205},
       {"torpedo hit r4 s2 mode 1", torpedoHitValue(4, 2, 1), 153.75},
       {"torpedo hit r4 s2 mode 2", torpedoHitValue(4, 2, 2), 205},
@@ -56,24 +61,25 @@ TEST(UnitSectorCombatFigures, EnemyFireDelaysByMissionRankAndBoss) {
 
 TEST(UnitSectorCombatApproach, LegsByDistanceAndDifficulty) {
   // A raider 2000 left of the ship in mission 10: half the way toward ship + offset.
-  auto leg = approachLeg(6000, 8000, 8000, 8000, 0, 0, 10, "normal", 700);
+  auto leg = approachLeg(6000, 8000, 8000, 8000, 0, 0, 10, D::Normal, 700);
   EXPECT_FALSE(leg.stand);
   EXPECT_NEAR(leg.x, 7000, 1e-6);
   EXPECT_NEAR(leg.y, 8000, 1e-6);
   EXPECT_NEAR(leg.ms, 3320, 1e-9);
-  EXPECT_NEAR(approachLeg(6000, 8000, 8000, 8000, 0, 0, 10, "easy", 700).ms, 6640, 1e-9);
-  EXPECT_NEAR(approachLeg(6000, 8000, 8000, 8000, 0, 0, 10, "hard", 700).ms, 3320 / 1.75, 1e-9);
+  EXPECT_NEAR(approachLeg(6000, 8000, 8000, 8000, 0, 0, 10, D::Easy, 700).ms, 6640, 1e-9);
+  EXPECT_NEAR(approachLeg(6000, 8000, 8000, 8000, 0, 0, 10, D::Hard, 700).ms, 3320 / 1.75, 1e-9);
+  EXPECT_NEAR(approachLeg(6000, 8000, 8000, 8000, 0, 0, 10, D::Other, 700).ms, 3320, 1e-9);
   // The formation offset moves the aim point.
-  auto off = approachLeg(6000, 8000, 8000, 8000, 250, 250, 10, "normal", 700);
+  auto off = approachLeg(6000, 8000, 8000, 8000, 250, 250, 10, D::Normal, 700);
   EXPECT_GT(off.y, 8000);
 
   // 1000 away: a pass 700 and 600 past the ship on the far side of each axis.
-  auto pass = approachLeg(7000, 7500, 7800, 8100, 450, 450, 1, "normal", 800);
+  auto pass = approachLeg(7000, 7500, 7800, 8100, 450, 450, 1, D::Normal, 800);
   EXPECT_NEAR(std::hypot(pass.x - 7000, pass.y - 7500), 800, 1e-6);
   double ax = 7800 + 700 - 7000, ay = 8100 + 600 - 7500;
   EXPECT_NEAR((pass.x - 7000) / 800, ax / std::hypot(ax, ay), 1e-9);
   EXPECT_NEAR(pass.ms, 800 + 1500 - 18, 1e-9);
 
-  EXPECT_TRUE(approachLeg(8000, 8270, 8000, 8000, 0, 0, 1, "normal", 500).stand);
-  EXPECT_FALSE(approachLeg(8000, 8280, 8000, 8000, 0, 0, 1, "normal", 500).stand);
+  EXPECT_TRUE(approachLeg(8000, 8270, 8000, 8000, 0, 0, 1, D::Normal, 500).stand);
+  EXPECT_FALSE(approachLeg(8000, 8280, 8000, 8000, 0, 0, 1, D::Normal, 500).stand);
 }

@@ -204,9 +204,10 @@ TEST_F(ScenarioSectorServicesSave, AFailedSaveShowsANoticeAndSaveAndExitStaysInP
 }
 
 TEST(UnitSectorServicesSave, RestoredEnemiesHaveTheirOwnFigures) {
-  auto c = sector::restoredEnemyFigures(sector::Kind::Commander, 5, 10, "normal");
+  auto c = sector::restoredEnemyFigures(sector::Kind::Commander, 5, 10, frame::Difficulty::Normal);
   EXPECT_EQ(c.firepower, 800);
-  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Wraith, 1, 1, "normal").shields, 400);
-  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Behemoth, 3, 40, "hard").strength, 36000);
-  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Behemoth, 3, 40, "easy").strength, 12000);
+  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Wraith, 1, 1, frame::Difficulty::Normal).shields, 400);
+  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Behemoth, 3, 40, frame::Difficulty::Hard).strength, 36000);
+  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Behemoth, 3, 40, frame::Difficulty::Easy).strength, 12000);
+  EXPECT_EQ(sector::restoredEnemyFigures(sector::Kind::Behemoth, 3, 40, frame::Difficulty::Other).strength, 24000);
 }

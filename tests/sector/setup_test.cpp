@@ -173,7 +173,7 @@ TEST(UnitSectorFigures, EnemyFiguresByKindRankMissionAndDifficulty) {
       {"behemoth", 1, 34, "normal", 30000, 800, 5000},  {"behemoth", 1, 76, "hard", 45000, 1200, 5000},
   };
   for (auto& c : cases) {
-    auto f = sector::enemyFigures(sector::kindOf(c.kind), c.r, c.m, c.difficulty);
+    auto f = sector::enemyFigures(sector::kindOf(c.kind), c.r, c.m, frame::difficultyOf(c.difficulty));
     EXPECT_DOUBLE_EQ(f.strength, c.strength) << c.kind << " " << c.m;
     EXPECT_DOUBLE_EQ(f.firepower, c.firepower) << c.kind << " " << c.m;
     EXPECT_DOUBLE_EQ(f.shields, c.shields) << c.kind;

@@ -299,3 +299,56 @@ TEST(UnitTexts, CjkTextWithoutSpacesWrapsAtTheWidthAndFitsItsHeight) {
   gui::newConfirmBox("WIN_MESSAGE", c);
   EXPECT_GT(tall, gui::bounds("WIN_MESSAGE")->h + 40);
 }
+
+// A one-line label keeps a caption that fits as it is, sets a longer one
+// smaller down to its floor, and below the floor cuts it at a whole
+// character with an ellipsis, inside the label either way.
+TEST(UnitLabels, AOneLineCaptionShrinksToItsFloorThenEndsInAnEllipsis) {
+  struct Case {
+    const char* what;
+    std::string caption;
+    float width;  // a share of the caption's width at the label's size
+    bool shrunk, cut;
+  };
+  const std::string warp = "WE SEEM TO BE ENTERING A SPACE-TIME WARP!";
+  const Case cases[] = {
+      {"fits", "READINGS", 1.5f, false, false},
+      {"shrinks", warp, 0.8f, true, false},
+      {"cut", warp, 0.4f, true, true},
+      {"cut between whole characters", "時空の歪みに入りつつあるようだ！興味深い", 0.4f, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    gui::LabelOptions o;
+    o.caption = c.caption;
+    o.fontSize = 20;
+    o.minFontSize = 14;
+    o.width = c.width * gui::measure(c.caption, 20).x;
+    o.x = 10;
+    o.y = 10;
+    gui::newLabel("line", {}, o);
+    h.step();
+    std::vector<const eng::Text*> texts;
+    std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& d) {
+      if (auto* t = dynamic_cast<const eng::Text*>(&d)) texts.push_back(t);
+      if (d.isGroup())
+        for (auto& k : static_cast<const eng::Group&>(d).children()) walk(*k);
+    };
+    walk(*h.find("line"));
+    ASSERT_EQ(texts.size(), 1u);
+    const eng::Text& t = *texts[0];
+    auto label = *gui::bounds("line"), box = *t.contentBounds();
+    EXPECT_LE(box.right(), label.right() + 0.5f) << "runs out of its label";
+    EXPECT_LE(box.h, 20 * 1.5f) << "one line";
+    float size = t.fontSize * t.yScale;
+    EXPECT_EQ(size < 19.9f, c.shrunk) << size;
+    EXPECT_GE(size, 14 - 0.01f);
+    bool cut = t.text != c.caption;
+    EXPECT_EQ(cut, c.cut) << t.text;
+    if (cut) {
+      EXPECT_EQ(t.text.substr(t.text.size() - 3), "\u2026");
+      EXPECT_EQ(c.caption.rfind(t.text.substr(0, t.text.size() - 3), 0), 0u) << t.text;
+    }
+  }
+}

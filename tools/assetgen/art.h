@@ -24,6 +24,9 @@ void drawPlanetInto(Image& img, V2 c, float r, int type, uint64_t seed, bool rin
 // a docking window's sky can show the very planet the map shows.
 void drawMapPlanet(Image& img, V2 c, float r, int frame);
 bool mapPlanetHasRings(int frame);
+// The selection marker drawn over a touched station or planet, by attitude
+// (1 friendly, 2 neutral, 3 hostile), filling its cell.
+void selectionMarker(Image& cell, int attitude);
 void drawShipInto(Image& img, bool terran, int index, V2 c, float size, float rotDeg, int frame, bool damaged);
 void drawEnemyInto(Image& img, int faction, int kind, V2 c, float size, int frame, bool damaged);
 void drawBossInto(Image& img, int variant, V2 c, float size);

@@ -68,6 +68,17 @@ void bracketMarker(Image& cell, RGBA col, float inset, float len, float w) {
     }
 }
 
+// A selection marker of an attitude (1 friendly, 2 neutral, 3 hostile): a
+// ring just outside what it marks, corner brackets and a lamp.
+void markerCell(Image& cell, int attitude) {
+  const RGBA cols[3] = {hex(0x40ff80), hex(0xffc040), hex(0xff4040)};
+  RGBA col = cols[std::clamp(attitude, 1, 3) - 1];
+  float W = float(cell.w());
+  ringStroke(cell, centre(cell), W * 0.46f, 3, withA(col, 0.5f));
+  bracketMarker(cell, col, 4, W * 0.2f, 5);
+  glow(cell, {4, 4}, 4, col, 0.6f);
+}
+
 // ---- stations of the sector map
 void shipyard(Image& cell, int f) {
   HullModel m;
@@ -182,13 +193,7 @@ Image basesSheet(const AssetSpec& s) {
     else if (f <= 59) funBase(cell, f);
     else if (f == 60) jumpGate(cell, 0);
     else if (f == 61) drawBlackHole(cell, c, W * 0.11f, hex(0xffb040), hex(0xa03010), seedOf(s.path, f), 1.3f);
-    else {
-      const RGBA cols[3] = {hex(0x40ff80), hex(0xffc040), hex(0xff4040)};
-      RGBA col = cols[f - 62];
-      ringStroke(cell, c, W * 0.46f, 3, withA(col, 0.5f));
-      bracketMarker(cell, col, 4, W * 0.2f, 5);
-      glow(cell, {4, 4}, 4, col, 0.6f);
-    }
+    else markerCell(cell, f - 61);
   });
 }
 
@@ -488,6 +493,8 @@ Image baseViewFrame(int f, uint64_t seed) {
 }
 
 }  // namespace
+
+void selectionMarker(Image& cell, int attitude) { markerCell(cell, attitude); }
 
 void addGalacticPainters(Painters& p) {
   p["sprites/bases.png"] = basesSheet;

@@ -545,6 +545,12 @@ void addSpacePainters(Painters& p) {
         glow(cell, c, W * 0.05f, hex(0xffffff), 1.5f);
         return;
       }
+      if (f >= 61) {
+        // The marker laid over a touched planet: a world here would hide the
+        // planet under another one.
+        selectionMarker(cell, f - 60);
+        return;
+      }
       float r = mapPlanetHasRings(f) ? cell.w() * 0.2f : cell.w() * 0.4f;
       drawMapPlanet(cell, {cell.w() / 2.f, cell.h() / 2.f}, r, f);
     });
