@@ -296,8 +296,6 @@ bool TileMap::placeOnMap(const DisplayPtr& obj, int layer, float x, float y, flo
   obj->y = y;
   if (obj->width() > 0 && w > 0) obj->xScale = w / obj->width();
   if (obj->height() > 0 && h > 0) obj->yScale = h / obj->height();
-  obj->num["velX"] = 0;
-  obj->num["velY"] = 0;
   auto p = std::make_shared<Placed>();
   p->obj = obj;
   p->layer = layer;
@@ -312,10 +310,6 @@ bool TileMap::placeOnMap(const DisplayPtr& obj, int layer, float x, float y, flo
     obj->name = p->name;
   }
   clampInside(*p, *obj);
-  obj->num["mapX"] = obj->x;
-  obj->num["mapY"] = obj->y;
-  obj->num["cellX"] = mapCellOf(obj->x, cellSize_);
-  obj->num["cellY"] = mapCellOf(obj->y, cellSize_);
   placed_[obj.get()] = p;
   return true;
 }
@@ -533,10 +527,6 @@ void TileMap::stepMap() {
       }
     }
     clampInside(*p, *o);
-    o->num["mapX"] = o->x;
-    o->num["mapY"] = o->y;
-    o->num["cellX"] = mapCellOf(o->x, cellSize_);
-    o->num["cellY"] = mapCellOf(o->y, cellSize_);
   }
   for (auto* k : gone) forget(k);
 

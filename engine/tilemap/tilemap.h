@@ -30,6 +30,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
@@ -78,6 +79,9 @@ public:
   float mapWidth() const { return float(map_.pixelWidth()); }
   float mapHeight() const { return float(map_.pixelHeight()); }
   float cellSize() const { return cellSize_; }
+  // The cell (column, row) of this map under a map position; a placed
+  // sprite's position is its map position.
+  std::pair<int, int> cellAt(float x, float y) const { return {mapCellOf(x, cellSize_), mapCellOf(y, cellSize_)}; }
 
   // The tile set shows another picture, stretched to the geometry the map
   // declares for it. False when no tile set has that name.
@@ -102,7 +106,7 @@ public:
   int spriteLayerOfLevel(int level) const;
 
   // Puts obj on a layer at a map position, displayed mapWidth x mapHeight
-  // map units (its scale is set from its own size), clears its velX/velY.
+  // map units (its scale is set from its own size).
   // False (and nothing placed) for a removed object or a missing layer.
   bool placeOnMap(const DisplayPtr& obj, int layer, float x, float y, float mapWidth, float mapHeight,
                   const PlaceOptions& opt = {});

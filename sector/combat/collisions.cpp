@@ -145,7 +145,6 @@ void blackHole(const eng::DisplayPtr& hole) {
   }
   p.time = 500;
   eng::transitionTo(s.player, p, eng::Owners(r.session));
-  s.player->num["velX"] = s.player->num["velY"] = 0;
   updateStatus(frame::tr("WE SEEM TO BE ENTERING A SPACE-TIME WARP! FA-CINA") + ".  .  .");
   after(1500, relocateplayer);
 }

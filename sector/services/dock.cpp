@@ -47,11 +47,7 @@ void letsDock() {
   SectorRes& r = session();
   if (s.tractor) return;
   stopRadiation();
-  if (s.player) {
-    s.player->num["velX"] = 0;
-    s.player->num["velY"] = 0;
-    r.tileMap->stopGlide(s.player);
-  }
+  if (s.player) r.tileMap->stopGlide(s.player);
   if (!s.docked && !s.starcollision) {
     s.rechargedSound = 0;
     s.docked = true;

@@ -49,11 +49,10 @@ TEST_F(UnitTileMap, LayoutPutsLevelThreeBeneathTwoBeneathOne) {
   EXPECT_FALSE(map.placeOnMap(newRect(nullptr, 0, 0, 4, 4), 1, 0, 0, 4, 4)) << "not on the background";
 }
 
-TEST_F(UnitTileMap, PlacingScalesNamesUniquelyAndClearsVelocity) {
+TEST_F(UnitTileMap, PlacingScalesAndNamesUniquely) {
   auto a = place(1000, 1000, "torpedo");
-  a->num["velX"] = 5;
   EXPECT_FLOAT_EQ(a->xScale, 2);
-  EXPECT_FLOAT_EQ(a->num["mapX"], 1000);
+  EXPECT_FLOAT_EQ(a->x, 1000);
   auto b = place(1000, 1000, "torpedo");
   auto c = place(1000, 1000, "torpedo");
   EXPECT_EQ(b->name, "torpedo1");
@@ -70,11 +69,6 @@ TEST_F(UnitTileMap, PlacingScalesNamesUniquelyAndClearsVelocity) {
   auto line = newLine(map.layerGroup(3), 0, 0, 100, 100);
   EXPECT_EQ(map.listMapSprites().size(), 4u);
   (void)line;
-
-  auto e = place(1000, 1000);
-  e->num["velX"] = 7;
-  map.placeOnMap(e, level1, 10, 10, 128, 128);
-  EXPECT_EQ(e->num["velX"], 0);
 
   // Sprites stay on the map; keepInsideMap keeps their whole size inside.
   auto edge = place(-50, 20000);
@@ -134,8 +128,7 @@ TEST_F(UnitTileMap, CellsAreCeilOfPositionOverCellSize) {
     EXPECT_EQ(mapCellOf(pos), cell);
     auto s = place(pos, 16384 - pos);
     map.stepMap();
-    EXPECT_EQ(s->num["cellX"], cell);
-    EXPECT_EQ(s->num["cellY"], mapCellOf(16384 - pos));
+    EXPECT_EQ(map.cellAt(s->x, s->y), std::make_pair(cell, mapCellOf(16384 - pos)));
   }
 }
 
@@ -169,7 +162,6 @@ TEST_F(UnitTileMap, GlidesTakeCeilOfMsOver33Point3Steps) {
     EXPECT_EQ(done, 0);
     map.stepMap();
     EXPECT_FLOAT_EQ(s->x, 1900);
-    EXPECT_FLOAT_EQ(s->num["mapX"], 1900);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(map.isGliding(*s));
     map.stepMap();
@@ -352,7 +344,7 @@ TEST_F(UnitTileMap, CloseMapRemovesEverythingButSurvivorsAndTwiceIsHarmless) {
   EXPECT_EQ(map.mapWidth(), 65536);
   EXPECT_TRUE(map.placeOnMap(emitter, map.spriteLayerOfLevel(1), 65100, 65100, 0, 0));
   map.stepMap();
-  EXPECT_EQ(emitter->num["cellX"], 32);
+  EXPECT_EQ(map.cellAt(emitter->x, emitter->y).first, 32);
   EXPECT_THROW(map.openMap("no-such-map.tmx"), tmx::LoadError);
   EXPECT_FALSE(map.isOpen());
   EXPECT_FALSE(emitter->position()) << "opening a map removes what was placed before";
