@@ -26,6 +26,7 @@
 #include "galactic/gstartup.h"
 #include "galactic/save/sector_save.h"
 #include "galactic/session.h"
+#include "galactic/travel/warp.h"
 #include "galactic/world/lifecycle.h"
 #include "galactic/world/upkeep.h"
 
