@@ -92,6 +92,46 @@ bool reachable(harness::Harness& h, const std::string& name, int cell = 0) {
   return false;
 }
 
+// What takes a tap at the centre of a box's button instead of it: the chain
+// of named objects from the one hit up to the stage.
+std::string whatCovers(harness::Harness& h, const std::string& name) {
+  auto b = gui::bounds(name);
+  auto* w = gui::find(name);
+  if (!b || !w) return "no button " + name;
+  if (!w->root->isShown()) return name + " hidden";
+  for (auto& hit : h.rt().input().hitTest(b->x + b->w / 2, b->y + b->h / 2)) {
+    if (!hit->hasTouchListeners() && !hit->hasTapListeners()) continue;
+    std::string chain;
+    for (const eng::DisplayObject* o = hit.get(); o; o = o->parent())
+      if (!o->name.empty()) chain += (chain.empty() ? "" : " < ") + o->name;
+    return "covered by " + (chain.empty() ? std::string("unnamed objects") : chain);
+  }
+  return name + " takes no touches";
+}
+
+// Windows may rightly open over a notice: play's starbase report when its
+// event falls due, the repair question on docking, and the bridge's help
+// or send-message window when a press on it began before the notice came
+// (a touch keeps its focus). A player answers the one on top first.
+struct WayOut {
+  const char* window;
+  const char* button;
+};
+constexpr WayOut WAYS_OUT[] = {{"WIN_STARBASE_ATTACK", "CMD_CLOSE_STARBASE_ATTACK"},
+                               {"WIN_REPAIR", "WIN_REPAIR:2"},
+                               {"WIN_HELP", "CMD_HELPW"},
+                               {"WIN_SENDMESSAGE", "CMD_SENDW"}};
+
+bool answerWhatCovers(harness::Harness& h, const std::string& button) {
+  std::string cover = " " + whatCovers(h, button) + " ";
+  for (const WayOut& w : WAYS_OUT)
+    if (cover.find(std::string(" ") + w.window + " ") != std::string::npos && reachable(h, w.button)) {
+      harness::tapWidget(h, w.button);
+      return true;
+    }
+  return false;
+}
+
 // Answers whatever box the input opened, as a player would: OK where there
 // is one button, No or Later where there are two; a window of a spoke
 // screen by its own way back; an open keyboard by its Done key. A box still
@@ -110,12 +150,14 @@ void closeBoxes(harness::Harness& h) {
     }
     if (reachable(h, box + ":2")) harness::tapWidget(h, box + ":2");
     else if (reachable(h, box + ":1")) harness::tapWidget(h, box + ":1");
+    else if (answerWhatCovers(h, box + ":1")) continue;
     else {
       double now = h.rt().nowMs();
       auto [it, fresh] = unreachableSince.try_emplace(box, now);
       if (!fresh && now - it->second > STUCK_BOX_MS) {
         ADD_FAILURE() << box << " has been open and out of reach for " << (now - it->second) << " ms in scene "
-                      << h.currentScene();
+                      << h.currentScene() << ", " << whatCovers(h, box + ":1") << "; see "
+                      << h.screenshot("soak-" + box + "-out-of-reach.png");
         unreachableSince.erase(it);
       }
       continue;
