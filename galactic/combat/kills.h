@@ -43,10 +43,10 @@ void applyKillTally(GalacticObject& o, const KillTally& t);
 std::optional<eng::Vec2> enemyDies(GalacticObject& o, const KillTally& t);
 
 // A planet's or base's defence after one loss: a turret takes its platform
-// with it; a defender ship is one fewer while anything stands (so defenders
+// with it; a defender ship is one fewer while anything is left (so defenders
 // may go below 0 while platforms remain). With no live turret left it has no
 // platforms, whatever the count said (a restored planet counts the platforms
-// of its content row, not those still standing). Defeated with neither left.
+// of its content row, not those left alive). Defeated with neither left.
 enum class DefenceLoss { turret, defender };
 struct DefenceCount {
   int defenders = 0, platforms = 0;

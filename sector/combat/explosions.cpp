@@ -64,22 +64,22 @@ void handOver(bool win) {
   gotoEnding(win);
 }
 
-// A slot of `starbases` (from 1) that still stands as a starbase.
-bool standingStarbase(int slot) {
+// Whether a slot of `starbases` (from 1) holds a starbase not yet destroyed.
+bool liveStarbase(int slot) {
   auto& s = sectorState();
   if (slot < 1 || size_t(slot) > s.starbases.size()) return false;
   auto& b = s.starbases[size_t(slot - 1)];
   return b && b->kind == Kind::Starbase && b->alive();
 }
 
-// One standing starbase's slot, chosen uniformly; 0 when none stands.
-int anyStandingStarbase() {
+// The slot of a starbase not yet destroyed, chosen uniformly; 0 when none is left.
+int anyLiveStarbase() {
   auto& s = sectorState();
-  std::vector<int> standing;
+  std::vector<int> live;
   for (size_t i = 1; i <= s.starbases.size(); ++i)
-    if (standingStarbase(int(i))) standing.push_back(int(i));
-  if (standing.empty()) return 0;
-  return standing[size_t(eng::rt().random().range(1, int(standing.size())) - 1)];
+    if (liveStarbase(int(i))) live.push_back(int(i));
+  if (live.empty()) return 0;
+  return live[size_t(eng::rt().random().range(1, int(live.size())) - 1)];
 }
 
 void noStarbaseAnswers() {
@@ -239,7 +239,7 @@ void theendding() {
     victory();
     return;
   }
-  if (int pick = anyStandingStarbase()) {
+  if (int pick = anyLiveStarbase()) {
     playNamed("tones");
     showCharacterWindow(1, "You have been turned into cosmic dust!||Attempting teleportation to starbase.", 3000);
     after(2500, [pick] { relocatePlayerDeath(pick); });
@@ -252,7 +252,7 @@ void relocatePlayerDeath(int slot) {
   auto& s = sectorState();
   SectorRes& r = session();
   // The base chosen at the end of play may have fallen in the 2.5 s since.
-  if (!standingStarbase(slot)) slot = anyStandingStarbase();
+  if (!liveStarbase(slot)) slot = anyLiveStarbase();
   if (!slot) {
     noStarbaseAnswers();
     return;
