@@ -67,12 +67,7 @@ void expectSound(const SectorSave& s) {
 // Galactic play entered once for the whole run, over the shipped tables and
 // map; the pictures and sounds are not needed without a window.
 bool enterPlay() {
-  fuzz::useHeadlessRuntime();
-  eng::setStorageFolders(fuzz::documentsDir(), fuzz::sourceDir() + "/assets");
-  frame::initStorage();
-  frame::setEncryptedSaveData(false);
-  frame::loadTranslations();
-  frame::app().lang = "en";
+  fuzz::useShippedAssetsInEnglish();
   frame::setRankTitles();
   frame::registerFrameScenes();
   galactic::registerGalacticScenes();

@@ -11,6 +11,9 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/storage.h"
+#include "frame/app_state.h"
+#include "frame/file.h"
+#include "frame/translations.h"
 
 #ifndef QUORVANE_SOURCE_DIR
 #define QUORVANE_SOURCE_DIR "."
@@ -84,6 +87,15 @@ void endOfInput() { eng::clearConsoleLines(); }
 void fail(const std::string& what) {
   std::fprintf(stderr, "fuzz: %s\n", what.c_str());
   std::abort();
+}
+
+void useShippedAssetsInEnglish() {
+  useHeadlessRuntime();
+  eng::setStorageFolders(documentsDir(), sourceDir() + "/assets");
+  frame::initStorage();
+  frame::setEncryptedSaveData(false);
+  frame::loadTranslations();
+  frame::app().lang = "en";
 }
 
 }  // namespace fuzz

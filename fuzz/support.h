@@ -27,6 +27,11 @@ void useScratchStorage();
 // it) over the scratch folders, then storage as useScratchStorage leaves it.
 void useHeadlessRuntime();
 
+// The headless runtime over the scratch documents and the repository's
+// shipped assets, saved tables written plain, the translations loaded and
+// English chosen: what a target that opens the game's screens starts from.
+void useShippedAssetsInEnglish();
+
 std::string text(const uint8_t* data, size_t size);
 // Replaces the file with exactly these bytes.
 void writeFile(const std::string& path, const std::string& bytes);

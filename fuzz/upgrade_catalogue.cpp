@@ -25,12 +25,7 @@ constexpr double MOST_PRICE = 1e5, MOST_BONUS = 1e4;
 constexpr size_t LONGEST_LINE = 200;
 
 bool ready() {
-  fuzz::useHeadlessRuntime();
-  eng::setStorageFolders(fuzz::documentsDir(), fuzz::sourceDir() + "/assets");
-  frame::initStorage();
-  frame::setEncryptedSaveData(false);
-  frame::loadTranslations();
-  frame::app().lang = "en";
+  fuzz::useShippedAssetsInEnglish();
   return true;
 }
 
